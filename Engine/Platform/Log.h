@@ -1,0 +1,40 @@
+// Log: the one diagnostic output, the text file "brenvik.log" in the current directory.
+//
+// One formatted line per call, no timestamps and no levels; WriteError also flushes, so a
+// failure's explanation is on disk even if the process dies right after. The file opens itself
+// on demand: before start-up, after Close, and even after the log's own static object was
+// destroyed at exit. Any thread may call any function; lines never interleave.
+//
+// Does not rotate, filter or timestamp, and it never reports to the user.
+#pragma once
+
+#include "cOutcome.h"
+
+namespace brenvik::Log
+{
+	inline constexpr const char* FileName = "brenvik.log";
+	inline constexpr int BufferSize = 512;
+
+	// Writes one printf-formatted line. A line that does not fit in 511 characters, or that
+	// cannot be formatted, is logged in an error form and gives Failure. Does not flush.
+	cOutcome Write(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+	// Write, then flush whatever the write gave.
+	cOutcome WriteError(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+
+	// Opens the file if it is not open: truncates on the first opening in the process, appends
+	// on every later one (each announced by its own line).
+	cOutcome EnsureOpen();
+	// Writes "Closing log file" and closes; with no file open it only records Success.
+	// The outcome goes into s_closeOutcome.
+	void Close();
+
+	extern bool s_hasBeenOpened;
+	extern bool s_hasBeenDestroyed;
+	extern cOutcome s_closeOutcome;
+
+	// A sink sees every line as it goes to the file (without the line feed), on the writing
+	// thread and under the log's lock: it must not write to the log itself. Tests record lines
+	// with it. Null removes it.
+	using tLineSink = void (*)(const char* i_line, void* io_userData);
+	void SetLineSink(tLineSink i_sink, void* io_userData);
+}
