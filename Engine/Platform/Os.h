@@ -1,0 +1,42 @@
+// Os: the operating-system services the engine builds on: reading a whole file into memory,
+// UTF-8 / UTF-16 conversion, and system error codes as text.
+//
+// ReadWholeFile logs nothing (apart from a failed conversion of the path); it describes a
+// failure in the caller's string, and the caller decides how to report it. Any thread may call
+// any function.
+#pragma once
+
+#include "cOutcome.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brenvik
+{
+	// The bytes of one file. Owns its block, which came from malloc.
+	struct sFileContents
+	{
+		uint8_t* data = nullptr;
+		uint64_t size = 0;
+
+		// Releases the block; data becomes null and size 0.
+		void Free();
+	};
+
+	namespace Os
+	{
+		// Reads every byte of the file into o_contents, which is empty on any failure.
+		// FileNotFound when the file or a directory on its path does not exist. On failure
+		// o_errorMessage, when not null, receives the reason.
+		cOutcome ReadWholeFile(const char* i_path, sFileContents& o_contents, std::string* o_errorMessage = nullptr);
+
+		// Ill-formed input is converted with replacement characters, never rejected.
+		std::u16string Utf8ToUtf16(const char* i_utf8);
+		std::string Utf16ToUtf8(const char16_t* i_utf16);
+
+		// The system's text for an error code, without trailing line breaks.
+		std::string DescribeSystemError(uint32_t i_code);
+		// The calling thread's last system error code.
+		uint32_t GetLastSystemError();
+	}
+}
