@@ -17,12 +17,18 @@ namespace brenvik
 {
 	namespace
 	{
-		// Each test starts from a closed log in a directory of its own, so the next line
-		// re-opens "brenvik.log" there.
+		// Each test starts from a log that was opened before and is closed now, in a directory
+		// of its own, so the next line re-opens "brenvik.log" there, whichever tests ran before
+		// in this process.
 		class LogTest : public testing::Test
 		{
 		protected:
-			LogTest() { Log::Close(); }
+			LogTest()
+			{
+				Log::EnsureOpen();
+				Log::Close();
+				std::filesystem::remove(Log::FileName);
+			}
 			~LogTest() override { Log::Close(); }
 
 			Testing::cScratchDirectory m_directory;

@@ -1,0 +1,244 @@
+#include "Settings.h"
+
+#include <Platform/Log.h>
+
+#include <lua.hpp>
+
+#include <csetjmp>
+
+#include <sys/stat.h>
+
+namespace brenvik::Settings
+{
+	cOutcome s_loadOutcome = Outcomes::Unset;
+	uint16_t s_width = 0;
+	cOutcome s_widthOutcome = Outcomes::Failure;
+	uint16_t s_height = 0;
+	cOutcome s_heightOutcome = Outcomes::Failure;
+}
+
+namespace
+{
+	using namespace brenvik;
+
+	// Where OnLuaPanic jumps back to. The jump skips every frame between it and LoadOnce, so
+	// none of them may hold an object with a destructor.
+	std::jmp_buf s_returnPoint;
+
+	const char* ChooseLoadErrorFormat(const int i_status)
+	{
+		switch (i_status)
+		{
+		case LUA_ERRFILE:
+			return "Error opening or reading the user settings file \"%s\" even though it exists: %s";
+		case LUA_ERRSYNTAX:
+			return "Syntax error in the user settings file \"%s\": %s";
+		default:
+			return "Error loading the user settings file \"%s\": %s";
+		}
+	}
+
+	const char* ChooseRunErrorFormat(const int i_status)
+	{
+		return i_status == LUA_ERRRUN ? "Error in the user settings file \"%s\": %s"
+									  : "Error processing the user settings file \"%s\": %s";
+	}
+
+	// i_format takes the file name and Lua's message. The line is written before the pop: once
+	// the message is off the stack Lua may collect its text.
+	void LogAndPopError(lua_State* const io_state, const char* const i_format)
+	{
+		const char* const message = lua_tostring(io_state, -1);
+		Log::WriteError(i_format, Settings::FileName, message != nullptr ? message : "(error object is not a string)");
+		lua_pop(io_state, 1);
+	}
+
+	// Judges the value on top of the stack; io_value changes only when the value is valid.
+	cOutcome CheckResolutionValue(lua_State* const i_state, const char* const i_key, const char* const i_dimension,
+		uint16_t& io_value)
+	{
+		if (!lua_isinteger(i_state, -1))
+		{
+			Log::Write("The user settings file %s specifies a %s for %s instead of an integer", Settings::FileName,
+				lua_typename(i_state, lua_type(i_state, -1)), i_key);
+			return Outcomes::InvalidFile;
+		}
+		const long long value = static_cast<long long>(lua_tointeger(i_state, -1));
+		if (value <= 0)
+		{
+			Log::Write("The user settings file %s specifies a non-positive resolution %s (%lli)", Settings::FileName,
+				i_dimension, value);
+			return Outcomes::InvalidFile;
+		}
+		if (value > Settings::MaximumResolution)
+		{
+			Log::Write("The user settings file %s specifies a resolution %s (%lli) that is bigger than the maximum (%u)",
+				Settings::FileName, i_dimension, value, static_cast<unsigned>(Settings::MaximumResolution));
+			return Outcomes::InvalidFile;
+		}
+		io_value = static_cast<uint16_t>(value);
+		Log::Write("User settings defined resolution %s of %u", i_dimension, static_cast<unsigned>(io_value));
+		return Outcomes::Success;
+	}
+
+	// The table is on top of the stack, and is again afterwards.
+	cOutcome ReadResolutionKey(lua_State* const io_state, const char* const i_key, const char* const i_dimension,
+		uint16_t& io_value)
+	{
+		lua_pushstring(io_state, i_key);
+		lua_gettable(io_state, -2);
+		const cOutcome outcome = CheckResolutionValue(io_state, i_key, i_dimension, io_value);
+		lua_pop(io_state, 1);
+		return outcome;
+	}
+
+	cOutcome LoadIntoNewTable(lua_State* const io_state)
+	{
+		if (!lua_checkstack(io_state, 1))
+		{
+			Log::WriteError(
+				"User settings files can't be processed because Lua can't increase its stack for a new table");
+			return Outcomes::OutOfMemory;
+		}
+		lua_newtable(io_state);
+		cOutcome outcome = Settings::RunSettingsChunk(io_state);
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadResolutionKeys(io_state);
+		}
+		lua_pop(io_state, 1);
+		return outcome;
+	}
+
+	// The return point lives in a frame of its own that reads nothing written after setjmp, so
+	// no local can be left stale by the jump.
+	cOutcome LoadWithReturnPoint(lua_State* const io_state)
+	{
+		if (setjmp(s_returnPoint) != 0)
+		{
+			// The table, if pushed, is left to lua_close: after a panic the stack is Lua's.
+			Log::WriteError("User settings files can't be processed because of an unhandled Lua error");
+			return Outcomes::Failure;
+		}
+		return LoadIntoNewTable(io_state);
+	}
+
+	cOutcome GetResolutionValue(const uint16_t& i_value, const cOutcome& i_valueOutcome, uint16_t& io_value)
+	{
+		const cOutcome loadOutcome = Settings::LoadOnce();
+		if (loadOutcome.Failed())
+		{
+			return loadOutcome;
+		}
+		if (i_valueOutcome.Succeeded())
+		{
+			io_value = i_value;
+		}
+		return i_valueOutcome;
+	}
+}
+
+namespace brenvik::Settings
+{
+	cOutcome GetResolutionWidth(uint16_t& io_width)
+	{
+		return GetResolutionValue(s_width, s_widthOutcome, io_width);
+	}
+
+	cOutcome GetResolutionHeight(uint16_t& io_height)
+	{
+		return GetResolutionValue(s_height, s_heightOutcome, io_height);
+	}
+
+	cOutcome LoadOnce()
+	{
+		if (s_loadOutcome != Outcomes::Unset)
+		{
+			return s_loadOutcome;
+		}
+		lua_State* const state = luaL_newstate();
+		if (state == nullptr)
+		{
+			Log::WriteError("Failed to create a new Lua state for the user settings");
+			s_loadOutcome = Outcomes::OutOfMemory;
+			return s_loadOutcome;
+		}
+		lua_atpanic(state, &OnLuaPanic);
+		const cOutcome outcome = LoadWithReturnPoint(state);
+		lua_close(state);
+		s_loadOutcome = outcome;
+		return s_loadOutcome;
+	}
+
+	cOutcome RunSettingsChunk(lua_State* const io_state)
+	{
+		struct stat fileStatus;
+		if (stat(FileName, &fileStatus) != 0)
+		{
+			Log::Write("The user settings file \"%s\" doesn't exist. Using default settings instead.", FileName);
+			return Outcomes::FileNotFound;
+		}
+		if (!lua_checkstack(io_state, 2))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to load the user settings file \"%s\"", FileName);
+			return Outcomes::OutOfMemory;
+		}
+		// Source text only: Lua does not verify precompiled chunks, and a crafted one can crash it.
+		const int loadStatus = luaL_loadfilex(io_state, FileName, "t");
+		if (loadStatus != LUA_OK)
+		{
+			LogAndPopError(io_state, ChooseLoadErrorFormat(loadStatus));
+			return Outcomes::InvalidFile;
+		}
+		lua_pushvalue(io_state, -2);
+		if (lua_setupvalue(io_state, -2, 1) == nullptr)
+		{
+			Log::WriteError(
+				"Internal error setting the Lua environment for the user settings file \"%s\"! This should never happen",
+				FileName);
+			lua_pop(io_state, 2);
+			return Outcomes::Failure;
+		}
+		const int runStatus = lua_pcall(io_state, 0, 0, 0);
+		if (runStatus != LUA_OK)
+		{
+			LogAndPopError(io_state, ChooseRunErrorFormat(runStatus));
+			return Outcomes::InvalidFile;
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome ReadResolutionKeys(lua_State* const io_state)
+	{
+		if (!lua_checkstack(io_state, 1))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
+			return Outcomes::OutOfMemory;
+		}
+		s_widthOutcome = ReadResolutionKey(io_state, "resolutionWidth", "width", s_width);
+		s_heightOutcome = ReadResolutionKey(io_state, "resolutionHeight", "height", s_height);
+		return Outcomes::Success;
+	}
+
+	int OnLuaPanic(lua_State* const io_state)
+	{
+		if (lua_isstring(io_state, -1))
+		{
+			Log::WriteError("Lua is panicking when processing User Settings: %s", lua_tostring(io_state, -1));
+		}
+		else
+		{
+			Log::WriteError("Lua is panicking for an unknown reason when processing User Settings");
+		}
+		std::longjmp(s_returnPoint, 1);
+	}
+
+	void ResetForTesting()
+	{
+		s_loadOutcome = Outcomes::Unset;
+		s_width = 0;
+		s_widthOutcome = Outcomes::Failure;
+		s_height = 0;
+		s_heightOutcome = Outcomes::Failure;
+	}
+}

@@ -1,0 +1,204 @@
+#include <Application/Settings.h>
+#include <Platform/Log.h>
+
+#include <Support/cLogCapture.h>
+#include <Support/cScratchDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr uint16_t DefaultWidth = 960;
+		constexpr uint16_t DefaultHeight = 540;
+		const std::string NotFoundLine =
+			"The user settings file \"settings.ini\" doesn't exist. Using default settings instead.";
+
+		// Every test loads again, from a directory of its own. The log is opened first, so that
+		// its opening line is not among the captured ones.
+		class SettingsTest : public testing::Test
+		{
+		protected:
+			SettingsTest()
+			{
+				Settings::ResetForTesting();
+				Log::EnsureOpen();
+			}
+			~SettingsTest() override
+			{
+				Log::Close();
+				Settings::ResetForTesting();
+			}
+
+			Testing::cScratchDirectory m_directory;
+		};
+
+		int AppendBytes(lua_State*, const void* const i_data, const size_t i_size, void* const io_bytes)
+		{
+			static_cast<std::string*>(io_bytes)->append(static_cast<const char*>(i_data), i_size);
+			return 0;
+		}
+
+		// What luac would write for i_source.
+		std::string Precompile(const char* const i_source)
+		{
+			lua_State* const state = luaL_newstate();
+			std::string bytes;
+			EXPECT_EQ(luaL_loadstring(state, i_source), LUA_OK);
+			EXPECT_EQ(lua_dump(state, &AppendBytes, &bytes, 0), 0);
+			lua_close(state);
+			EXPECT_EQ(bytes.substr(0, 4), LUA_SIGNATURE);
+			return bytes;
+		}
+
+		enum class eSettingsFile
+		{
+			Missing,
+			Written,
+			Directory,
+		};
+	}
+
+	TEST_F(SettingsTest, EachFileGivesItsLinesAndOnlyValidValuesReplaceTheDefaults)
+	{
+		struct sCase
+		{
+			const char* name;
+			eSettingsFile file;
+			std::string contents;
+			std::vector<std::string> lines;
+			cOutcome loadOutcome;
+			cOutcome widthOutcome;
+			uint16_t width;
+			cOutcome heightOutcome;
+			uint16_t height;
+		};
+		const std::string precompiledValid = Precompile("resolutionWidth = 1280 resolutionHeight = 720");
+		const std::string binaryRefused =
+			"Syntax error in the user settings file \"settings.ini\": attempt to load a binary chunk (mode is 't')";
+		const sCase cases[] = {
+			{"no file", eSettingsFile::Missing, "", {NotFoundLine}, Outcomes::FileNotFound, Outcomes::FileNotFound,
+				DefaultWidth, Outcomes::FileNotFound, DefaultHeight},
+			{"valid", eSettingsFile::Written, "resolutionWidth = 1280\nresolutionHeight = 720\n",
+				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
+			{"computed with locals and operators, other globals ignored", eSettingsFile::Written,
+				"local base = 640\nresolutionWidth = base * 2\nresolutionHeight = base // 8 * 9\nfullscreen = true\n",
+				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
+			{"float", eSettingsFile::Written, "resolutionWidth = 1280.0\nresolutionHeight = 720\n",
+				{"The user settings file settings.ini specifies a number for resolutionWidth instead of an integer",
+					"User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::Success, 720},
+			{"zero and negative", eSettingsFile::Written, "resolutionWidth = 0\nresolutionHeight = -720\n",
+				{"The user settings file settings.ini specifies a non-positive resolution width (0)",
+					"The user settings file settings.ini specifies a non-positive resolution height (-720)"},
+				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"largest accepted, smallest rejected", eSettingsFile::Written,
+				"resolutionWidth = 65535\nresolutionHeight = 65536\n",
+				{"User settings defined resolution width of 65535",
+					"The user settings file settings.ini specifies a resolution height (65536) that is bigger than the "
+					"maximum (65535)"},
+				Outcomes::Success, Outcomes::Success, 65535, Outcomes::InvalidFile, DefaultHeight},
+			{"beyond 32 bits, printed whole", eSettingsFile::Written,
+				"resolutionWidth = -(1 << 40)\nresolutionHeight = (1 << 62) + 1\n",
+				{"The user settings file settings.ini specifies a non-positive resolution width (-1099511627776)",
+					"The user settings file settings.ini specifies a resolution height (4611686018427387905) that is "
+					"bigger than the maximum (65535)"},
+				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"only the height", eSettingsFile::Written, "resolutionHeight = 720\n",
+				{"The user settings file settings.ini specifies a nil for resolutionWidth instead of an integer",
+					"User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::Success, 720},
+			{"string and boolean", eSettingsFile::Written, "resolutionWidth = \"1280\"\nresolutionHeight = true\n",
+				{"The user settings file settings.ini specifies a string for resolutionWidth instead of an integer",
+					"The user settings file settings.ini specifies a boolean for resolutionHeight instead of an integer"},
+				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			// The width set before the error is not read.
+			{"calls print", eSettingsFile::Written, "resolutionWidth = 1280\nprint(\"hello\")\nresolutionHeight = 720\n",
+				{"Error in the user settings file \"settings.ini\": settings.ini:2: attempt to call a nil value (global "
+				 "'print')"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"syntax error", eSettingsFile::Written, "resolutionWidth = 1280\nresolutionHeight = = 720\n",
+				{"Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"a directory", eSettingsFile::Directory, "",
+				{"Error opening or reading the user settings file \"settings.ini\" even though it exists: cannot read "
+				 "settings.ini: Is a directory"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"precompiled", eSettingsFile::Written, precompiledValid, {binaryRefused}, Outcomes::InvalidFile,
+				Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"precompiled after a '#' line", eSettingsFile::Written, "#!/usr/bin/lua5.4\n" + precompiledValid,
+				{binaryRefused}, Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile,
+				DefaultHeight},
+			{"first line '#' skipped", eSettingsFile::Written,
+				"# resolutionWidth = 1\nresolutionWidth = 1280\nresolutionHeight = 720\n",
+				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
+			// The skipped line still counts in Lua's messages.
+			{"line numbers after a '#' line", eSettingsFile::Written, "#!/usr/bin/lua5.4\nresolutionWidth = 1280\n)\n",
+				{"Syntax error in the user settings file \"settings.ini\": settings.ini:3: unexpected symbol near ')'"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+		};
+		for (const sCase& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Settings::ResetForTesting();
+			const Testing::cScratchDirectory directory;
+			if (c.file == eSettingsFile::Written)
+			{
+				directory.WriteFile(Settings::FileName, c.contents);
+			}
+			else if (c.file == eSettingsFile::Directory)
+			{
+				std::filesystem::create_directory(Settings::FileName);
+			}
+			const Testing::cLogCapture capture;
+			uint16_t width = DefaultWidth;
+			uint16_t height = DefaultHeight;
+			EXPECT_EQ(Settings::GetResolutionWidth(width), c.widthOutcome);
+			EXPECT_EQ(Settings::GetResolutionHeight(height), c.heightOutcome);
+			EXPECT_EQ(width, c.width);
+			EXPECT_EQ(height, c.height);
+			EXPECT_EQ(Settings::s_loadOutcome, c.loadOutcome);
+			EXPECT_EQ(capture.GetLines(), c.lines);
+		}
+	}
+
+	TEST_F(SettingsTest, AMissingFileIsLookedForOnceAndAFileMadeLaterIsNotRead)
+	{
+		const Testing::cLogCapture capture;
+		uint16_t width = DefaultWidth;
+		EXPECT_EQ(Settings::GetResolutionWidth(width), Outcomes::FileNotFound);
+		m_directory.WriteFile(Settings::FileName, "resolutionWidth = 1280\nresolutionHeight = 720\n");
+		uint16_t height = DefaultHeight;
+		EXPECT_EQ(Settings::GetResolutionHeight(height), Outcomes::FileNotFound);
+		EXPECT_EQ(Settings::GetResolutionWidth(width), Outcomes::FileNotFound);
+		EXPECT_EQ(width, DefaultWidth);
+		EXPECT_EQ(height, DefaultHeight);
+		EXPECT_EQ(capture.GetLines(), std::vector<std::string>{NotFoundLine});
+	}
+
+	TEST_F(SettingsTest, ALoadedFileIsRunOnceAndAChangeToItIsNotSeen)
+	{
+		m_directory.WriteFile(Settings::FileName, "resolutionWidth = 1280\nresolutionHeight = 720\n");
+		EXPECT_EQ(Settings::LoadOnce(), Outcomes::Success);
+		m_directory.WriteFile(Settings::FileName, "resolutionWidth = 800\nresolutionHeight = 600\n");
+		const Testing::cLogCapture capture;
+		EXPECT_EQ(Settings::LoadOnce(), Outcomes::Success);
+		uint16_t width = DefaultWidth;
+		uint16_t height = DefaultHeight;
+		EXPECT_EQ(Settings::GetResolutionWidth(width), Outcomes::Success);
+		EXPECT_EQ(Settings::GetResolutionHeight(height), Outcomes::Success);
+		EXPECT_EQ(width, 1280);
+		EXPECT_EQ(height, 720);
+		EXPECT_TRUE(capture.GetLines().empty());
+	}
+}
