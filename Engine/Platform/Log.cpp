@@ -1,7 +1,8 @@
 #include "Log.h"
 
+#include "BoundedFormat.h"
+
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -62,30 +63,10 @@ namespace
 
 	cOutcome FormatAndPutLocked(const char* i_format, va_list i_arguments)
 	{
-		char buffer[Log::BufferSize];
-		const int length = std::vsnprintf(buffer, sizeof(buffer), i_format, i_arguments);
-		if (length < 0)
-		{
-			// Formed in pieces: the format string may be of any length.
-			if (EnsureOpenLocked().Succeeded())
-			{
-				std::string line = "ENCODING ERROR! Unformatted message was:\n\t";
-				line += i_format;
-				PutLineLocked(line.c_str());
-			}
-			return Outcomes::Failure;
-		}
-		if (length >= Log::BufferSize)
-		{
-			char line[Log::BufferSize + 256];
-			std::snprintf(line, sizeof(line),
-				"FORMATTING ERROR! (The internal logging buffer of size %d was not big enough to hold the "
-				"formatted message of length %d.) Cut-off message is:\n\t%s",
-				Log::BufferSize, length + 1, buffer);
-			PutLineLocked(line);
-			return Outcomes::Failure;
-		}
-		return PutLineLocked(buffer);
+		std::string line;
+		const bool fits = FormatBounded(line, "logging", i_format, i_arguments);
+		const cOutcome put = PutLineLocked(line.c_str());
+		return fits ? put : Outcomes::Failure;
 	}
 
 	cOutcome WriteLocked(const char* i_format, ...) __attribute__((format(printf, 1, 2)));

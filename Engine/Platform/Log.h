@@ -13,7 +13,6 @@
 namespace brenvik::Log
 {
 	inline constexpr const char* FileName = "brenvik.log";
-	inline constexpr int BufferSize = 512;
 
 	// Writes one printf-formatted line. A line that does not fit in 511 characters, or that
 	// cannot be formatted, is logged in an error form and gives Failure. Does not flush.

@@ -25,12 +25,18 @@ namespace brenvik
 
 	namespace Os
 	{
-		// Reads every byte of the file into o_contents, which is empty on any failure.
-		// FileNotFound when the file or a directory on its path does not exist. On failure
+		// The largest file ReadWholeFile reads: one request's 32-bit byte count, so that every
+		// platform reads the same files.
+		inline constexpr uint64_t LargestWholeFile = 0xFFFFFFFFu;
+
+		// Reads every byte of a regular file into o_contents, which is empty on any failure (an
+		// empty file gives size 0 and no block). FileNotFound when the file or a directory on
+		// its path does not exist; OutOfMemory when the block cannot be allocated. On failure
 		// o_errorMessage, when not null, receives the reason.
 		cOutcome ReadWholeFile(const char* i_path, sFileContents& o_contents, std::string* o_errorMessage = nullptr);
 
-		// Ill-formed input is converted with replacement characters, never rejected.
+		// Ill-formed input is converted with replacement characters, never rejected. A null
+		// string is logged and gives "INVALIDCONVERSION".
 		std::u16string Utf8ToUtf16(const char* i_utf8);
 		std::string Utf16ToUtf8(const char16_t* i_utf16);
 

@@ -11,7 +11,6 @@
 namespace brenvik::UserMessage
 {
 	inline constexpr const char* Caption = "Message to User";
-	inline constexpr int BufferSize = 512;
 
 	// Shows a printf-formatted text and returns once the user has dismissed it. A text that
 	// does not fit in 511 characters, or cannot be formatted, is shown in an error form.
@@ -21,8 +20,12 @@ namespace brenvik::UserMessage
 	// exists); null means no owner.
 	extern tWindowHandle s_ownerWindow;
 
-	// A sink receives each text in place of the box, on the showing thread. Tests record with
-	// it so that nothing blocks. Null restores the box.
+	// A sink receives each text in place of the box, on the showing thread, and must not show a
+	// message itself. Tests record with it so that nothing blocks. Null restores the box.
 	using tSink = void (*)(const char* i_caption, const char* i_text, tWindowHandle i_owner, void* io_userData);
 	void SetSink(tSink i_sink, void* io_userData);
+
+	// The platform half of Show: one box with the formatted text, or standard error where no
+	// box can be shown. Only Show calls it.
+	void ShowBox(const char* i_caption, const char* i_text, tWindowHandle i_owner);
 }

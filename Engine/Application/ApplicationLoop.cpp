@@ -1,0 +1,100 @@
+#include "iApplication.h"
+
+#include "Clock.h"
+#include "MainWindow.h"
+
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+#include <Platform/UserMessage.h>
+
+namespace brenvik::Application
+{
+	namespace
+	{
+		constexpr uint32_t MaxStepsPerPass = 5;
+		constexpr uint32_t FrameWaitMilliseconds = 250;
+	}
+
+	void iApplication::LoopThreadMain(void* const io_application)
+	{
+		static_cast<iApplication*>(io_application)->RunApplicationLoop();
+	}
+
+	void iApplication::RunApplicationLoop()
+	{
+		uint64_t previousTickCount = Clock::ReadCounter();
+		m_latestTickCount = previousTickCount;
+		const float stepPeriod = GetSimulationStepPeriod();
+		const double ticksPerSecond = static_cast<double>(Clock::s_ticksPerSecond);
+		const auto stepTickCount = static_cast<uint64_t>(static_cast<double>(stepPeriod) * ticksPerSecond + 0.5);
+		const auto maxElapsedTickCount = static_cast<uint64_t>(ticksPerSecond * 0.5 + 0.5);
+		uint64_t unsimulatedTickCount = 0;
+		uint64_t totalElapsedTickCount = 0;
+		if (m_isExitRequested)
+		{
+			return;
+		}
+		for (;;)
+		{
+			const uint64_t tickCount = Clock::ReadCounter();
+			m_latestTickCount = tickCount;
+			uint64_t elapsedTickCount = tickCount - previousTickCount;
+			previousTickCount = tickCount;
+			if (elapsedTickCount > maxElapsedTickCount)
+			{
+				elapsedTickCount = maxElapsedTickCount;
+			}
+			totalElapsedTickCount += elapsedTickCount;
+			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * m_timeScale);
+
+			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
+			ReactToInput();
+
+			unsimulatedTickCount += scaledTickCount;
+			uint32_t stepCount = 0;
+			for (; unsimulatedTickCount >= stepTickCount && stepCount < MaxStepsPerPass; ++stepCount)
+			{
+				StepSimulation(stepPeriod);
+				m_simulationTickCount += stepTickCount;
+				unsimulatedTickCount -= stepTickCount;
+			}
+			if (stepCount > 0)
+			{
+				ApplyInputAfterSteps();
+			}
+
+			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
+			while (waited == Outcomes::TimedOut && !m_isExitRequested)
+			{
+				waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
+			}
+			if (!waited)
+			{
+				if (m_isExitRequested)
+				{
+					return;
+				}
+				Log::WriteError("Failed to wait for graphics data for a new frame to be submittable");
+				UserMessage::Show(
+					"Something unexpected went wrong and rendering can't continue (the application will now exit)");
+				// The main thread may be waiting for a frame that will not come: bring it back to
+				// its pump, where the close request ends the program as the user's close would.
+				PostCloseRequest();
+				Renderer::AbandonFrameWait();
+				return;
+			}
+
+			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
+			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
+			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+			frame.perFrame.systemSeconds = systemSeconds;
+			frame.perFrame.simulationSeconds = Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);
+			Renderer::s_frameIsFilled.Set();
+
+			if (m_isExitRequested)
+			{
+				return;
+			}
+		}
+	}
+}

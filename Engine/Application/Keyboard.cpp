@@ -1,0 +1,59 @@
+#include "Keyboard.h"
+
+#include <array>
+#include <atomic>
+
+namespace brenvik::Application::Keyboard
+{
+	namespace
+	{
+		std::array<std::atomic<uint16_t>, static_cast<size_t>(eKey::Count)> s_keyStates{};
+
+		std::atomic<uint16_t>& StateOf(const eKey i_key)
+		{
+			return s_keyStates[static_cast<size_t>(i_key)];
+		}
+	}
+
+	uint16_t GetKeyState(const eKey i_key)
+	{
+		if (i_key >= eKey::Count)
+		{
+			return 0;
+		}
+		return StateOf(i_key).fetch_and(static_cast<uint16_t>(~PressedSinceLastQueryBit));
+	}
+
+	bool IsDown(const eKey i_key)
+	{
+		return i_key < eKey::Count && (StateOf(i_key).load() & DownBit) != 0;
+	}
+
+	void SetKeyDown(const eKey i_key, const bool i_isDown)
+	{
+		if (i_key >= eKey::Count)
+		{
+			return;
+		}
+		std::atomic<uint16_t>& state = StateOf(i_key);
+		if (!i_isDown)
+		{
+			state.fetch_and(static_cast<uint16_t>(~DownBit));
+			return;
+		}
+		// Auto-repeat while held is not a new press.
+		uint16_t previous = state.load();
+		while (!state.compare_exchange_weak(previous,
+			static_cast<uint16_t>(previous | DownBit | ((previous & DownBit) ? 0 : PressedSinceLastQueryBit))))
+		{
+		}
+	}
+
+	void Reset()
+	{
+		for (std::atomic<uint16_t>& state : s_keyStates)
+		{
+			state.store(0);
+		}
+	}
+}

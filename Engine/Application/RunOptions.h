@@ -1,0 +1,27 @@
+// sRunOptions: the command-line options of an unattended or deterministic run. Without any,
+// the program runs exactly as a user starts it. Main thread only, before start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvik::Application
+{
+	struct sRunOptions
+	{
+		// No visible window: SDL's offscreen video driver; message boxes go to standard error.
+		bool isHeadless = false;
+		// The last drawn frame is written there as PNG at exit.
+		const char* screenshotPath = nullptr;
+		// Once this many frames have been drawn the program asks to exit, as Escape does. 0: never.
+		uint32_t frameLimit = 0;
+	};
+
+	// Reads --headless, --screenshot FILE and --frames N. Anything else prints the usage to
+	// standard error and gives false.
+	bool ParseRunOptions(int i_argumentCount, const char* const* i_arguments, sRunOptions& o_options);
+	// What must hold before start-up for the options to act.
+	void ApplyRunOptions(const sRunOptions& i_options);
+
+	// The platform half: make windows without a display.
+	void UseHeadlessDisplay();
+}

@@ -1,0 +1,256 @@
+// The main window on SDL. The window class has no SDL counterpart: registering it starts SDL's
+// video subsystem, and unregistering stops it. A destroyed window is hidden and forgotten at
+// once, as the framework expects of a destruction, but its SDL object is released only when the
+// class is unregistered, after the renderer has let go of the GL context made on it.
+#include "../MainWindow.h"
+
+#include "../Keyboard.h"
+
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace brenvik::Application
+{
+	namespace
+	{
+		constexpr const char* ApplicationDataName = "brenvik.application";
+
+		// Written at registration, before the loop thread exists; read by it when it posts.
+		std::atomic<Uint32> s_closeRequestEventType = static_cast<Uint32>(-1);
+
+		// Main thread only.
+		SDL_Window* s_liveWindow = nullptr;
+		SDL_Window* s_retiredWindow = nullptr;
+		bool s_isQuitPending = false;
+		int32_t s_quitExitCode = 0;
+
+		SDL_Window* ToSdl(const tWindowHandle i_window)
+		{
+			return reinterpret_cast<SDL_Window*>(i_window);
+		}
+
+		tWindowHandle FromSdl(SDL_Window* const i_window)
+		{
+			return reinterpret_cast<tWindowHandle>(i_window);
+		}
+
+		// The quit is delivered once no other event waits, as a quit message is.
+		void PostQuit(const int32_t i_exitCode)
+		{
+			s_isQuitPending = true;
+			s_quitExitCode = i_exitCode;
+		}
+
+		void ReleaseRetiredWindow()
+		{
+			if (s_retiredWindow)
+			{
+				SDL_DestroyWindow(s_retiredWindow);
+				s_retiredWindow = nullptr;
+			}
+		}
+
+		bool TranslateKey(const SDL_Scancode i_scancode, Keyboard::eKey& o_key)
+		{
+			switch (i_scancode)
+			{
+			case SDL_SCANCODE_ESCAPE: o_key = Keyboard::eKey::Escape; return true;
+			case SDL_SCANCODE_SPACE: o_key = Keyboard::eKey::Space; return true;
+			case SDL_SCANCODE_LEFT: o_key = Keyboard::eKey::Left; return true;
+			case SDL_SCANCODE_RIGHT: o_key = Keyboard::eKey::Right; return true;
+			case SDL_SCANCODE_A: o_key = Keyboard::eKey::A; return true;
+			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
+			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
+			default: return false;
+			}
+		}
+
+		bool IsCloseRequest(const SDL_Event& i_event)
+		{
+			return i_event.type == SDL_QUIT || i_event.type == s_closeRequestEventType.load() ||
+				(i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_CLOSE);
+		}
+
+		// The window procedure: a close of any kind destroys the window.
+		void HandleEvent(const SDL_Event& i_event)
+		{
+			if (IsCloseRequest(i_event))
+			{
+				if (s_liveWindow)
+				{
+					DestroyMainWindow(FromSdl(s_liveWindow));
+				}
+				return;
+			}
+			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP))
+			{
+				Keyboard::eKey key;
+				if (TranslateKey(i_event.key.keysym.scancode, key))
+				{
+					Keyboard::SetKeyDown(key, i_event.type == SDL_KEYDOWN);
+				}
+			}
+		}
+	}
+
+	cOutcome RegisterMainWindowClass(const char* const i_classLabel, const uint16_t* const i_largeIcon,
+		const uint16_t* const i_smallIcon, void* const i_instance, uint16_t& o_atom)
+	{
+		// SDL windows have no class, name or icon resources: the default icon serves.
+		(void)i_classLabel;
+		(void)i_largeIcon;
+		(void)i_smallIcon;
+		(void)i_instance;
+		o_atom = 0;
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		{
+			Log::WriteError("SDL failed to register the main window class: %s", SDL_GetError());
+			return Outcomes::Failure;
+		}
+		const Uint32 eventType = SDL_RegisterEvents(1);
+		if (eventType == static_cast<Uint32>(-1))
+		{
+			Log::WriteError("SDL failed to register the main window class: %s", SDL_GetError());
+			SDL_QuitSubSystem(SDL_INIT_VIDEO);
+			return Outcomes::Failure;
+		}
+		s_closeRequestEventType = eventType;
+		s_isQuitPending = false;
+		o_atom = 1;
+		return Outcomes::Success;
+	}
+
+	cOutcome UnregisterMainWindowClass(const uint16_t i_atom, void* const i_instance)
+	{
+		(void)i_atom;
+		(void)i_instance;
+		ReleaseRetiredWindow();
+		s_closeRequestEventType = static_cast<Uint32>(-1);
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		// The last subsystem gone, SDL also lets go of what it started for itself (its D-Bus link).
+		if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+		{
+			SDL_Quit();
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome BuildMainWindow(void* const i_instance, const char* const i_title, const uint16_t i_atom,
+		const uint16_t i_width, const uint16_t i_height, iApplication& io_application, tWindowHandle& o_window)
+	{
+		(void)i_instance;
+		(void)i_atom;
+		if (const cOutcome prepared = Renderer::PrepareWindowAttributes(); !prepared)
+		{
+			return prepared;
+		}
+		SDL_Window* const window = SDL_CreateWindow(i_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+			i_width, i_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+		o_window = FromSdl(window);
+		if (!window)
+		{
+			Log::WriteError("SDL failed to create the main window: %s", SDL_GetError());
+			return Outcomes::Failure;
+		}
+		SDL_SetWindowData(window, ApplicationDataName, &io_application);
+		sMainWindowAccess::SetWindow(io_application, o_window);
+		s_liveWindow = window;
+		Log::Write("Created main window \"%s\"", i_title);
+
+		int drawableWidth = 0;
+		int drawableHeight = 0;
+		SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+		if (drawableWidth != i_width || drawableHeight != i_height)
+		{
+			SDL_SetWindowSize(window, i_width, i_height);
+			SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+		}
+		if (drawableWidth != i_width || drawableHeight != i_height)
+		{
+			Log::WriteError("SDL failed to give the main window a client area of %u x %u (it is %i x %i): %s", i_width,
+				i_height, drawableWidth, drawableHeight, SDL_GetError());
+			DestroyMainWindowAndLog(o_window);
+			return Outcomes::Failure;
+		}
+		Log::Write("Set main window resolution to %u x %u", i_width, i_height);
+		return Outcomes::Success;
+	}
+
+	void ShowMainWindow(const tWindowHandle i_window, const int32_t i_showCommand)
+	{
+		(void)i_showCommand;
+		SDL_ShowWindow(ToSdl(i_window));
+	}
+
+	cOutcome DestroyMainWindow(const tWindowHandle i_window)
+	{
+		SDL_Window* const window = ToSdl(i_window);
+		if (!window)
+		{
+			Log::WriteError("SDL failed to destroy the main window: there is no window");
+			return Outcomes::Failure;
+		}
+		auto* const application = static_cast<iApplication*>(SDL_GetWindowData(window, ApplicationDataName));
+		SDL_HideWindow(window);
+		if (window == s_liveWindow)
+		{
+			s_liveWindow = nullptr;
+		}
+		ReleaseRetiredWindow();
+		s_retiredWindow = window;
+		if (application)
+		{
+			sMainWindowAccess::SetWindow(*application, nullptr);
+			PostQuit(sMainWindowAccess::GetExitCode(*application));
+		}
+		else
+		{
+			PostQuit(0);
+		}
+		return Outcomes::Success;
+	}
+
+	void PostCloseRequest()
+	{
+		SDL_Event event{};
+		event.type = s_closeRequestEventType.load();
+		if (event.type == static_cast<Uint32>(-1))
+		{
+			return;
+		}
+		if (SDL_PushEvent(&event) < 0)
+		{
+			Log::WriteError("SDL failed to post the close request to the main window: %s", SDL_GetError());
+		}
+	}
+
+	bool PumpOneMessage(bool& o_hasQuit, int32_t& o_exitCode)
+	{
+		SDL_Event event;
+		if (SDL_PollEvent(&event))
+		{
+			HandleEvent(event);
+			return true;
+		}
+		if (s_isQuitPending)
+		{
+			s_isQuitPending = false;
+			o_hasQuit = true;
+			o_exitCode = s_quitExitCode;
+			return true;
+		}
+		return false;
+	}
+}
+
+namespace brenvik::Application
+{
+	void UseHeadlessDisplay()
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+	}
+}

@@ -1,0 +1,166 @@
+#include "iApplication.h"
+
+#include "Clock.h"
+#include "MainWindow.h"
+#include "RunOptions.h"
+
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+#include <Platform/Os.h>
+#include <Platform/UserMessage.h>
+
+namespace brenvik::Application
+{
+	namespace
+	{
+		constexpr uint32_t LoopThreadExitLimitMilliseconds = 5000;
+
+		cOutcome InitializeClock()
+		{
+			uint64_t ticksPerSecond = 0;
+			if (!Clock::QueryFrequency(ticksPerSecond))
+			{
+				Log::Write("Linux failed to query performance frequency: %s",
+					Os::DescribeSystemError(Os::GetLastSystemError()).c_str());
+				return Outcomes::Failure;
+			}
+			if (ticksPerSecond == 0)
+			{
+				Log::Write("This hardware doesn't support high resolution performance counters!");
+				return Outcomes::Failure;
+			}
+			Clock::s_ticksPerSecond = ticksPerSecond;
+			Log::Write("Initialized time");
+			return Outcomes::Success;
+		}
+
+		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
+		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
+		bool RunMessagePump(const uint32_t i_frameLimit, int32_t& o_exitCode)
+		{
+			bool hasQuit = false;
+			do
+			{
+				if (PumpOneMessage(hasQuit, o_exitCode))
+				{
+					continue;
+				}
+				Renderer::DrawFrame();
+				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
+				{
+					return true;
+				}
+			} while (!hasQuit);
+			return false;
+		}
+	}
+
+	iApplication::~iApplication()
+	{
+		CloseMainWindow();
+	}
+
+	void iApplication::GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const
+	{
+		o_width = 512;
+		o_height = 512;
+	}
+
+	float iApplication::GetSimulationStepPeriod() const
+	{
+		return 1.0f / 15.0f;
+	}
+
+	cOutcome iApplication::StartFramework(const sStartupArguments& i_arguments)
+	{
+		if (const cOutcome outcome = Log::EnsureOpen(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = InitializeClock(); !outcome)
+		{
+			return outcome;
+		}
+		m_initializationTickCount = Clock::ReadCounter();
+		if (const cOutcome outcome = OpenMainWindow(i_arguments); !outcome)
+		{
+			return outcome;
+		}
+		UserMessage::s_ownerWindow = m_window;
+		if (const cOutcome outcome = Renderer::Start({m_window, m_clientWidth, m_clientHeight}); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = Initialize(); !outcome)
+		{
+			return outcome;
+		}
+		const cOutcome outcome = m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this);
+		if (!outcome)
+		{
+			Log::WriteError("The application loop thread couldn't be started");
+		}
+		return outcome;
+	}
+
+	cOutcome iApplication::StopFramework()
+	{
+		cOutcome result = Outcomes::Success;
+		m_isExitRequested = true;
+		if (m_applicationLoopThread.IsHoldingThread())
+		{
+			cOutcome step = m_applicationLoopThread.Join(LoopThreadExitLimitMilliseconds);
+			if (step)
+			{
+				step = m_applicationLoopThread.Close();
+			}
+			if (step == Outcomes::TimedOut)
+			{
+				Log::WriteError("The application loop thread didn't exit after waiting %u milliseconds",
+					LoopThreadExitLimitMilliseconds);
+			}
+			MergeOutcome(result, step);
+		}
+		MergeOutcome(result, CleanUp());
+		Renderer::Stop();
+		UserMessage::s_ownerWindow = nullptr;
+		MergeOutcome(result, CloseMainWindow());
+		Log::Close();
+		MergeOutcome(result, Log::s_closeOutcome);
+		return result;
+	}
+
+	void iApplication::RequestExit(const int32_t i_exitCode)
+	{
+		m_processExitCode = i_exitCode;
+		PostCloseRequest();
+		m_isExitRequested = true;
+	}
+
+	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments,
+		const sRunOptions& i_options)
+	{
+		ApplyRunOptions(i_options);
+		if (!io_application.StartFramework(i_arguments))
+		{
+			Log::WriteError("Application initialization failed!");
+			UserMessage::Show("Initialization failed! (Check the log file for details.) This program will now exit.");
+			io_application.StopFramework();
+			return 1;
+		}
+		Log::Write("The application was successfully initialized");
+		int32_t exitCode = 0;
+		if (RunMessagePump(i_options.frameLimit, exitCode))
+		{
+			io_application.RequestExit(0);
+			RunMessagePump(0, exitCode);
+		}
+		io_application.StopFramework();
+		return exitCode;
+	}
+
+	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments)
+	{
+		return RunApplication(io_application, i_arguments, sRunOptions{});
+	}
+}

@@ -1,0 +1,106 @@
+// iApplication: the application framework around the one object of a program.
+//
+// The framework opens the log, starts the clock, makes the main window and the renderer, runs
+// the application's Initialize, then starts the application-loop thread, which steps the
+// simulation at a fixed period and hands one frame per pass to the renderer. The main thread
+// pumps window events and draws frames until the main window is gone, then StopFramework
+// releases everything in reverse. Game timing comes from steps, not the wall clock.
+//
+// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window slots run on the
+// main thread; slots 2 to 7 (GetSimulationStepPeriod to SubmitRenderData) run only on the
+// application-loop thread.
+#pragma once
+
+#include <Platform/cOutcome.h>
+#include <Platform/cWorkerThread.h>
+#include <Platform/tWindowHandle.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace brenvik::Application
+{
+	struct sRunOptions;
+
+	class iApplication
+	{
+	public:
+		struct sStartupArguments
+		{
+			// Carries no meaning on this platform; kept so that start-up reads as on every other.
+			void* instance = nullptr;
+			// Nothing reads it.
+			const char* commandLine = nullptr;
+			int32_t showCommand = 0;
+		};
+
+		virtual ~iApplication() = 0;
+
+		// Slots 1 and 10 to 13 are asked while the main window is made.
+		virtual void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const;
+		virtual float GetSimulationStepPeriod() const;
+		virtual void ReactToInput() {}
+		// Receives real (clamped, unscaled) seconds, even with a time scale of 0.
+		virtual void AdvanceByFrameTime(float i_elapsedSeconds) { (void)i_elapsedSeconds; }
+		// Runs once after the steps of a pass in which at least one step ran.
+		virtual void ApplyInputAfterSteps() {}
+		// Always receives the step period, never a variable time.
+		virtual void StepSimulation(float i_secondCount) { (void)i_secondCount; }
+		// Fills the record Renderer::s_frameBeingFilled points to.
+		virtual void SubmitRenderData(float i_elapsedSeconds, float i_secondsSinceLastStep)
+		{
+			(void)i_elapsedSeconds;
+			(void)i_secondsSinceLastStep;
+		}
+		virtual cOutcome Initialize() = 0;
+		// Also runs after a failed or partial Initialize: it must release only what exists.
+		virtual cOutcome CleanUp() = 0;
+		virtual const char* GetWindowTitle() const = 0;
+		virtual const char* GetWindowClassLabel() const = 0;
+		// Null means the system's default application icon.
+		virtual const uint16_t* GetLargeIconResource() const { return nullptr; }
+		virtual const uint16_t* GetSmallIconResource() const { return nullptr; }
+
+		// Stops at the first failing step and returns its outcome.
+		cOutcome StartFramework(const sStartupArguments& i_arguments);
+		// Runs every step, also after a failed start-up; returns the first failure.
+		cOutcome StopFramework();
+
+		// The body of the application-loop thread; io_application is the iApplication.
+		static void LoopThreadMain(void* io_application);
+		// Returns when the exit request is seen, or after the renderer can no longer take frames.
+		void RunApplicationLoop();
+
+		cOutcome OpenMainWindow(const sStartupArguments& i_arguments);
+		// Destroys the window if it still exists and unregisters the class.
+		cOutcome CloseMainWindow();
+
+	protected:
+		// The exit request: the exit code first, then the close request to the main window
+		// (posted, so the loop thread never waits for the main thread), then the flag.
+		void RequestExit(int32_t i_exitCode);
+
+		uint64_t m_initializationTickCount = 0;
+		uint64_t m_latestTickCount = 0;
+		uint64_t m_simulationTickCount = 0;
+		Sync::cWorkerThread m_applicationLoopThread;
+		float m_timeScale = 1.0f;
+		std::atomic<bool> m_isExitRequested = false;
+		tWindowHandle m_window = nullptr;
+		uint16_t m_windowClassAtom = 0;
+		void* m_instance = nullptr;
+		int32_t m_processExitCode = 0;
+		uint16_t m_clientWidth = 0;
+		uint16_t m_clientHeight = 0;
+
+		friend struct sMainWindowAccess;
+		friend int RunApplication(iApplication&, const sStartupArguments&, const sRunOptions&);
+	};
+
+	// The entry point's work: start-up, the message pump, clean-up. Returns the process's
+	// exit code: the one the main window was destroyed with, or 1 after a failed start-up.
+	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments,
+		const sRunOptions& i_options);
+	// Without options: exactly the program as a user starts it.
+	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments);
+}

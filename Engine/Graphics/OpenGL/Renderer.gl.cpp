@@ -1,0 +1,200 @@
+#include "Renderer.gl.h"
+
+#include "../Renderer.h"
+#include "../RendererPlatform.h"
+#include "Errors.gl.h"
+
+#include <Platform/Log.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		struct sWindowAttribute
+		{
+			SDL_GLattr attribute;
+			int value;
+		};
+
+		// 8-bit RGBA colour, 24-bit depth with 8-bit stencil, a 3.3 core context.
+		constexpr sWindowAttribute WindowAttributes[] = {
+		    {SDL_GL_RED_SIZE, 8},
+		    {SDL_GL_GREEN_SIZE, 8},
+		    {SDL_GL_BLUE_SIZE, 8},
+		    {SDL_GL_ALPHA_SIZE, 8},
+		    {SDL_GL_DEPTH_SIZE, 24},
+		    {SDL_GL_STENCIL_SIZE, 8},
+		    {SDL_GL_DOUBLEBUFFER, 1},
+		    {SDL_GL_CONTEXT_MAJOR_VERSION, 3},
+		    {SDL_GL_CONTEXT_MINOR_VERSION, 3},
+		    {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE},
+		};
+		constexpr GLint NeededDepthBits = 24;
+		constexpr GLint NeededStencilBits = 8;
+
+		SDL_Window* s_window = nullptr;
+		SDL_GLContext s_context = nullptr;
+		bool s_isDepthRangeZeroToOne = false;
+
+		// The context outlives a program that never stopped the renderer only until exit.
+		struct sContextReleaser
+		{
+			~sContextReleaser() { Platform::ReleaseDevice(); }
+		} s_contextReleaser;
+
+		void TurnOffSwapWait()
+		{
+			// Some drivers (Xvfb's among them) honour the interval yet report it unsupported.
+			if (SDL_GL_SetSwapInterval(0) != 0)
+			{
+				Log::Write("SDL failed to turn off waiting for the vertical blank, so presenting may wait for it: %s",
+				           SDL_GetError());
+			}
+		}
+
+		void UseZeroToOneDepth()
+		{
+			s_isDepthRangeZeroToOne = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+			if (s_isDepthRangeZeroToOne)
+			{
+				glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+			}
+			else
+			{
+				Log::Write("OpenGL has no clip control here, so the vertex shaders remap depth");
+			}
+		}
+
+		GLint GetDefaultAttachmentSize(const GLenum i_attachment, const GLenum i_size)
+		{
+			GLint bitCount = 0;
+			glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, i_attachment, i_size, &bitCount);
+			return bitCount;
+		}
+
+		// The depth buffer comes with the window's surface, so only its format can be wrong.
+		cOutcome CheckDepthBuffer()
+		{
+			OpenGL::DiscardErrors();
+			const GLint depthBits = GetDefaultAttachmentSize(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+			const GLint stencilBits = GetDefaultAttachmentSize(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+			if (const GLenum error = OpenGL::TakeError(); error != GL_NO_ERROR)
+			{
+				Log::WriteError("OpenGL failed to create the depth buffer resource (HRESULT %#010x)", error);
+				return Outcomes::Failure;
+			}
+			if (depthBits < NeededDepthBits || stencilBits < NeededStencilBits)
+			{
+				Log::WriteError("The main window's depth buffer has %i depth and %i stencil bits instead of %i and %i",
+				                depthBits, stencilBits, NeededDepthBits, NeededStencilBits);
+				return Outcomes::Failure;
+			}
+			return Outcomes::Success;
+		}
+	}
+
+	cOutcome PrepareWindowAttributes()
+	{
+		for (const sWindowAttribute& attribute : WindowAttributes)
+		{
+			if (SDL_GL_SetAttribute(attribute.attribute, attribute.value) != 0)
+			{
+				Log::WriteError("SDL failed to set the OpenGL attributes of the main window: %s", SDL_GetError());
+				return Outcomes::Failure;
+			}
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome Platform::CreateDevice(const tWindowHandle i_window)
+	{
+		s_window = reinterpret_cast<SDL_Window*>(i_window);
+		// Also makes the context current on this thread, the only one that draws.
+		s_context = SDL_GL_CreateContext(s_window);
+		if (s_context == nullptr)
+		{
+			Log::WriteError("SDL failed to create an OpenGL 3.3 core context: %s", SDL_GetError());
+			return Outcomes::Failure;
+		}
+		TurnOffSwapWait();
+		UseZeroToOneDepth();
+		return Outcomes::Success;
+	}
+
+	cOutcome Platform::CreateViews(const uint32_t i_width, const uint32_t i_height)
+	{
+		OpenGL::DiscardErrors();
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		if (const GLenum error = OpenGL::TakeError(); error != GL_NO_ERROR)
+		{
+			Log::WriteError("OpenGL failed to get the back buffer from the swap chain (HRESULT %#010x)", error);
+			return Outcomes::Failure;
+		}
+		// Reading from where drawing goes is what lets a screenshot see the frame before it is presented.
+		glDrawBuffer(GL_BACK);
+		glReadBuffer(GL_BACK);
+		if (const GLenum error = OpenGL::TakeError(); error != GL_NO_ERROR)
+		{
+			Log::WriteError("OpenGL failed to create the render target view (HRESULT %#010x)", error);
+			return Outcomes::Failure;
+		}
+		if (const cOutcome outcome = CheckDepthBuffer(); !outcome)
+		{
+			return outcome;
+		}
+		glViewport(0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height));
+		glDepthRange(0.0, 1.0);
+		return Outcomes::Success;
+	}
+
+	void Platform::ClearTargets(const sColor& i_color)
+	{
+		glClearColor(i_color.r, i_color.g, i_color.b, i_color.a);
+		// An effect may have turned depth writes off, and OpenGL's clear obeys that mask.
+		glDepthMask(GL_TRUE);
+		glClearDepth(1.0);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	}
+
+	void Platform::ReadBackFrame(uint8_t* const o_pixels, const uint32_t i_width, const uint32_t i_height)
+	{
+		glReadPixels(0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height), GL_RGBA, GL_UNSIGNED_BYTE,
+		             o_pixels);
+		// OpenGL reads the bottom row first.
+		const size_t rowSize = static_cast<size_t>(i_width) * 4;
+		for (uint32_t top = 0, bottom = i_height; top + 1 < bottom; ++top, --bottom)
+		{
+			uint8_t* const topRow = o_pixels + top * rowSize;
+			std::swap_ranges(topRow, topRow + rowSize, o_pixels + (bottom - 1) * rowSize);
+		}
+	}
+
+	void Platform::Present()
+	{
+		SDL_GL_SwapWindow(s_window);
+	}
+
+	void Platform::ReleaseDevice()
+	{
+		if (s_context == nullptr)
+		{
+			return;
+		}
+		// SDL ignores the call once its video has been shut down.
+		SDL_GL_DeleteContext(s_context);
+		s_context = nullptr;
+		s_window = nullptr;
+	}
+}
+
+namespace brenvik::OpenGL
+{
+	bool IsDepthRangeZeroToOne()
+	{
+		return Renderer::s_isDepthRangeZeroToOne;
+	}
+}

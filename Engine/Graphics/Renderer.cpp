@@ -1,0 +1,171 @@
+#include "Renderer.h"
+
+#include "cEffect.h"
+#include "cFrameCapture.h"
+#include "cMesh.h"
+#include "cUniformBlock.h"
+#include "RendererPlatform.h"
+
+#include <Platform/Log.h>
+#include <Platform/UserMessage.h>
+
+#include <atomic>
+#include <utility>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		sFrameData s_frames[2];
+		uint32_t s_width = 0;
+		uint32_t s_height = 0;
+		cUniformBlock s_frameBlock(eBlockKind::PerFrame);
+		cUniformBlock s_drawBlock(eBlockKind::PerDraw);
+		cFrameCapture s_frameCapture;
+		std::atomic<bool> s_isFrameWaitAbandoned = false;
+		uint32_t s_drawnFrameCount = 0;
+
+		cOutcome CreateUniformBlock(cUniformBlock& io_block)
+		{
+			const cOutcome outcome = io_block.Create();
+			if (outcome)
+			{
+				io_block.Bind();
+			}
+			return outcome;
+		}
+
+		cOutcome CreateHandOffEvent(Sync::cWaitableEvent& io_event, const Sync::eStartState i_startState)
+		{
+			return io_event.Create(Sync::eResetMode::Automatic, i_startState);
+		}
+
+		// No sorting, batching or skipping of state that is already set: one draw per pair.
+		void DrawItems(const sFrameData& i_frame)
+		{
+			for (uint16_t i = 0; i < i_frame.itemCount && i < MaxDrawItemCount; ++i)
+			{
+				const sDrawItem& item = i_frame.items[i];
+				s_drawBlock.Upload(&item.objectToWorld);
+				item.effect->Bind();
+				item.mesh->Draw();
+			}
+		}
+
+		void PresentFrame()
+		{
+			if (uint8_t* const pixels = s_frameCapture.GetPixels())
+			{
+				Platform::ReadBackFrame(pixels, s_width, s_height);
+				s_frameCapture.MarkFilled();
+			}
+			Platform::Present();
+		}
+	}
+
+	sFrameData* s_frameBeingFilled = &s_frames[0];
+	sFrameData* s_frameBeingDrawn = &s_frames[1];
+	Sync::cWaitableEvent s_frameIsFilled;
+	Sync::cWaitableEvent s_frameMayBeFilled;
+
+	void SetScreenshotPath(const char* const i_path)
+	{
+		s_frameCapture.SetPath(i_path);
+	}
+
+	cOutcome Start(const sStartParameters& i_parameters)
+	{
+		s_width = i_parameters.width;
+		s_height = i_parameters.height;
+		s_isFrameWaitAbandoned = false;
+		s_drawnFrameCount = 0;
+		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateUniformBlock(s_frameBlock); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateUniformBlock(s_drawBlock); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateHandOffEvent(s_frameIsFilled, Sync::eStartState::Clear); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateHandOffEvent(s_frameMayBeFilled, Sync::eStartState::Set); !outcome)
+		{
+			return outcome;
+		}
+		return CreateViews();
+	}
+
+	cOutcome CreateViews()
+	{
+		if (const cOutcome outcome = Platform::CreateViews(s_width, s_height); !outcome)
+		{
+			return outcome;
+		}
+		return s_frameCapture.Prepare(s_width, s_height);
+	}
+
+	void DrawFrame()
+	{
+		if (s_isFrameWaitAbandoned)
+		{
+			return;
+		}
+		if (!s_frameIsFilled.Wait(Sync::NoTimeLimit))
+		{
+			Log::WriteError("Waiting for the application loop to submit data to be rendered failed");
+			UserMessage::Show("The renderer failed to wait for the application to submit data to be rendered. The "
+			                  "application is probably in a bad state and should be exited");
+			return;
+		}
+		// The wake may have been the abandonment rather than a frame.
+		if (s_isFrameWaitAbandoned)
+		{
+			return;
+		}
+		// The loop is still waiting for the signal below, so it reads neither pointer now.
+		std::swap(s_frameBeingFilled, s_frameBeingDrawn);
+		if (!s_frameMayBeFilled.Set())
+		{
+			Log::WriteError("Failed to signal that new render data can be submitted");
+			UserMessage::Show("The renderer failed to signal to the application that new graphics data can be "
+			                  "submitted. The application is probably in a bad state and should be exited");
+			return;
+		}
+		sFrameData& frame = *s_frameBeingDrawn;
+		Platform::ClearTargets(frame.clearColor);
+		s_frameBlock.Upload(&frame.perFrame);
+		DrawItems(frame);
+		PresentFrame();
+		++s_drawnFrameCount;
+		frame.ReleaseItems();
+	}
+
+	uint32_t GetDrawnFrameCount()
+	{
+		return s_drawnFrameCount;
+	}
+
+	void AbandonFrameWait()
+	{
+		s_isFrameWaitAbandoned = true;
+		s_frameIsFilled.Set();
+	}
+
+	void Stop()
+	{
+		s_frames[0].ReleaseItems();
+		s_frames[1].ReleaseItems();
+		s_frameBlock.Release();
+		s_drawBlock.Release();
+		Platform::ReleaseDevice();
+		// The pixels are already in memory: nothing here needs the device.
+		s_frameCapture.WriteAndRelease();
+	}
+}

@@ -1,0 +1,58 @@
+// Renderer: brings up the device on the main window with its views and uniform blocks, and
+// draws the frames the application loop hands over in two alternating records.
+//
+// Every function runs on the main thread, except two things the application-loop thread does:
+// it fills the record s_frameBeingFilled points to, and only between a successful wait on
+// s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
+// Nothing is resized or created again while running. The renderer draws what it is given in
+// submission order; it does not sort, batch or cull.
+#pragma once
+
+#include "sFrameData.h"
+
+#include <Platform/cOutcome.h>
+#include <Platform/cWaitableEvent.h>
+#include <Platform/tWindowHandle.h>
+
+#include <cstdint>
+
+namespace brenvik::Renderer
+{
+	struct sStartParameters
+	{
+		// The main window; its drawing surface is exactly width x height pixels.
+		tWindowHandle window = nullptr;
+		uint16_t width = 0;
+		uint16_t height = 0;
+	};
+
+	// Asks for the drawing surface the renderer needs; call before the main window is created (video already
+	// initialised).
+	cOutcome PrepareWindowAttributes();
+	// With a path, every frame is kept and Stop writes the last drawn one there as PNG; call before Start. Null: none.
+	void SetScreenshotPath(const char* i_path);
+
+	// Creates the device on the main window, the two uniform blocks, the hand-off events and the views; stops at the
+	// first failure.
+	cOutcome Start(const sStartParameters& i_parameters);
+	// The last step of Start: the colour and depth targets, the viewport and the screenshot's memory.
+	cOutcome CreateViews();
+	// Waits without limit for a filled record, hands the other record to the loop, then draws and presents.
+	void DrawFrame();
+	// Frames drawn and presented since Start.
+	uint32_t GetDrawnFrameCount();
+	// Ends a DrawFrame wait at once, and makes every DrawFrame until the next Start return without drawing. Any thread.
+	void AbandonFrameWait();
+	// Gives back every reference both records hold, releases what Start created and writes the screenshot; a second
+	// call does nothing.
+	void Stop();
+
+	// The record the application loop fills.
+	extern sFrameData* s_frameBeingFilled;
+	// The record the main thread draws.
+	extern sFrameData* s_frameBeingDrawn;
+	// Automatic reset, created clear: the loop signals a complete record, DrawFrame waits for it.
+	extern Sync::cWaitableEvent s_frameIsFilled;
+	// Automatic reset, created set: DrawFrame signals that the other record may be filled, the loop waits for it.
+	extern Sync::cWaitableEvent s_frameMayBeFilled;
+}

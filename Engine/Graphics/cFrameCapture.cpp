@@ -1,0 +1,96 @@
+#include "cFrameCapture.h"
+
+#include <Platform/Log.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		constexpr size_t BytesPerCapturedPixel = 4;
+		constexpr size_t BytesPerWrittenPixel = 3;
+
+		// The window shows no alpha, so neither does the screenshot: RGBA becomes RGB in place.
+		void DropAlpha(uint8_t* const io_pixels, const size_t i_pixelCount)
+		{
+			for (size_t i = 0; i < i_pixelCount; ++i)
+			{
+				std::memmove(io_pixels + i * BytesPerWrittenPixel, io_pixels + i * BytesPerCapturedPixel,
+				             BytesPerWrittenPixel);
+			}
+		}
+	}
+
+	cFrameCapture::~cFrameCapture()
+	{
+		Free();
+	}
+
+	void cFrameCapture::SetPath(const char* const i_path)
+	{
+		m_path = i_path ? i_path : "";
+	}
+
+	cOutcome cFrameCapture::Prepare(const uint32_t i_width, const uint32_t i_height)
+	{
+		Free();
+		if (m_path.empty())
+		{
+			return Outcomes::Success;
+		}
+		const size_t byteCount = static_cast<size_t>(i_width) * i_height * BytesPerCapturedPixel;
+		m_pixels = static_cast<uint8_t*>(std::malloc(byteCount > 0 ? byteCount : 1));
+		if (m_pixels == nullptr)
+		{
+			Log::WriteError("Failed to allocate memory for a screenshot of %u x %u pixels", i_width, i_height);
+			return Outcomes::OutOfMemory;
+		}
+		m_width = i_width;
+		m_height = i_height;
+		return Outcomes::Success;
+	}
+
+	void cFrameCapture::WriteAndRelease()
+	{
+		if (m_pixels == nullptr)
+		{
+			return;
+		}
+		if (!m_isFilled)
+		{
+			Log::WriteError("The screenshot %s wasn't written because no frame was drawn", m_path.c_str());
+			Free();
+			return;
+		}
+		DropAlpha(m_pixels, static_cast<size_t>(m_width) * m_height);
+		png_image image{};
+		image.version = PNG_IMAGE_VERSION;
+		image.width = m_width;
+		image.height = m_height;
+		image.format = PNG_FORMAT_RGB;
+		if (png_image_write_to_file(&image, m_path.c_str(), 0, m_pixels,
+		                            static_cast<png_int_32>(m_width * BytesPerWrittenPixel), nullptr) == 0)
+		{
+			Log::WriteError("Failed to write the screenshot %s: %s", m_path.c_str(), image.message);
+		}
+		else
+		{
+			Log::Write("Wrote the screenshot %s", m_path.c_str());
+		}
+		png_image_free(&image);
+		Free();
+	}
+
+	void cFrameCapture::Free()
+	{
+		std::free(m_pixels);
+		m_pixels = nullptr;
+		m_width = 0;
+		m_height = 0;
+		m_isFilled = false;
+	}
+}

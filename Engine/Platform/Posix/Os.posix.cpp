@@ -1,0 +1,245 @@
+// The POSIX half of Os. Paths go to the system as the UTF-8 bytes they are, so the path needs
+// no conversion before it is opened.
+#include "../Os.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+	using namespace brenvik;
+
+	// Enough for most files whose size the system cannot tell in advance; doubled as they grow.
+	constexpr uint64_t FirstUnsizedBlock = 4096;
+
+	std::string Quoted(const char* const i_path)
+	{
+		return std::string("\"") + i_path + "\"";
+	}
+
+	std::string SystemFailureText(const char* const i_attempt, const char* const i_path, const char* const i_detail,
+		const int i_error)
+	{
+		return std::string("Linux failed to ") + i_attempt + " " + Quoted(i_path) + i_detail + ": " +
+			Os::DescribeSystemError(static_cast<uint32_t>(i_error));
+	}
+
+	// Replaces the caller's message; without a string, a failure leaves no text anywhere.
+	void Describe(std::string* const o_errorMessage, std::string i_text)
+	{
+		if (o_errorMessage)
+		{
+			*o_errorMessage = std::move(i_text);
+		}
+	}
+
+	cOutcome DescribeTooLarge(const char* const i_path, const std::string& i_size, std::string* const o_errorMessage)
+	{
+		Describe(o_errorMessage,
+			"Failed to read the file " + Quoted(i_path) + ": its size of " + i_size +
+				" bytes is too large to read in one piece (the largest is " + std::to_string(Os::LargestWholeFile) +
+				" bytes)");
+		return Outcomes::Failure;
+	}
+
+	cOutcome DescribeAllocationFailure(const char* const i_path, const uint64_t i_size,
+		std::string* const o_errorMessage)
+	{
+		Describe(o_errorMessage,
+			"Failed to allocate " + std::to_string(i_size) + " bytes to read in the file " + Quoted(i_path));
+		return Outcomes::OutOfMemory;
+	}
+
+	int OpenForReading(const char* const i_path)
+	{
+		// Non-blocking so that a pipe in the file's place cannot hold the open up; a regular
+		// file ignores the flag.
+		int file;
+		do
+		{
+			file = open(i_path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+		} while (file < 0 && errno == EINTR);
+		if (file >= 0)
+		{
+			posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
+		}
+		return file;
+	}
+
+	// Reads until io_count reaches i_capacity or the file ends: one read may return fewer
+	// bytes than asked for.
+	cOutcome ReadUntilFullOrEnd(const int i_file, const char* const i_path, uint8_t* const io_buffer,
+		const uint64_t i_capacity, uint64_t& io_count, std::string* const o_errorMessage)
+	{
+		while (io_count < i_capacity)
+		{
+			const ssize_t readCount = read(i_file, io_buffer + io_count, i_capacity - io_count);
+			if (readCount == 0)
+			{
+				break;
+			}
+			if (readCount < 0)
+			{
+				const int error = errno;
+				if (error == EINTR)
+				{
+					continue;
+				}
+				Describe(o_errorMessage, SystemFailureText("read the contents of the file", i_path, "", error));
+				return Outcomes::Failure;
+			}
+			io_count += static_cast<uint64_t>(readCount);
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome ReadSized(const int i_file, const char* const i_path, const uint64_t i_size, sFileContents& o_contents,
+		std::string* const o_errorMessage)
+	{
+		if (i_size > Os::LargestWholeFile)
+		{
+			return DescribeTooLarge(i_path, std::to_string(i_size), o_errorMessage);
+		}
+		o_contents.data = static_cast<uint8_t*>(std::malloc(i_size));
+		if (!o_contents.data)
+		{
+			return DescribeAllocationFailure(i_path, i_size, o_errorMessage);
+		}
+		o_contents.size = i_size;
+		uint64_t readCount = 0;
+		const cOutcome outcome = ReadUntilFullOrEnd(i_file, i_path, o_contents.data, i_size, readCount, o_errorMessage);
+		if (outcome.Failed())
+		{
+			return outcome;
+		}
+		// The file shrank since its size was taken: what is missing cannot be made up.
+		if (readCount < i_size)
+		{
+			Describe(o_errorMessage,
+				"Failed to read the contents of the file " + Quoted(i_path) + ": it ended after " +
+					std::to_string(readCount) + " of its " + std::to_string(i_size) + " bytes");
+			return Outcomes::Failure;
+		}
+		return Outcomes::Success;
+	}
+
+	// Files of /proc and /sys report a size of 0 and make their contents as they are read, so
+	// the block grows until the file ends.
+	cOutcome ReadUnsized(const int i_file, const char* const i_path, sFileContents& o_contents,
+		std::string* const o_errorMessage)
+	{
+		uint64_t capacity = 0;
+		uint64_t readCount = 0;
+		while (readCount == capacity)
+		{
+			if (capacity > Os::LargestWholeFile)
+			{
+				return DescribeTooLarge(i_path, "more than " + std::to_string(Os::LargestWholeFile), o_errorMessage);
+			}
+			const uint64_t grownCapacity =
+				capacity == 0 ? FirstUnsizedBlock : std::min(capacity * 2, Os::LargestWholeFile + 1);
+			void* const grown = std::realloc(o_contents.data, grownCapacity);
+			if (!grown)
+			{
+				return DescribeAllocationFailure(i_path, grownCapacity, o_errorMessage);
+			}
+			o_contents.data = static_cast<uint8_t*>(grown);
+			capacity = grownCapacity;
+			const cOutcome outcome =
+				ReadUntilFullOrEnd(i_file, i_path, o_contents.data, capacity, readCount, o_errorMessage);
+			if (outcome.Failed())
+			{
+				return outcome;
+			}
+		}
+		if (readCount == 0)
+		{
+			o_contents.Free();
+			return Outcomes::Success;
+		}
+		o_contents.size = readCount;
+		return Outcomes::Success;
+	}
+
+	cOutcome ReadOpenFile(const int i_file, const char* const i_path, sFileContents& o_contents,
+		std::string* const o_errorMessage)
+	{
+		struct stat status;
+		if (fstat(i_file, &status) != 0)
+		{
+			const int error = errno;
+			Describe(o_errorMessage, SystemFailureText("get the size of the file", i_path, "", error));
+			return Outcomes::Failure;
+		}
+		// A directory, device, pipe or socket has no whole contents to read.
+		if (!S_ISREG(status.st_mode))
+		{
+			Describe(o_errorMessage, "Failed to read the file " + Quoted(i_path) + ": it is not a regular file");
+			return Outcomes::Failure;
+		}
+		if (status.st_size == 0)
+		{
+			return ReadUnsized(i_file, i_path, o_contents, o_errorMessage);
+		}
+		return ReadSized(i_file, i_path, static_cast<uint64_t>(status.st_size), o_contents, o_errorMessage);
+	}
+}
+
+namespace brenvik::Os
+{
+	cOutcome ReadWholeFile(const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	{
+		o_contents.data = nullptr;
+		o_contents.size = 0;
+		if (!i_path)
+		{
+			Describe(o_errorMessage, "Failed to read a file: no path was given (a null pointer)");
+			return Outcomes::Failure;
+		}
+		const int file = OpenForReading(i_path);
+		if (file < 0)
+		{
+			const int error = errno;
+			Describe(o_errorMessage, SystemFailureText("open the file", i_path, " for reading", error));
+			return (error == ENOENT || error == ENOTDIR) ? Outcomes::FileNotFound : Outcomes::Failure;
+		}
+		const cOutcome outcome = ReadOpenFile(file, i_path, o_contents, o_errorMessage);
+		if (outcome.Failed())
+		{
+			o_contents.Free();
+		}
+		// Not retried on EINTR: Linux has released the descriptor whatever close reports.
+		if (close(file) != 0 && o_errorMessage)
+		{
+			const int error = errno;
+			*o_errorMessage += '\n';
+			*o_errorMessage += SystemFailureText("close the file handle from", i_path, "", error);
+		}
+		return outcome;
+	}
+
+	std::string DescribeSystemError(const uint32_t i_code)
+	{
+		// English like every other line of the log, and null for a code the system has no text
+		// for (strerror_r would make up "Unknown error N").
+		const char* const text = i_code <= INT_MAX ? strerrordesc_np(static_cast<int>(i_code)) : nullptr;
+		if (text)
+		{
+			return text;
+		}
+		return "Linux System Code " + std::to_string(i_code) + " (no text description exists)";
+	}
+
+	uint32_t GetLastSystemError()
+	{
+		return static_cast<uint32_t>(errno);
+	}
+}

@@ -1,0 +1,266 @@
+// The application loop on its own thread with a scripted clock; the test stands in for the
+// renderer by creating the two hand-off events itself.
+#include <Application/Clock.h>
+#include <Application/iApplication.h>
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+
+#include <Support/cLogCapture.h>
+#include <Support/cUserMessageCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		// 1/60 s is exactly 1000 of these ticks; half a second is 30000.
+		constexpr uint64_t TicksPerSecond = 60000;
+
+		// Counter readings in order: the set-up's, then one per pass; past the end it stands still.
+		std::vector<uint64_t> s_readings;
+		size_t s_nextReading = 0;
+
+		bool QueryScriptedFrequency(uint64_t& o_ticksPerSecond)
+		{
+			o_ticksPerSecond = TicksPerSecond;
+			return true;
+		}
+
+		uint64_t ReadScriptedCounter()
+		{
+			const size_t index = s_nextReading < s_readings.size() ? s_nextReading++ : s_readings.size() - 1;
+			return s_readings[index];
+		}
+
+		constexpr Clock::sSource s_scriptedSource{&QueryScriptedFrequency, &ReadScriptedCounter};
+
+		struct sPass
+		{
+			float frameSeconds = -1.0f;
+			uint32_t stepCount = 0;
+			bool appliedInput = false;
+			float submittedSystemSeconds = -1.0f;
+			float submittedSecondsSinceStep = -1.0f;
+			float frameSystemSeconds = -1.0f;
+			float frameSimulationSeconds = -1.0f;
+		};
+
+		// Records what the loop calls, pass by pass, and asks to exit in the pass given.
+		class cRecordingApplication final : public Application::iApplication
+		{
+		public:
+			explicit cRecordingApplication(const size_t i_exitInPass, const float i_timeScale = 1.0f)
+				: m_exitInPass(i_exitInPass)
+			{
+				m_timeScale = i_timeScale;
+			}
+
+			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			void AdvanceByFrameTime(const float i_seconds) override
+			{
+				RecordFrameTimes();
+				m_passes.emplace_back();
+				m_passes.back().frameSeconds = i_seconds;
+			}
+			void ReactToInput() override
+			{
+				if (m_passes.size() == m_exitInPass)
+				{
+					m_isExitRequested = true;
+				}
+			}
+			void StepSimulation(const float i_secondCount) override
+			{
+				EXPECT_EQ(i_secondCount, 1.0f / 60.0f);
+				++m_passes.back().stepCount;
+			}
+			void ApplyInputAfterSteps() override { m_passes.back().appliedInput = true; }
+			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
+			{
+				m_passes.back().submittedSystemSeconds = i_elapsedSeconds;
+				m_passes.back().submittedSecondsSinceStep = i_secondsSinceLastStep;
+			}
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "loop test"; }
+			const char* GetWindowClassLabel() const override { return "loop test class"; }
+
+			void RequestExitFromOutside() { m_isExitRequested = true; }
+
+			// The frame times the loop wrote into the record of the previous pass, which nothing
+			// has swapped since; called at the start of a pass and once the loop has ended.
+			void RecordFrameTimes()
+			{
+				if (m_passes.empty())
+				{
+					return;
+				}
+				m_passes.back().frameSystemSeconds = Renderer::s_frameBeingFilled->perFrame.systemSeconds;
+				m_passes.back().frameSimulationSeconds = Renderer::s_frameBeingFilled->perFrame.simulationSeconds;
+			}
+
+			std::vector<sPass> m_passes;
+			size_t m_exitInPass;
+		};
+
+		class ApplicationLoopTest : public testing::Test
+		{
+		protected:
+			ApplicationLoopTest()
+			{
+				Log::EnsureOpen();
+				Clock::SetSource(&s_scriptedSource);
+				Clock::s_ticksPerSecond = TicksPerSecond;
+			}
+			~ApplicationLoopTest() override
+			{
+				Clock::SetSource(nullptr);
+				Renderer::s_frameIsFilled.Close();
+				Renderer::s_frameMayBeFilled.Close();
+			}
+
+			// Runs the loop with a renderer that takes every frame at once, recording the frame
+			// times of each pass when the loop signals it.
+			void RunWithEagerRenderer(cRecordingApplication& io_application, std::vector<uint64_t> i_readings)
+			{
+				s_readings = std::move(i_readings);
+				s_nextReading = 0;
+				ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+				ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Set));
+				std::thread loop([&io_application] { io_application.RunApplicationLoop(); });
+				for (size_t pass = 0; pass < io_application.m_exitInPass; ++pass)
+				{
+					ASSERT_TRUE(Renderer::s_frameIsFilled.Wait(5000));
+					ASSERT_TRUE(Renderer::s_frameMayBeFilled.Set());
+				}
+				loop.join();
+				io_application.RecordFrameTimes();
+			}
+		};
+
+		std::vector<uint32_t> StepCounts(const std::vector<sPass>& i_passes)
+		{
+			std::vector<uint32_t> counts;
+			for (const sPass& pass : i_passes)
+			{
+				counts.push_back(pass.stepCount);
+			}
+			return counts;
+		}
+	}
+
+	TEST_F(ApplicationLoopTest, AHalfSecondPassRunsFiveStepsAndTheRestIsWorkedOffLater)
+	{
+		// The second pass lasts two seconds: it counts only half a second (30 steps' worth).
+		cRecordingApplication application(8);
+		RunWithEagerRenderer(application, {0, 120000, 120000, 120000, 120000, 120000, 120000, 120000, 120000});
+		EXPECT_EQ(StepCounts(application.m_passes), (std::vector<uint32_t>{5, 5, 5, 5, 5, 5, 0, 0}));
+		EXPECT_EQ(application.m_passes[0].frameSeconds, 0.5f);
+		EXPECT_EQ(application.m_passes[1].frameSeconds, 0.0f);
+		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, 0.5f);
+		// Simulation time in the record includes what waits for the next step.
+		EXPECT_EQ(application.m_passes[0].frameSimulationSeconds, 0.5f);
+		EXPECT_FLOAT_EQ(application.m_passes[0].submittedSecondsSinceStep, 25.0f / 60.0f);
+		EXPECT_EQ(application.m_passes[5].submittedSecondsSinceStep, 0.0f);
+		EXPECT_TRUE(application.m_passes[5].appliedInput);
+		EXPECT_FALSE(application.m_passes[6].appliedInput);
+	}
+
+	TEST_F(ApplicationLoopTest, LessThanAStepRunsNoStepAndAppliesNoInputButStillSubmits)
+	{
+		cRecordingApplication application(3);
+		RunWithEagerRenderer(application, {0, 400, 800, 1200});
+		EXPECT_EQ(StepCounts(application.m_passes), (std::vector<uint32_t>{0, 0, 1}));
+		EXPECT_FALSE(application.m_passes[0].appliedInput);
+		EXPECT_FALSE(application.m_passes[1].appliedInput);
+		EXPECT_TRUE(application.m_passes[2].appliedInput);
+		EXPECT_FLOAT_EQ(application.m_passes[1].submittedSecondsSinceStep, 800.0f / TicksPerSecond);
+		EXPECT_FLOAT_EQ(application.m_passes[2].submittedSecondsSinceStep, 200.0f / TicksPerSecond);
+		EXPECT_FLOAT_EQ(application.m_passes[1].frameSystemSeconds, 800.0f / TicksPerSecond);
+	}
+
+	TEST_F(ApplicationLoopTest, TheTimeScaleChangesStepsButNotFrameTime)
+	{
+		struct sCase
+		{
+			float timeScale;
+			std::vector<uint32_t> stepCounts;
+		};
+		for (const sCase& c : {sCase{0.0f, {0, 0, 0}}, sCase{2.0f, {2, 2, 2}}, sCase{0.5f, {0, 1, 0}}})
+		{
+			cRecordingApplication application(3, c.timeScale);
+			RunWithEagerRenderer(application, {0, 1000, 2000, 3000});
+			EXPECT_EQ(StepCounts(application.m_passes), c.stepCounts) << c.timeScale;
+			for (const sPass& pass : application.m_passes)
+			{
+				EXPECT_FLOAT_EQ(pass.frameSeconds, 1000.0f / TicksPerSecond) << c.timeScale;
+			}
+			EXPECT_FLOAT_EQ(application.m_passes[2].frameSystemSeconds, 3000.0f / TicksPerSecond) << c.timeScale;
+			if (c.timeScale == 0.0f)
+			{
+				EXPECT_EQ(application.m_passes[2].frameSimulationSeconds, 0.0f);
+			}
+			Renderer::s_frameIsFilled.Close();
+			Renderer::s_frameMayBeFilled.Close();
+		}
+	}
+
+	TEST_F(ApplicationLoopTest, AnExitRequestedInReactToInputLetsThePassFinish)
+	{
+		cRecordingApplication application(1);
+		RunWithEagerRenderer(application, {0, 2000});
+		ASSERT_EQ(application.m_passes.size(), 1u);
+		EXPECT_EQ(application.m_passes[0].stepCount, 2u);
+		EXPECT_TRUE(application.m_passes[0].appliedInput);
+		EXPECT_EQ(application.m_passes[0].frameSystemSeconds, 2000.0f / TicksPerSecond);
+	}
+
+	TEST_F(ApplicationLoopTest, AnExitRequestBeforeTheFirstPassCallsNoPassSlot)
+	{
+		cRecordingApplication application(0);
+		application.RequestExitFromOutside();
+		s_readings = {0};
+		s_nextReading = 0;
+		application.RunApplicationLoop();
+		EXPECT_TRUE(application.m_passes.empty());
+	}
+
+	TEST_F(ApplicationLoopTest, ARendererThatStopsTakingFramesEndsTheLoopOnceExitIsRequested)
+	{
+		s_readings = {0, 1000};
+		s_nextReading = 0;
+		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+		// Clear: the loop finds no record it may fill and keeps waiting in 250 ms tries.
+		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+		cRecordingApplication application(100);
+		std::thread loop([&application] { application.RunApplicationLoop(); });
+		std::this_thread::sleep_for(std::chrono::milliseconds(600));
+		application.RequestExitFromOutside();
+		loop.join();
+		ASSERT_EQ(application.m_passes.size(), 1u);
+		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, -1.0f) << "no record is submitted in that pass";
+	}
+
+	TEST_F(ApplicationLoopTest, AFailedWaitForARecordEndsTheLoopAndTellsTheUser)
+	{
+		s_readings = {0, 1000};
+		s_nextReading = 0;
+		const Testing::cLogCapture log;
+		const Testing::cUserMessageCapture messages;
+		cRecordingApplication application(100);
+		application.RunApplicationLoop();
+		// The last line is the renderer being told to stop waiting, on an event that does not exist either.
+		EXPECT_EQ(log.GetLines(),
+			(std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized",
+				"Failed to wait for graphics data for a new frame to be submittable",
+				"Linux failed to signal an event: Invalid argument"}));
+		ASSERT_EQ(messages.GetMessages().size(), 1u);
+		EXPECT_EQ(messages.GetMessages()[0].text,
+			"Something unexpected went wrong and rendering can't continue (the application will now exit)");
+	}
+}

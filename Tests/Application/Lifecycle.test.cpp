@@ -1,0 +1,146 @@
+// The framework's start-up, run and clean-up with a small application, in SDL's offscreen
+// video driver so that no display is needed.
+#include <Application/iApplication.h>
+#include <Platform/Log.h>
+
+#include <Support/cLogCapture.h>
+#include <Support/cScratchDirectory.h>
+#include <Support/cUserMessageCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace brenvik
+{
+	namespace
+	{
+		class cLifecycleApplication final : public Application::iApplication
+		{
+		public:
+			cOutcome m_initializeOutcome = Outcomes::Success;
+			// Passes after which ReactToInput asks to exit with m_exitCode; 0: never.
+			int m_exitAfterPasses = 1;
+			int32_t m_exitCode = 0;
+			// How long ReactToInput sleeps once it has asked to exit.
+			std::chrono::milliseconds m_stallAfterExit{0};
+
+			std::atomic<int> m_passCount = 0;
+			bool m_wasInitialized = false;
+			bool m_wasCleanedUp = false;
+
+			void ReactToInput() override
+			{
+				if (++m_passCount == m_exitAfterPasses)
+				{
+					RequestExit(m_exitCode);
+					std::this_thread::sleep_for(m_stallAfterExit);
+				}
+			}
+			cOutcome Initialize() override
+			{
+				m_wasInitialized = true;
+				return m_initializeOutcome;
+			}
+			cOutcome CleanUp() override
+			{
+				m_wasCleanedUp = true;
+				return Outcomes::Success;
+			}
+			const char* GetWindowTitle() const override { return "Lifecycle test"; }
+			const char* GetWindowClassLabel() const override { return "Lifecycle test class"; }
+
+			bool HasLoopThread() const { return m_applicationLoopThread.IsHoldingThread(); }
+			// Lets a stalled loop thread end before the object it uses goes away.
+			void WaitForLoopThread() { m_applicationLoopThread.Join(Sync::NoTimeLimit); }
+		};
+
+		class LifecycleTest : public testing::Test
+		{
+		protected:
+			LifecycleTest()
+			{
+				setenv("SDL_VIDEODRIVER", "offscreen", 1);
+				Log::Close();
+			}
+
+			int Run(cLifecycleApplication& io_application)
+			{
+				return Application::RunApplication(io_application, {});
+			}
+
+			Testing::cScratchDirectory m_directory;
+			Testing::cUserMessageCapture m_messages;
+		};
+
+		const char* const InitializationFailedText =
+			"Initialization failed! (Check the log file for details.) This program will now exit.";
+	}
+
+	TEST_F(LifecycleTest, ARunEndsWithTheExitCodeOfTheRequestAndALogThatClosesLast)
+	{
+		const Testing::cLogCapture log;
+		cLifecycleApplication application;
+		application.m_exitAfterPasses = 3;
+		application.m_exitCode = 7;
+		EXPECT_EQ(Run(application), 7);
+		EXPECT_TRUE(application.m_wasCleanedUp);
+		EXPECT_TRUE(m_messages.GetMessages().empty());
+		const std::vector<std::string> lines = log.GetLines();
+		ASSERT_FALSE(lines.empty());
+		EXPECT_EQ(lines.back(), "Closing log file");
+		for (const char* expected : {"Initialized time", "Registered main window class \"Lifecycle test class\"",
+				 "Created main window \"Lifecycle test\"", "Set main window resolution to 512 x 512",
+				 "The application was successfully initialized", "Unregistered main window class"})
+		{
+			EXPECT_TRUE(log.HasLine(expected)) << expected;
+		}
+		// The window was gone before clean-up, so clean-up only unregisters the class.
+		EXPECT_FALSE(log.HasLine("Destroyed main window"));
+	}
+
+	TEST_F(LifecycleTest, AFailedInitializeStartsNoLoopShowsOneBoxAndStillCleansUp)
+	{
+		const Testing::cLogCapture log;
+		cLifecycleApplication application;
+		application.m_initializeOutcome = Outcomes::Failure;
+		EXPECT_EQ(Run(application), 1);
+		EXPECT_FALSE(application.HasLoopThread());
+		EXPECT_EQ(application.m_passCount, 0);
+		EXPECT_TRUE(application.m_wasCleanedUp);
+		ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+		EXPECT_EQ(m_messages.GetMessages()[0].text, InitializationFailedText);
+		EXPECT_TRUE(log.HasLine("Application initialization failed!"));
+		// The window that existed is destroyed by clean-up, this time.
+		EXPECT_TRUE(log.HasLine("Destroyed main window"));
+		EXPECT_EQ(log.GetLines().back(), "Closing log file");
+	}
+
+	TEST_F(LifecycleTest, ALogThatCannotBeCreatedStopsAtTheFirstStep)
+	{
+		// A directory where the file should be: not even root can open it.
+		std::filesystem::create_directory(Log::FileName);
+		cLifecycleApplication application;
+		EXPECT_EQ(Run(application), 1);
+		EXPECT_FALSE(application.m_wasInitialized);
+		EXPECT_TRUE(application.m_wasCleanedUp);
+		ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+		EXPECT_EQ(m_messages.GetMessages()[0].text, InitializationFailedText);
+	}
+
+	TEST_F(LifecycleTest, ALoopThreadThatDoesNotEndInTimeIsReportedAndCleanUpGoesOn)
+	{
+		const Testing::cLogCapture log;
+		cLifecycleApplication application;
+		application.m_stallAfterExit = std::chrono::milliseconds(6500);
+		EXPECT_EQ(Run(application), 0);
+		EXPECT_TRUE(log.HasLine("The application loop thread didn't exit after waiting 5000 milliseconds"));
+		EXPECT_TRUE(log.HasLine("Unregistered main window class"));
+		EXPECT_EQ(log.GetLines().back(), "Closing log file");
+		application.WaitForLoopThread();
+	}
+}

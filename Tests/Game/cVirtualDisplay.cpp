@@ -1,0 +1,163 @@
+#include "cVirtualDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace brenvik::Testing
+{
+	namespace
+	{
+		// The display number Xvfb writes to the descriptor it was given, once it accepts clients.
+		std::string ReadDisplayNumber(const int i_descriptor)
+		{
+			std::string number;
+			char character = 0;
+			while (read(i_descriptor, &character, 1) == 1 && character != '\n')
+			{
+				number += character;
+			}
+			return number;
+		}
+
+		bool HasTitle(Display* const i_display, const Window i_window, const char* const i_title)
+		{
+			char* name = nullptr;
+			if (XFetchName(i_display, i_window, &name) == 0 || name == nullptr)
+			{
+				return false;
+			}
+			const bool matches = std::strcmp(name, i_title) == 0;
+			XFree(name);
+			return matches;
+		}
+
+		bool IsMapped(Display* const i_display, const Window i_window)
+		{
+			XWindowAttributes attributes{};
+			return XGetWindowAttributes(i_display, i_window, &attributes) != 0 && attributes.map_state == IsViewable;
+		}
+
+		Window FindMappedWindow(Display* const i_display, const char* const i_title)
+		{
+			Window root = 0;
+			Window parent = 0;
+			Window* children = nullptr;
+			unsigned int childCount = 0;
+			if (XQueryTree(i_display, DefaultRootWindow(i_display), &root, &parent, &children, &childCount) == 0)
+			{
+				return 0;
+			}
+			Window found = 0;
+			for (unsigned int i = 0; i < childCount && found == 0; ++i)
+			{
+				if (HasTitle(i_display, children[i], i_title) && IsMapped(i_display, children[i]))
+				{
+					found = children[i];
+				}
+			}
+			if (children)
+			{
+				XFree(children);
+			}
+			return found;
+		}
+	}
+
+	cVirtualDisplay::cVirtualDisplay()
+	{
+		int pipeDescriptors[2];
+		if (pipe(pipeDescriptors) != 0)
+		{
+			return;
+		}
+		m_serverProcess = fork();
+		if (m_serverProcess == 0)
+		{
+			close(pipeDescriptors[0]);
+			const std::string descriptor = std::to_string(pipeDescriptors[1]);
+			execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+				static_cast<char*>(nullptr));
+			_exit(127);
+		}
+		close(pipeDescriptors[1]);
+		const std::string number = m_serverProcess > 0 ? ReadDisplayNumber(pipeDescriptors[0]) : "";
+		close(pipeDescriptors[0]);
+		if (number.empty())
+		{
+			return;
+		}
+		m_name = ":" + number;
+		m_display = XOpenDisplay(m_name.c_str());
+	}
+
+	cVirtualDisplay::~cVirtualDisplay()
+	{
+		if (m_display)
+		{
+			XCloseDisplay(m_display);
+		}
+		if (m_serverProcess > 0)
+		{
+			kill(m_serverProcess, SIGTERM);
+			waitpid(m_serverProcess, nullptr, 0);
+		}
+	}
+
+	unsigned long cVirtualDisplay::WaitForWindow(const char* const i_title, const double i_seconds) const
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(i_seconds);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			if (const Window window = FindMappedWindow(m_display, i_title))
+			{
+				return window;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+		return 0;
+	}
+
+	bool cVirtualDisplay::GetClientSize(const unsigned long i_window, int& o_width, int& o_height) const
+	{
+		XWindowAttributes attributes{};
+		if (XGetWindowAttributes(m_display, i_window, &attributes) == 0)
+		{
+			return false;
+		}
+		o_width = attributes.width;
+		o_height = attributes.height;
+		return true;
+	}
+
+	bool cVirtualDisplay::SendDeleteWindow(const unsigned long i_window) const
+	{
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = i_window;
+		event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+		event.xclient.data.l[1] = CurrentTime;
+		const bool sent = XSendEvent(m_display, i_window, False, NoEventMask, &event) != 0;
+		XFlush(m_display);
+		return sent;
+	}
+
+	bool cVirtualDisplay::PressKey(const unsigned long i_window, const char* const i_keyName) const
+	{
+		const std::string command = "DISPLAY=" + m_name + " xdotool mousemove --window " + std::to_string(i_window) +
+			" 10 10 keydown " + i_keyName + " sleep 0.2 keyup " + i_keyName;
+		return std::system(command.c_str()) == 0;
+	}
+}

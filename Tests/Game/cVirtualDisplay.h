@@ -1,0 +1,41 @@
+// cVirtualDisplay: an Xvfb server of its own for the tests of the real program in a real
+// window, and the few X requests those tests make: find the program's window, read its client
+// size, send it keys and the window manager's close request.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+typedef struct _XDisplay Display;
+
+namespace brenvik::Testing
+{
+	class cVirtualDisplay
+	{
+	public:
+		// Starts Xvfb on a free display number; IsRunning tells whether that worked.
+		cVirtualDisplay();
+		~cVirtualDisplay();
+		cVirtualDisplay(const cVirtualDisplay&) = delete;
+		cVirtualDisplay& operator=(const cVirtualDisplay&) = delete;
+
+		bool IsRunning() const { return m_display != nullptr; }
+		// ":N", for the DISPLAY of the programs started on it.
+		const std::string& GetName() const { return m_name; }
+
+		// The top-level window with this title, waiting up to i_seconds for it to be mapped; 0 if none.
+		unsigned long WaitForWindow(const char* i_title, double i_seconds) const;
+		bool GetClientSize(unsigned long i_window, int& o_width, int& o_height) const;
+		// What a window manager sends when the user presses the close button.
+		bool SendDeleteWindow(unsigned long i_window) const;
+		// A real key held for a fifth of a second, as a person presses it (the game reads keys
+		// that are down, not presses), through xdotool with the pointer over the window.
+		bool PressKey(unsigned long i_window, const char* i_keyName) const;
+
+	private:
+		pid_t m_serverProcess = -1;
+		std::string m_name;
+		Display* m_display = nullptr;
+	};
+}
