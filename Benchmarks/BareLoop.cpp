@@ -1,8 +1,8 @@
 // The yardstick for the frame rate: an SDL2/OpenGL 3.3 window of the game's size that only
 // clears and swaps, with the same context attributes and swap interval as the game.
 //   bare-loop [--frames N] [--width W --height H]
-#include <SDL.h>
 #include <epoxy/gl.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -44,8 +44,8 @@ namespace brenvik
 		frame.clearColor = BackgroundColor;
 		frame.perFrame.viewTransform =
 			Math::InvertRigidTransform(Math::MakeRigidTransform(m_camera.orientation, m_camera.position));
-		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(m_camera.verticalFieldOfView,
-			m_camera.aspectRatio, m_camera.nearPlaneDistance, m_camera.farPlaneDistance);
+		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(
+			m_camera.verticalFieldOfView, m_camera.aspectRatio, m_camera.nearPlaneDistance, m_camera.farPlaneDistance);
 	}
 
 	cOutcome cParvelle::Initialize()

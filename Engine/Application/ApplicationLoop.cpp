@@ -88,7 +88,8 @@ namespace brenvik::Application
 			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 			frame.perFrame.systemSeconds = systemSeconds;
-			frame.perFrame.simulationSeconds = Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);
+			frame.perFrame.simulationSeconds =
+				Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);
 			Renderer::s_frameIsFilled.Set();
 
 			if (m_isExitRequested)

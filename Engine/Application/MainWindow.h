@@ -26,8 +26,8 @@ namespace brenvik::Application
 
 	// Creates the window hidden with a client area of exactly i_width x i_height; the window
 	// knows io_application from then on. On failure no window is left and o_window is null.
-	cOutcome BuildMainWindow(void* i_instance, const char* i_title, uint16_t i_atom, uint16_t i_width, uint16_t i_height,
-		iApplication& io_application, tWindowHandle& o_window);
+	cOutcome BuildMainWindow(void* i_instance, const char* i_title, uint16_t i_atom, uint16_t i_width,
+		uint16_t i_height, iApplication& io_application, tWindowHandle& o_window);
 	void ShowMainWindow(tWindowHandle i_window, int32_t i_showCommand);
 	// Destroys the window at once; its application learns of it as from any destruction.
 	cOutcome DestroyMainWindow(tWindowHandle i_window);

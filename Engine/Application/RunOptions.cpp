@@ -51,7 +51,8 @@ namespace brenvik::Application
 			{
 				o_options.screenshotPath = i_arguments[++i];
 			}
-			else if (std::strcmp(argument, "--frames") == 0 && hasValue && ParseFrameCount(i_arguments[i + 1], o_options.frameLimit))
+			else if (std::strcmp(argument, "--frames") == 0 && hasValue &&
+				ParseFrameCount(i_arguments[i + 1], o_options.frameLimit))
 			{
 				++i;
 			}

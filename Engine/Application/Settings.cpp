@@ -29,12 +29,9 @@ namespace
 	{
 		switch (i_status)
 		{
-		case LUA_ERRFILE:
-			return "Error opening or reading the user settings file \"%s\" even though it exists: %s";
-		case LUA_ERRSYNTAX:
-			return "Syntax error in the user settings file \"%s\": %s";
-		default:
-			return "Error loading the user settings file \"%s\": %s";
+		case LUA_ERRFILE: return "Error opening or reading the user settings file \"%s\" even though it exists: %s";
+		case LUA_ERRSYNTAX: return "Syntax error in the user settings file \"%s\": %s";
+		default: return "Error loading the user settings file \"%s\": %s";
 		}
 	}
 
@@ -54,8 +51,8 @@ namespace
 	}
 
 	// Judges the value on top of the stack; io_value changes only when the value is valid.
-	cOutcome CheckResolutionValue(lua_State* const i_state, const char* const i_key, const char* const i_dimension,
-		uint16_t& io_value)
+	cOutcome CheckResolutionValue(
+		lua_State* const i_state, const char* const i_key, const char* const i_dimension, uint16_t& io_value)
 	{
 		if (!lua_isinteger(i_state, -1))
 		{
@@ -72,7 +69,8 @@ namespace
 		}
 		if (value > Settings::MaximumResolution)
 		{
-			Log::Write("The user settings file %s specifies a resolution %s (%lli) that is bigger than the maximum (%u)",
+			Log::Write(
+				"The user settings file %s specifies a resolution %s (%lli) that is bigger than the maximum (%u)",
 				Settings::FileName, i_dimension, value, static_cast<unsigned>(Settings::MaximumResolution));
 			return Outcomes::InvalidFile;
 		}
@@ -82,8 +80,8 @@ namespace
 	}
 
 	// The table is on top of the stack, and is again afterwards.
-	cOutcome ReadResolutionKey(lua_State* const io_state, const char* const i_key, const char* const i_dimension,
-		uint16_t& io_value)
+	cOutcome ReadResolutionKey(
+		lua_State* const io_state, const char* const i_key, const char* const i_dimension, uint16_t& io_value)
 	{
 		lua_pushstring(io_state, i_key);
 		lua_gettable(io_state, -2);
@@ -193,8 +191,8 @@ namespace brenvik::Settings
 		lua_pushvalue(io_state, -2);
 		if (lua_setupvalue(io_state, -2, 1) == nullptr)
 		{
-			Log::WriteError(
-				"Internal error setting the Lua environment for the user settings file \"%s\"! This should never happen",
+			Log::WriteError("Internal error setting the Lua environment for the user settings file \"%s\"! This should "
+							"never happen",
 				FileName);
 			lua_pop(io_state, 2);
 			return Outcomes::Failure;

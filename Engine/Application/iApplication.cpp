@@ -137,8 +137,8 @@ namespace brenvik::Application
 		m_isExitRequested = true;
 	}
 
-	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments,
-		const sRunOptions& i_options)
+	int RunApplication(
+		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options)
 	{
 		ApplyRunOptions(i_options);
 		if (!io_application.StartFramework(i_arguments))

@@ -99,8 +99,8 @@ namespace brenvik::Application
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's
 	// exit code: the one the main window was destroyed with, or 1 after a failed start-up.
-	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments,
-		const sRunOptions& i_options);
+	int RunApplication(
+		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options);
 	// Without options: exactly the program as a user starts it.
 	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments);
 }

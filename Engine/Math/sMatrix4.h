@@ -17,14 +17,14 @@ namespace brenvik::Math
 	struct sMatrix4
 	{
 		float elements[16] = {
-		    1.0f, 0.0f, 0.0f, 0.0f, //
-		    0.0f, 1.0f, 0.0f, 0.0f, //
-		    0.0f, 0.0f, 1.0f, 0.0f, //
-		    0.0f, 0.0f, 0.0f, 1.0f, //
+			1.0f, 0.0f, 0.0f, 0.0f, //
+			0.0f, 1.0f, 0.0f, 0.0f, //
+			0.0f, 0.0f, 1.0f, 0.0f, //
+			0.0f, 0.0f, 0.0f, 1.0f, //
 		};
 	};
-	static_assert(sizeof(sMatrix4) == 64 && std::is_standard_layout_v<sMatrix4> &&
-	              std::is_trivially_copyable_v<sMatrix4>);
+	static_assert(
+		sizeof(sMatrix4) == 64 && std::is_standard_layout_v<sMatrix4> && std::is_trivially_copyable_v<sMatrix4>);
 
 	// The local-to-world transform that rotates by i_orientation (of unit length) and then moves to i_position.
 	sMatrix4 MakeRigidTransform(const sQuaternion& i_orientation, const sVec3& i_position);
@@ -34,6 +34,6 @@ namespace brenvik::Math
 	// Camera space (looking along -z) to clip space with depth 0 at the near plane and 1 at the far
 	// plane after the divide by w. The field of view is vertical, in radians; aspect is width / height;
 	// both distances positive and different.
-	sMatrix4 MakePerspectiveProjection(float i_verticalFieldOfView, float i_aspectRatio, float i_nearPlaneDistance,
-	                                   float i_farPlaneDistance);
+	sMatrix4 MakePerspectiveProjection(
+		float i_verticalFieldOfView, float i_aspectRatio, float i_nearPlaneDistance, float i_farPlaneDistance);
 }

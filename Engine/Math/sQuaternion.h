@@ -20,7 +20,7 @@ namespace brenvik::Math
 		float z = 0.0f;
 	};
 	static_assert(sizeof(sQuaternion) == 16 && std::is_standard_layout_v<sQuaternion> &&
-	              std::is_trivially_copyable_v<sQuaternion>);
+		std::is_trivially_copyable_v<sQuaternion>);
 
 	// The Hamilton product, i_left applied after i_right: i * j is k, j * i is -k.
 	constexpr sQuaternion operator*(const sQuaternion& i_left, const sQuaternion& i_right)
@@ -28,7 +28,7 @@ namespace brenvik::Math
 		const sQuaternion& a = i_left;
 		const sQuaternion& b = i_right;
 		return {a.w * b.w - (a.x * b.x + a.y * b.y + a.z * b.z), a.w * b.x + b.w * a.x + (a.y * b.z - a.z * b.y),
-		        a.w * b.y + b.w * a.y + (a.z * b.x - a.x * b.z), a.w * b.z + b.w * a.z + (a.x * b.y - a.y * b.x)};
+			a.w * b.y + b.w * a.y + (a.z * b.x - a.x * b.z), a.w * b.z + b.w * a.z + (a.x * b.y - a.y * b.x)};
 	}
 
 	// i_quaternion scaled to unit length; it must not be the zero quaternion.

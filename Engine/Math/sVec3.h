@@ -41,6 +41,6 @@ namespace brenvik::Math
 	constexpr sVec3 Cross(const sVec3& i_left, const sVec3& i_right)
 	{
 		return {i_left.y * i_right.z - i_left.z * i_right.y, i_left.z * i_right.x - i_left.x * i_right.z,
-		        i_left.x * i_right.y - i_left.y * i_right.x};
+			i_left.x * i_right.y - i_left.y * i_right.x};
 	}
 }

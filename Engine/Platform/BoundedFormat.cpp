@@ -4,8 +4,8 @@
 
 namespace brenvik
 {
-	bool FormatBounded(std::string& o_text, const char* const i_bufferName, const char* const i_format,
-		va_list i_arguments)
+	bool FormatBounded(
+		std::string& o_text, const char* const i_bufferName, const char* const i_format, va_list i_arguments)
 	{
 		char buffer[BoundedFormatBufferSize];
 		const int length = std::vsnprintf(buffer, sizeof(buffer), i_format, i_arguments);

@@ -58,8 +58,8 @@ namespace brenvik::Sync
 		}
 		if (const uint32_t error = CloseHandle(); error != 0)
 		{
-			Log::WriteError("%s failed to close an event handle: %s", SystemName,
-			                Os::DescribeSystemError(error).c_str());
+			Log::WriteError(
+				"%s failed to close an event handle: %s", SystemName, Os::DescribeSystemError(error).c_str());
 		}
 	}
 }

@@ -41,10 +41,10 @@ namespace brenvik::Sync
 		launchData.function = i_function;
 		launchData.userData = io_userData;
 		if (const cOutcome created = launchData.copiedEvent.Create(eResetMode::Manual, eStartState::Clear);
-		    created.Failed())
+			created.Failed())
 		{
-			Log::WriteError("A thread couldn't be started because %s failed to create a thread data extraction event",
-			                SystemName);
+			Log::WriteError(
+				"A thread couldn't be started because %s failed to create a thread data extraction event", SystemName);
 			return created;
 		}
 		if (const uint32_t error = CreateThread(launchData); error != 0)
@@ -57,15 +57,15 @@ namespace brenvik::Sync
 		if (copied.Failed())
 		{
 			Log::WriteError("%s failed to wait for a new thread to extract thread data, and so the new thread must be "
-			                "forcibly terminated",
-			                SystemName);
+							"forcibly terminated",
+				SystemName);
 			UserMessage::Show(
-			    "Something unexpected went wrong when creating a new thread,  and the application is now in "
-			    "an unstable state and may crash or show unpredictable behavior.");
+				"Something unexpected went wrong when creating a new thread,  and the application is now in "
+				"an unstable state and may crash or show unpredictable behavior.");
 			if (const uint32_t error = ForciblyTerminate(); error != 0)
 			{
 				Log::WriteError("%s failed to forcibly terminate the new thread: %s", SystemName,
-				                Os::DescribeSystemError(error).c_str());
+					Os::DescribeSystemError(error).c_str());
 			}
 		}
 		// The record's event is closed as it goes out of scope; the thread stays held either way.
@@ -82,8 +82,8 @@ namespace brenvik::Sync
 		const cOutcome outcome = WaitForEnd(i_timeLimit_ms, error);
 		if (outcome == Outcomes::Failure)
 		{
-			Log::WriteError("%s failed waiting for a thread to exit: %s", SystemName,
-			                Os::DescribeSystemError(error).c_str());
+			Log::WriteError(
+				"%s failed waiting for a thread to exit: %s", SystemName, Os::DescribeSystemError(error).c_str());
 		}
 		return outcome;
 	}
@@ -96,8 +96,8 @@ namespace brenvik::Sync
 		}
 		if (const uint32_t error = ReleaseHandle(); error != 0)
 		{
-			Log::WriteError("%s failed to close a thread handle: %s", SystemName,
-			                Os::DescribeSystemError(error).c_str());
+			Log::WriteError(
+				"%s failed to close a thread handle: %s", SystemName, Os::DescribeSystemError(error).c_str());
 			return Outcomes::Failure;
 		}
 		return Outcomes::Success;

@@ -68,10 +68,7 @@ namespace brenvik
 				Log::Close();
 			}
 
-			int Run(cLifecycleApplication& io_application)
-			{
-				return Application::RunApplication(io_application, {});
-			}
+			int Run(cLifecycleApplication& io_application) { return Application::RunApplication(io_application, {}); }
 
 			Testing::cScratchDirectory m_directory;
 			Testing::cUserMessageCapture m_messages;

@@ -119,11 +119,14 @@ namespace brenvik
 				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::Success, 720},
 			{"string and boolean", eSettingsFile::Written, "resolutionWidth = \"1280\"\nresolutionHeight = true\n",
 				{"The user settings file settings.ini specifies a string for resolutionWidth instead of an integer",
-					"The user settings file settings.ini specifies a boolean for resolutionHeight instead of an integer"},
+					"The user settings file settings.ini specifies a boolean for resolutionHeight instead of an "
+					"integer"},
 				Outcomes::Success, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			// The width set before the error is not read.
-			{"calls print", eSettingsFile::Written, "resolutionWidth = 1280\nprint(\"hello\")\nresolutionHeight = 720\n",
-				{"Error in the user settings file \"settings.ini\": settings.ini:2: attempt to call a nil value (global "
+			{"calls print", eSettingsFile::Written,
+				"resolutionWidth = 1280\nprint(\"hello\")\nresolutionHeight = 720\n",
+				{"Error in the user settings file \"settings.ini\": settings.ini:2: attempt to call a nil value "
+				 "(global "
 				 "'print')"},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"syntax error", eSettingsFile::Written, "resolutionWidth = 1280\nresolutionHeight = = 720\n",

@@ -129,23 +129,23 @@ namespace brenvik
 		const sQuaternion k{0, 0, 0, 1};
 		const sQuaternion q{1, 2, 3, 4};
 		const sCase cases[] = {
-		    {i, j, k},
-		    {j, i, {0, 0, 0, -1}},
-		    {j, k, i},
-		    {k, j, {0, -1, 0, 0}},
-		    {k, i, j},
-		    {i, k, {0, 0, -1, 0}},
-		    {i, i, {-1, 0, 0, 0}},
-		    {sQuaternion{}, q, q},
-		    {q, sQuaternion{}, q},
-		    {q, {5, 6, 7, 8}, {-60, 12, 30, 24}},
-		    {{5, 6, 7, 8}, q, {-60, 20, 14, 32}},
+			{i, j, k},
+			{j, i, {0, 0, 0, -1}},
+			{j, k, i},
+			{k, j, {0, -1, 0, 0}},
+			{k, i, j},
+			{i, k, {0, 0, -1, 0}},
+			{i, i, {-1, 0, 0, 0}},
+			{sQuaternion{}, q, q},
+			{q, sQuaternion{}, q},
+			{q, {5, 6, 7, 8}, {-60, 12, 30, 24}},
+			{{5, 6, 7, 8}, q, {-60, 20, 14, 32}},
 		};
 		for (const sCase& c : cases)
 		{
 			SCOPED_TRACE(testing::Message()
-			             << "(" << c.left.w << ", " << c.left.x << ", " << c.left.y << ", " << c.left.z << ") * ("
-			             << c.right.w << ", " << c.right.x << ", " << c.right.y << ", " << c.right.z << ")");
+				<< "(" << c.left.w << ", " << c.left.x << ", " << c.left.y << ", " << c.left.z << ") * (" << c.right.w
+				<< ", " << c.right.x << ", " << c.right.y << ", " << c.right.z << ")");
 			ExpectNear(c.left * c.right, c.product);
 		}
 	}
@@ -158,10 +158,10 @@ namespace brenvik
 		};
 		const float r = 1.0f / std::sqrt(30.0f);
 		const sCase cases[] = {
-		    {{1, 2, 3, 4}, {r, 2 * r, 3 * r, 4 * r}},
-		    {{-3, 0, 4, 0}, {-0.6f, 0, 0.8f, 0}},
-		    {{0, 0, 0, 2}, {0, 0, 0, 1}},
-		    {{0.5f, 0, 0, 0}, {1, 0, 0, 0}},
+			{{1, 2, 3, 4}, {r, 2 * r, 3 * r, 4 * r}},
+			{{-3, 0, 4, 0}, {-0.6f, 0, 0.8f, 0}},
+			{{0, 0, 0, 2}, {0, 0, 0, 1}},
+			{{0.5f, 0, 0, 0}, {1, 0, 0, 0}},
 		};
 		for (const sCase& c : cases)
 		{
@@ -182,10 +182,10 @@ namespace brenvik
 			sVec3 axis, from, to;
 		};
 		const sCase cases[] = {
-		    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-		    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-		    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-		    {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
+			{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+			{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+			{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+			{{0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
 		};
 		const sVec3 position{10, 20, 30};
 		for (const sCase& c : cases)
@@ -214,7 +214,7 @@ namespace brenvik
 	{
 		const sVec3 axis{1.0f / std::sqrt(14.0f), 2.0f / std::sqrt(14.0f), 3.0f / std::sqrt(14.0f)};
 		const sQuaternion orientation =
-		    Math::Normalize(Math::MakeRotation(0.7f, axis) * Math::MakeRotation(-2.0f, {0, 1, 0}));
+			Math::Normalize(Math::MakeRotation(0.7f, axis) * Math::MakeRotation(-2.0f, {0, 1, 0}));
 		const sMatrix4 cameraToWorld = Math::MakeRigidTransform(orientation, {4, -5, 6});
 		const sMatrix4 worldToCamera = Math::InvertRigidTransform(cameraToWorld);
 		ExpectElements(Multiply(worldToCamera, cameraToWorld), Identity, 1e-5f);
@@ -238,7 +238,7 @@ namespace brenvik
 		{
 			SCOPED_TRACE(testing::Message() << "near " << c.nearDistance << ", far " << c.farDistance);
 			const sMatrix4 projection =
-			    Math::MakePerspectiveProjection(fieldOfView, aspectRatio, c.nearDistance, c.farDistance);
+				Math::MakePerspectiveProjection(fieldOfView, aspectRatio, c.nearDistance, c.farDistance);
 			const sHomogeneous nearPoint = Transform(projection, {0, 0, -c.nearDistance, 1});
 			const sHomogeneous farPoint = Transform(projection, {0, 0, -c.farDistance, 1});
 			EXPECT_NEAR(nearPoint.z / nearPoint.w, 0.0f, 1e-5f);

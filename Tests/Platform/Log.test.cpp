@@ -143,15 +143,17 @@ namespace brenvik
 		std::vector<std::thread> threads;
 		for (int t = 0; t < threadCount; ++t)
 		{
-			threads.emplace_back([t] {
-				for (int i = 0; i < lineCount; ++i)
+			threads.emplace_back(
+				[t]
 				{
-					if (i % 2 == 0)
-						Log::Write("thread %d line %d %s", t, i, std::string(100, 'a' + t).c_str());
-					else
-						Log::WriteError("thread %d line %d %s", t, i, std::string(100, 'a' + t).c_str());
-				}
-			});
+					for (int i = 0; i < lineCount; ++i)
+					{
+						if (i % 2 == 0)
+							Log::Write("thread %d line %d %s", t, i, std::string(100, 'a' + t).c_str());
+						else
+							Log::WriteError("thread %d line %d %s", t, i, std::string(100, 'a' + t).c_str());
+					}
+				});
 		}
 		for (std::thread& thread : threads)
 		{
@@ -186,8 +188,8 @@ namespace brenvik
 	TEST_F(LogTest, ALineAfterCloseInAChildIsClosedByTheStaticStream)
 	{
 		EXPECT_EQ(SplitLines(RunProbe("write-after-close")),
-			(std::vector<std::string>{"Opened log file \"brenvik.log\"", "first", "Closing log file", "Re-opened log file",
-				"second", "Closing log file"}));
+			(std::vector<std::string>{"Opened log file \"brenvik.log\"", "first", "Closing log file",
+				"Re-opened log file", "second", "Closing log file"}));
 	}
 
 	TEST_F(LogTest, ALineAfterTheStreamWasDestroyedRecreatesItAndIsClosedAtExit)

@@ -227,7 +227,9 @@ namespace brenvik
 			const char16_t* utf16;
 		};
 		const sCase cases[] = {
-			{"a\xFF" "b", u"a\uFFFDb"},
+			{"a\xFF"
+			 "b",
+				u"a\uFFFDb"},
 			{"\x80", u"\uFFFD"},
 			// Cut short, at the end and before other text.
 			{"\xE2\x82", u"\uFFFD"},
@@ -250,7 +252,9 @@ namespace brenvik
 			const char* utf8;
 		};
 		const sCase cases[] = {
-			{u"a\xD800" u"b", "a\uFFFDb"},
+			{u"a\xD800"
+			 u"b",
+				"a\uFFFDb"},
 			{u"x\xD83D", "x\uFFFD"},
 			{u"\xDC00\xD800", "\uFFFD\uFFFD"},
 		};

@@ -90,12 +90,12 @@ namespace brenvik
 		Sync::cWaitableEvent event;
 		EXPECT_EQ(event.Wait(Sync::NoTimeLimit), Outcomes::Failure);
 		EXPECT_EQ(m_log.GetLines(),
-		          (std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized"}));
+			(std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized"}));
 
 		m_log.Clear();
 		EXPECT_EQ(event.Set(), Outcomes::Failure);
 		EXPECT_EQ(m_log.GetLines(),
-		          (std::vector<std::string>{"Linux failed to signal an event: " + Os::DescribeSystemError(EINVAL)}));
+			(std::vector<std::string>{"Linux failed to signal an event: " + Os::DescribeSystemError(EINVAL)}));
 	}
 
 	TEST_F(WaitableEventTest, EachModeAndStartStateAnswersTwoWaitsInTurn)
@@ -108,15 +108,15 @@ namespace brenvik
 			cOutcome second;
 		};
 		const sCase cases[] = {
-		    {Sync::eResetMode::Automatic, Sync::eStartState::Clear, Outcomes::TimedOut, Outcomes::TimedOut},
-		    {Sync::eResetMode::Automatic, Sync::eStartState::Set, Outcomes::Success, Outcomes::TimedOut},
-		    {Sync::eResetMode::Manual, Sync::eStartState::Clear, Outcomes::TimedOut, Outcomes::TimedOut},
-		    {Sync::eResetMode::Manual, Sync::eStartState::Set, Outcomes::Success, Outcomes::Success},
+			{Sync::eResetMode::Automatic, Sync::eStartState::Clear, Outcomes::TimedOut, Outcomes::TimedOut},
+			{Sync::eResetMode::Automatic, Sync::eStartState::Set, Outcomes::Success, Outcomes::TimedOut},
+			{Sync::eResetMode::Manual, Sync::eStartState::Clear, Outcomes::TimedOut, Outcomes::TimedOut},
+			{Sync::eResetMode::Manual, Sync::eStartState::Set, Outcomes::Success, Outcomes::Success},
 		};
 		for (const sCase& c : cases)
 		{
-			SCOPED_TRACE(testing::Message()
-			             << "mode " << static_cast<int>(c.mode) << ", state " << static_cast<int>(c.state));
+			SCOPED_TRACE(
+				testing::Message() << "mode " << static_cast<int>(c.mode) << ", state " << static_cast<int>(c.state));
 			Sync::cWaitableEvent event;
 			ASSERT_EQ(event.Create(c.mode, c.state), Outcomes::Success);
 			EXPECT_EQ(event.Wait(0), c.first);
@@ -171,8 +171,8 @@ namespace brenvik
 		{
 			waiter.join();
 		}
-		EXPECT_EQ(outcomes, (std::array<cOutcome, 4>{Outcomes::Success, Outcomes::Success, Outcomes::Success,
-		                                             Outcomes::Success}));
+		EXPECT_EQ(outcomes,
+			(std::array<cOutcome, 4>{Outcomes::Success, Outcomes::Success, Outcomes::Success, Outcomes::Success}));
 		EXPECT_EQ(event.Wait(0), Outcomes::Success);
 	}
 
@@ -271,7 +271,7 @@ namespace brenvik
 		ASSERT_EQ(thread.Start(RunUntilReleased, &gate), Outcomes::Success);
 		EXPECT_EQ(thread.Start(CountRun, &otherRunCount), Outcomes::Failure);
 		EXPECT_EQ(m_log.GetLines(),
-		          (std::vector<std::string>{"An attempt was made to start a thread that was already running"}));
+			(std::vector<std::string>{"An attempt was made to start a thread that was already running"}));
 		EXPECT_EQ(thread.Join(50), Outcomes::TimedOut);
 
 		gate.release.Set();
@@ -293,7 +293,7 @@ namespace brenvik
 		EXPECT_EQ(thread.Start(nullptr, nullptr), Outcomes::Failure);
 		EXPECT_FALSE(thread.IsHoldingThread());
 		EXPECT_EQ(m_log.GetLines(),
-		          (std::vector<std::string>{"An attempt was made to start a thread without a function to run"}));
+			(std::vector<std::string>{"An attempt was made to start a thread without a function to run"}));
 	}
 
 	TEST_F(WorkerThreadTest, ClosingARunningThreadNeitherWaitsNorStopsItAndASecondCloseDoesNothing)

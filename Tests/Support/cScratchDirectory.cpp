@@ -30,8 +30,8 @@ namespace brenvik::Testing
 		{
 			std::error_code ignored;
 			// A test may have taken write permission away; give it back so removal succeeds.
-			std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-				std::filesystem::perm_options::add, ignored);
+			std::filesystem::permissions(
+				m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
 			std::filesystem::remove_all(m_path, ignored);
 		}
 	}

@@ -148,8 +148,8 @@ namespace brenvik::Application
 		{
 			return prepared;
 		}
-		SDL_Window* const window = SDL_CreateWindow(i_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-			i_width, i_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+		SDL_Window* const window = SDL_CreateWindow(i_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, i_width,
+			i_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
 		o_window = FromSdl(window);
 		if (!window)
 		{

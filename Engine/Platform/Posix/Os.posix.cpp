@@ -25,8 +25,8 @@ namespace
 		return std::string("\"") + i_path + "\"";
 	}
 
-	std::string SystemFailureText(const char* const i_attempt, const char* const i_path, const char* const i_detail,
-		const int i_error)
+	std::string SystemFailureText(
+		const char* const i_attempt, const char* const i_path, const char* const i_detail, const int i_error)
 	{
 		return std::string("Linux failed to ") + i_attempt + " " + Quoted(i_path) + i_detail + ": " +
 			Os::DescribeSystemError(static_cast<uint32_t>(i_error));
@@ -50,8 +50,8 @@ namespace
 		return Outcomes::Failure;
 	}
 
-	cOutcome DescribeAllocationFailure(const char* const i_path, const uint64_t i_size,
-		std::string* const o_errorMessage)
+	cOutcome DescribeAllocationFailure(
+		const char* const i_path, const uint64_t i_size, std::string* const o_errorMessage)
 	{
 		Describe(o_errorMessage,
 			"Failed to allocate " + std::to_string(i_size) + " bytes to read in the file " + Quoted(i_path));
@@ -133,8 +133,8 @@ namespace
 
 	// Files of /proc and /sys report a size of 0 and make their contents as they are read, so
 	// the block grows until the file ends.
-	cOutcome ReadUnsized(const int i_file, const char* const i_path, sFileContents& o_contents,
-		std::string* const o_errorMessage)
+	cOutcome ReadUnsized(
+		const int i_file, const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
 	{
 		uint64_t capacity = 0;
 		uint64_t readCount = 0;
@@ -169,8 +169,8 @@ namespace
 		return Outcomes::Success;
 	}
 
-	cOutcome ReadOpenFile(const int i_file, const char* const i_path, sFileContents& o_contents,
-		std::string* const o_errorMessage)
+	cOutcome ReadOpenFile(
+		const int i_file, const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
 	{
 		struct stat status;
 		if (fstat(i_file, &status) != 0)

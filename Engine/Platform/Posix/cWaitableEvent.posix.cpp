@@ -127,7 +127,7 @@ namespace brenvik::Sync
 		while (!handle.isSignalled && error == 0)
 		{
 			error = hasLimit ? pthread_cond_timedwait(&handle.condition, &handle.mutex, &deadline)
-			                 : pthread_cond_wait(&handle.condition, &handle.mutex);
+							 : pthread_cond_wait(&handle.condition, &handle.mutex);
 		}
 		if (handle.isSignalled)
 		{
@@ -160,8 +160,8 @@ namespace brenvik::Sync
 		handle.isSignalled = true;
 		// Signalled under the mutex: a waiter cannot return, and so cannot destroy the event,
 		// before this thread is done with it.
-		return static_cast<uint32_t>(handle.isManualReset ? pthread_cond_broadcast(&handle.condition)
-		                                                  : pthread_cond_signal(&handle.condition));
+		return static_cast<uint32_t>(
+			handle.isManualReset ? pthread_cond_broadcast(&handle.condition) : pthread_cond_signal(&handle.condition));
 	}
 
 	uint32_t cWaitableEvent::CloseHandle()
