@@ -1,0 +1,334 @@
+#include "cLuaTable.h"
+
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+
+#include <cmath>
+
+namespace brenvik::Assets
+{
+	namespace
+	{
+		const char* TypeNameAt(lua_State* const i_state, const int i_index)
+		{
+			return lua_typename(i_state, lua_type(i_state, i_index));
+		}
+	}
+
+	cLuaTable::sShared::~sShared()
+	{
+		if (state)
+		{
+			lua_close(state);
+		}
+	}
+
+	cLuaTable::cLuaTable(std::shared_ptr<sShared> i_shared, const int i_reference, std::string i_path)
+		: m_shared(std::move(i_shared)), m_state(m_shared->state), m_reference(i_reference), m_path(std::move(i_path))
+	{
+	}
+
+	cLuaTable cLuaTable::LoadFile(const std::string& i_sourcePath, std::string& o_error)
+	{
+		auto shared = std::make_shared<sShared>();
+		shared->sourceName = i_sourcePath;
+		shared->state = luaL_newstate();
+		if (!shared->state)
+		{
+			o_error = i_sourcePath + ": no memory for a Lua state";
+			return {};
+		}
+		return Run(shared, luaL_loadfilex(shared->state, i_sourcePath.c_str(), "t"), o_error);
+	}
+
+	cLuaTable cLuaTable::LoadText(const std::string& i_text, const std::string& i_name, std::string& o_error)
+	{
+		auto shared = std::make_shared<sShared>();
+		shared->sourceName = i_name;
+		shared->state = luaL_newstate();
+		if (!shared->state)
+		{
+			o_error = i_name + ": no memory for a Lua state";
+			return {};
+		}
+		const std::string chunkName = "=" + i_name;
+		return Run(shared,
+			luaL_loadbufferx(shared->state, i_text.data(), i_text.size(), chunkName.c_str(), "t"), o_error);
+	}
+
+	cLuaTable cLuaTable::Run(std::shared_ptr<sShared> io_shared, const int i_loadStatus, std::string& o_error)
+	{
+		lua_State* const state = io_shared->state;
+		if (i_loadStatus != LUA_OK)
+		{
+			o_error = lua_tostring(state, -1) ? lua_tostring(state, -1) : "the source could not be loaded";
+			return {};
+		}
+		// The environment: the math library and nothing else.
+		lua_newtable(state);
+		luaL_requiref(state, LUA_MATHLIBNAME, luaopen_math, 0);
+		lua_setfield(state, -2, LUA_MATHLIBNAME);
+		if (!lua_setupvalue(state, -2, 1))
+		{
+			lua_pop(state, 1);
+		}
+		if (lua_pcall(state, 0, 1, 0) != LUA_OK)
+		{
+			o_error = lua_tostring(state, -1) ? lua_tostring(state, -1) : "the source failed to run";
+			return {};
+		}
+		if (!lua_istable(state, -1))
+		{
+			o_error = io_shared->sourceName + ": the source must return a table, not a " + TypeNameAt(state, -1);
+			return {};
+		}
+		const int reference = luaL_ref(state, LUA_REGISTRYINDEX);
+		return cLuaTable(std::move(io_shared), reference, "");
+	}
+
+	const std::string& cLuaTable::GetError() const
+	{
+		static const std::string invalid = "the table does not exist";
+		return m_shared ? m_shared->error : invalid;
+	}
+
+	void cLuaTable::RecordError(const std::string& i_path, const std::string& i_problem) const
+	{
+		if (!m_shared || !m_shared->error.empty())
+		{
+			return;
+		}
+		m_shared->error = m_shared->sourceName + ": " + (i_path.empty() ? "" : i_path + ": ") + i_problem;
+	}
+
+	void cLuaTable::Fail(const std::string& i_problem) const
+	{
+		RecordError(m_path, i_problem);
+	}
+
+	void cLuaTable::Fail(const std::string& i_key, const std::string& i_problem) const
+	{
+		RecordError(FieldPath(i_key.c_str()), i_problem);
+	}
+
+	std::string cLuaTable::FieldPath(const char* const i_key) const
+	{
+		return m_path.empty() ? std::string(i_key) : m_path + "." + i_key;
+	}
+
+	std::string cLuaTable::ItemPath(const size_t i_index) const
+	{
+		return (m_path.empty() ? std::string("[") : m_path + "[") + std::to_string(i_index) + "]";
+	}
+
+	bool cLuaTable::PushField(const char* const i_key) const
+	{
+		if (!m_state)
+		{
+			return false;
+		}
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		lua_getfield(m_state, -1, i_key);
+		lua_remove(m_state, -2);
+		return true;
+	}
+
+	bool cLuaTable::PushItem(const size_t i_index) const
+	{
+		if (!m_state)
+		{
+			return false;
+		}
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		lua_rawgeti(m_state, -1, static_cast<lua_Integer>(i_index));
+		lua_remove(m_state, -2);
+		return true;
+	}
+
+	bool cLuaTable::Has(const char* const i_key) const
+	{
+		if (!PushField(i_key))
+		{
+			return false;
+		}
+		const bool has = !lua_isnil(m_state, -1);
+		lua_pop(m_state, 1);
+		return has;
+	}
+
+	bool cLuaTable::IsOfType(const char* const i_key, const int i_luaType) const
+	{
+		if (!PushField(i_key))
+		{
+			return false;
+		}
+		const bool is = lua_type(m_state, -1) == i_luaType;
+		lua_pop(m_state, 1);
+		return is;
+	}
+
+	bool cLuaTable::IsOfType(const size_t i_index, const int i_luaType) const
+	{
+		if (!PushItem(i_index))
+		{
+			return false;
+		}
+		const bool is = lua_type(m_state, -1) == i_luaType;
+		lua_pop(m_state, 1);
+		return is;
+	}
+
+	size_t cLuaTable::GetLength() const
+	{
+		if (!m_state)
+		{
+			return 0;
+		}
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		const size_t length = lua_rawlen(m_state, -1);
+		lua_pop(m_state, 1);
+		return length;
+	}
+
+	// The Take functions read the value on top of the stack and pop it.
+	cLuaTable cLuaTable::TakeTable(const std::string& i_path) const
+	{
+		if (!lua_istable(m_state, -1))
+		{
+			RecordError(i_path, std::string("expected a table, got ") + TypeNameAt(m_state, -1));
+			lua_pop(m_state, 1);
+			return {};
+		}
+		const int reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
+		return cLuaTable(m_shared, reference, i_path);
+	}
+
+	double cLuaTable::TakeNumber(const std::string& i_path) const
+	{
+		double value = 0.0;
+		if (lua_type(m_state, -1) != LUA_TNUMBER)
+		{
+			RecordError(i_path, std::string("expected a number, got ") + TypeNameAt(m_state, -1));
+		}
+		else
+		{
+			value = lua_tonumber(m_state, -1);
+			if (!std::isfinite(value))
+			{
+				RecordError(i_path, "expected a finite number");
+				value = 0.0;
+			}
+		}
+		lua_pop(m_state, 1);
+		return value;
+	}
+
+	int64_t cLuaTable::TakeInteger(const std::string& i_path, const int64_t i_minimum, const int64_t i_maximum) const
+	{
+		int64_t value = 0;
+		const std::string range = " from " + std::to_string(i_minimum) + " to " + std::to_string(i_maximum);
+		if (!lua_isinteger(m_state, -1))
+		{
+			RecordError(i_path, "expected an integer" + range + ", got " +
+					(lua_type(m_state, -1) == LUA_TNUMBER ? std::string("a float") : TypeNameAt(m_state, -1)));
+		}
+		else
+		{
+			value = lua_tointeger(m_state, -1);
+			if (value < i_minimum || value > i_maximum)
+			{
+				RecordError(i_path, "expected an integer" + range + ", got " + std::to_string(value));
+				value = 0;
+			}
+		}
+		lua_pop(m_state, 1);
+		return value;
+	}
+
+	std::string cLuaTable::TakeString(const std::string& i_path) const
+	{
+		std::string value;
+		if (lua_type(m_state, -1) != LUA_TSTRING)
+		{
+			RecordError(i_path, std::string("expected a string, got ") + TypeNameAt(m_state, -1));
+		}
+		else
+		{
+			size_t length = 0;
+			const char* const text = lua_tolstring(m_state, -1, &length);
+			value.assign(text, length);
+		}
+		lua_pop(m_state, 1);
+		return value;
+	}
+
+	cLuaTable cLuaTable::GetTable(const char* const i_key) const
+	{
+		return PushField(i_key) ? TakeTable(FieldPath(i_key)) : cLuaTable();
+	}
+
+	cLuaTable cLuaTable::GetTable(const size_t i_index) const
+	{
+		return PushItem(i_index) ? TakeTable(ItemPath(i_index)) : cLuaTable();
+	}
+
+	double cLuaTable::GetNumber(const char* const i_key) const
+	{
+		return PushField(i_key) ? TakeNumber(FieldPath(i_key)) : 0.0;
+	}
+
+	double cLuaTable::GetNumber(const size_t i_index) const
+	{
+		return PushItem(i_index) ? TakeNumber(ItemPath(i_index)) : 0.0;
+	}
+
+	double cLuaTable::GetNumber(const char* const i_key, const double i_default) const
+	{
+		return Has(i_key) ? GetNumber(i_key) : i_default;
+	}
+
+	int64_t cLuaTable::GetInteger(const char* const i_key, const int64_t i_minimum, const int64_t i_maximum) const
+	{
+		return PushField(i_key) ? TakeInteger(FieldPath(i_key), i_minimum, i_maximum) : 0;
+	}
+
+	int64_t cLuaTable::GetInteger(const size_t i_index, const int64_t i_minimum, const int64_t i_maximum) const
+	{
+		return PushItem(i_index) ? TakeInteger(ItemPath(i_index), i_minimum, i_maximum) : 0;
+	}
+
+	bool cLuaTable::GetBoolean(const char* const i_key) const
+	{
+		if (!PushField(i_key))
+		{
+			return false;
+		}
+		bool value = false;
+		if (!lua_isboolean(m_state, -1))
+		{
+			RecordError(FieldPath(i_key), std::string("expected a boolean, got ") + TypeNameAt(m_state, -1));
+		}
+		else
+		{
+			value = lua_toboolean(m_state, -1) != 0;
+		}
+		lua_pop(m_state, 1);
+		return value;
+	}
+
+	bool cLuaTable::GetBoolean(const char* const i_key, const bool i_default) const
+	{
+		return Has(i_key) ? GetBoolean(i_key) : i_default;
+	}
+
+	std::string cLuaTable::GetString(const char* const i_key) const
+	{
+		return PushField(i_key) ? TakeString(FieldPath(i_key)) : std::string();
+	}
+
+	std::string cLuaTable::GetString(const size_t i_index) const
+	{
+		return PushItem(i_index) ? TakeString(ItemPath(i_index)) : std::string();
+	}
+}
