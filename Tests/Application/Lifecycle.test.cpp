@@ -1,5 +1,6 @@
 // The framework's start-up, run and clean-up with a small application, in SDL's offscreen
 // video driver so that no display is needed.
+#include <Application/MainWindow.h>
 #include <Application/iApplication.h>
 #include <Platform/Log.h>
 
@@ -26,8 +27,10 @@ namespace brenvik
 			// Passes after which ReactToInput asks to exit with m_exitCode; 0: never.
 			int m_exitAfterPasses = 1;
 			int32_t m_exitCode = 0;
-			// How long ReactToInput sleeps once it has asked to exit.
-			std::chrono::milliseconds m_stallAfterExit{0};
+			// With a stall: the pass after which the window is closed as the user closes it, and
+			// how long the next pass then sleeps, with its frame not yet submitted.
+			int m_closeAfterPasses = 0;
+			std::chrono::milliseconds m_stall{0};
 
 			std::atomic<int> m_passCount = 0;
 			bool m_wasInitialized = false;
@@ -35,10 +38,23 @@ namespace brenvik
 
 			void ReactToInput() override
 			{
-				if (++m_passCount == m_exitAfterPasses)
+				++m_passCount;
+				if (m_passCount == m_exitAfterPasses)
 				{
 					RequestExit(m_exitCode);
-					std::this_thread::sleep_for(m_stallAfterExit);
+				}
+				if (m_closeAfterPasses != 0 && m_passCount == m_closeAfterPasses + 1)
+				{
+					std::this_thread::sleep_for(m_stall);
+				}
+			}
+			void SubmitRenderData(float, float) override
+			{
+				// Posted before this pass's frame is signalled, so the main thread meets the
+				// close as soon as it has drawn that frame, and is not left waiting for the next.
+				if (m_passCount == m_closeAfterPasses)
+				{
+					Application::PostCloseRequest();
 				}
 			}
 			cOutcome Initialize() override
@@ -133,7 +149,9 @@ namespace brenvik
 	{
 		const Testing::cLogCapture log;
 		cLifecycleApplication application;
-		application.m_stallAfterExit = std::chrono::milliseconds(6500);
+		application.m_exitAfterPasses = 0;
+		application.m_closeAfterPasses = 2;
+		application.m_stall = std::chrono::milliseconds(6500);
 		EXPECT_EQ(Run(application), 0);
 		EXPECT_TRUE(log.HasLine("The application loop thread didn't exit after waiting 5000 milliseconds"));
 		EXPECT_TRUE(log.HasLine("Unregistered main window class"));

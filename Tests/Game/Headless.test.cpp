@@ -1,0 +1,61 @@
+// The program without a display: the unattended runs that tests and benchmarks use.
+#include <Support/cScratchDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace brenvik
+{
+	namespace
+	{
+		// Runs the program in the current directory with no display at all; its exit code.
+		int RunWithoutDisplay(const char* const i_arguments)
+		{
+			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " +
+				i_arguments + " 2>stderr.txt";
+			const int status = std::system(command.c_str());
+			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		uint32_t ReadBigEndian32(const std::string& i_bytes, const size_t i_offset)
+		{
+			uint32_t value = 0;
+			for (size_t i = 0; i < 4; ++i)
+			{
+				value = (value << 8) | static_cast<uint8_t>(i_bytes[i_offset + i]);
+			}
+			return value;
+		}
+	}
+
+	TEST(Headless, ARunOfSomeFramesEndsByItselfAndLeavesItsLogAndScreenshot)
+	{
+		const Testing::cScratchDirectory directory;
+		ASSERT_EQ(RunWithoutDisplay("--headless --frames 30 --screenshot shot.png"), 0)
+			<< directory.ReadFile("stderr.txt");
+		const std::string log = directory.ReadFile("brenvik.log");
+		EXPECT_EQ(log.substr(0, log.find('\n')), "Opened log file \"brenvik.log\"");
+		EXPECT_TRUE(log.ends_with("\nClosing log file\n")) << log;
+		const std::string png = directory.ReadFile("shot.png");
+		ASSERT_GE(png.size(), 24u);
+		EXPECT_EQ(png.substr(1, 3), "PNG");
+		// The header chunk's width and height.
+		EXPECT_EQ(ReadBigEndian32(png, 16), 960u);
+		EXPECT_EQ(ReadBigEndian32(png, 20), 540u);
+	}
+
+	TEST(Headless, ArgumentsItDoesNotKnowAreRefusedWithTheUsage)
+	{
+		const Testing::cScratchDirectory directory;
+		for (const char* arguments : {"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--fast"})
+		{
+			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
+			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
+		}
+	}
+}
