@@ -69,6 +69,22 @@ namespace brenvik
 				return -1;
 			}
 
+			// Starts the program and waits for its window to be shown; 0 if it never is.
+			unsigned long StartProgramAndWaitForWindow()
+			{
+				StartProgram();
+				return s_display->WaitForWindow(Title, 30.0);
+			}
+
+			void ExpectClientSize(const unsigned long i_window, const int i_width, const int i_height) const
+			{
+				int width = 0;
+				int height = 0;
+				ASSERT_TRUE(s_display->GetClientSize(i_window, width, height));
+				EXPECT_EQ(width, i_width);
+				EXPECT_EQ(height, i_height);
+			}
+
 			std::string LastLogLine() const
 			{
 				std::string log = m_directory.ReadFile("brenvik.log");
@@ -89,14 +105,9 @@ namespace brenvik
 
 	TEST_F(WindowTest, TheClientAreaIsTheGamesResolutionAndEscapeEndsTheProgramWithZero)
 	{
-		StartProgram();
-		const unsigned long window = s_display->WaitForWindow(Title, 30.0);
+		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
-		int width = 0;
-		int height = 0;
-		ASSERT_TRUE(s_display->GetClientSize(window, width, height));
-		EXPECT_EQ(width, 960);
-		EXPECT_EQ(height, 540);
+		ExpectClientSize(window, 960, 540);
 		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 		EXPECT_EQ(LastLogLine(), "Closing log file");
@@ -105,22 +116,16 @@ namespace brenvik
 	TEST_F(WindowTest, TheSettingsFileChangesTheResolution)
 	{
 		m_directory.WriteFile("settings.ini", "resolutionWidth = 1280\nresolutionHeight = 720\n");
-		StartProgram();
-		const unsigned long window = s_display->WaitForWindow(Title, 30.0);
+		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
-		int width = 0;
-		int height = 0;
-		ASSERT_TRUE(s_display->GetClientSize(window, width, height));
-		EXPECT_EQ(width, 1280);
-		EXPECT_EQ(height, 720);
+		ExpectClientSize(window, 1280, 720);
 		ASSERT_TRUE(s_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 	}
 
 	TEST_F(WindowTest, TheWindowManagersCloseRequestEndsTheProgramWithZero)
 	{
-		StartProgram();
-		const unsigned long window = s_display->WaitForWindow(Title, 30.0);
+		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
 		ASSERT_TRUE(s_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
