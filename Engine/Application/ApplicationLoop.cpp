@@ -1,6 +1,7 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "DeterministicRun.h"
 #include "MainWindow.h"
 
 #include <Graphics/Renderer.h>
@@ -25,17 +26,23 @@ namespace brenvik::Application
 		uint64_t previousTickCount = Clock::ReadCounter();
 		m_latestTickCount = previousTickCount;
 		const float stepPeriod = GetSimulationStepPeriod();
+		DeterministicRun::BeginLoop(stepPeriod);
 		const double ticksPerSecond = static_cast<double>(Clock::s_ticksPerSecond);
 		const auto stepTickCount = static_cast<uint64_t>(static_cast<double>(stepPeriod) * ticksPerSecond + 0.5);
 		const auto maxElapsedTickCount = static_cast<uint64_t>(ticksPerSecond * 0.5 + 0.5);
 		uint64_t unsimulatedTickCount = 0;
 		uint64_t totalElapsedTickCount = 0;
+		uint64_t stepsDone = 0;
 		if (m_isExitRequested)
 		{
 			return;
 		}
 		for (;;)
 		{
+			if (DeterministicRun::BeginPass(stepsDone))
+			{
+				RequestExit(0);
+			}
 			const uint64_t tickCount = Clock::ReadCounter();
 			m_latestTickCount = tickCount;
 			uint64_t elapsedTickCount = tickCount - previousTickCount;
@@ -58,9 +65,11 @@ namespace brenvik::Application
 				m_simulationTickCount += stepTickCount;
 				unsimulatedTickCount -= stepTickCount;
 			}
+			stepsDone += stepCount;
 			if (stepCount > 0)
 			{
 				ApplyInputAfterSteps();
+				DeterministicRun::EndSteps(stepsDone);
 			}
 
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);

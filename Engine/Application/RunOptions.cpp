@@ -1,11 +1,14 @@
 #include "RunOptions.h"
 
+#include "DeterministicRun.h"
+
 #include <Graphics/Renderer.h>
 #include <Platform/UserMessage.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace brenvik::Application
 {
@@ -14,10 +17,12 @@ namespace brenvik::Application
 		void PrintUsage(const char* const i_program)
 		{
 			std::fprintf(stderr,
-				"Usage: %s [--headless] [--screenshot FILE] [--frames N]\n"
+				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE]\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
-				"  --frames N         exit once N frames have been drawn (N at least 1)\n",
+				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
+				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
+				"  --record FILE      write the keys of this run to FILE as a replay at exit\n",
 				i_program);
 		}
 
@@ -51,6 +56,14 @@ namespace brenvik::Application
 			{
 				o_options.screenshotPath = i_arguments[++i];
 			}
+			else if (std::strcmp(argument, "--replay") == 0 && hasValue)
+			{
+				o_options.replayPath = i_arguments[++i];
+			}
+			else if (std::strcmp(argument, "--record") == 0 && hasValue)
+			{
+				o_options.recordPath = i_arguments[++i];
+			}
 			else if (std::strcmp(argument, "--frames") == 0 && hasValue &&
 				ParseFrameCount(i_arguments[i + 1], o_options.frameLimit))
 			{
@@ -66,13 +79,36 @@ namespace brenvik::Application
 		return true;
 	}
 
-	void ApplyRunOptions(const sRunOptions& i_options)
+	bool ApplyRunOptions(const sRunOptions& i_options)
 	{
+		if (i_options.replayPath)
+		{
+			std::string problem;
+			if (!DeterministicRun::LoadReplay(i_options.replayPath, problem))
+			{
+				std::fprintf(stderr, "The replay can't be played: %s\n", problem.c_str());
+				return false;
+			}
+		}
+		if (i_options.recordPath)
+		{
+			DeterministicRun::StartRecording(i_options.recordPath);
+		}
 		if (i_options.isHeadless)
 		{
 			UseHeadlessDisplay();
 			UserMessage::SetSink(&WriteToStandardError, nullptr);
 		}
 		Renderer::SetScreenshotPath(i_options.screenshotPath);
+		return true;
+	}
+
+	void FinishRunOptions(const sRunOptions& i_options)
+	{
+		std::string problem;
+		if (i_options.recordPath && !DeterministicRun::WriteRecording(problem))
+		{
+			std::fprintf(stderr, "%s\n", problem.c_str());
+		}
 	}
 }

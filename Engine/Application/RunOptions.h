@@ -14,13 +14,20 @@ namespace brenvik::Application
 		const char* screenshotPath = nullptr;
 		// Once this many frames have been drawn the program asks to exit, as Escape does. 0: never.
 		uint32_t frameLimit = 0;
+		// Keys come from this replay, on a virtual clock (DeterministicRun.h).
+		const char* replayPath = nullptr;
+		// The keys read at each step are written there at exit, as a replay.
+		const char* recordPath = nullptr;
 	};
 
-	// Reads --headless, --screenshot FILE and --frames N. Anything else prints the usage to
-	// standard error and gives false.
+	// Reads --headless, --screenshot FILE, --frames N, --replay FILE and --record FILE. Anything
+	// else prints the usage to standard error and gives false.
 	bool ParseRunOptions(int i_argumentCount, const char* const* i_arguments, sRunOptions& o_options);
-	// What must hold before start-up for the options to act.
-	void ApplyRunOptions(const sRunOptions& i_options);
+	// What must hold before start-up for the options to act; false, with the problem on
+	// standard error, when a replay cannot be read.
+	bool ApplyRunOptions(const sRunOptions& i_options);
+	// What the options leave to do once the run has ended: the recording.
+	void FinishRunOptions(const sRunOptions& i_options);
 
 	// The platform half: make windows without a display.
 	void UseHeadlessDisplay();

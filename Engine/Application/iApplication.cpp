@@ -140,7 +140,10 @@ namespace brenvik::Application
 	int RunApplication(
 		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options)
 	{
-		ApplyRunOptions(i_options);
+		if (!ApplyRunOptions(i_options))
+		{
+			return 2;
+		}
 		if (!io_application.StartFramework(i_arguments))
 		{
 			Log::WriteError("Application initialization failed!");
@@ -156,6 +159,7 @@ namespace brenvik::Application
 			RunMessagePump(0, exitCode);
 		}
 		io_application.StopFramework();
+		FinishRunOptions(i_options);
 		return exitCode;
 	}
 

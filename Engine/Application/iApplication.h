@@ -98,7 +98,8 @@ namespace brenvik::Application
 	};
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's
-	// exit code: the one the main window was destroyed with, or 1 after a failed start-up.
+	// exit code: the one the main window was destroyed with, 1 after a failed start-up, or 2
+	// when the options cannot be met (a replay that cannot be read).
 	int RunApplication(
 		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options);
 	// Without options: exactly the program as a user starts it.

@@ -49,10 +49,39 @@ namespace brenvik
 		EXPECT_EQ(ReadBigEndian32(png, 20), 540u);
 	}
 
+	TEST(Headless, AReplayEndsByItselfGivesTheSameLogEachTimeAndRecordsItselfBack)
+	{
+		const Testing::cScratchDirectory directory;
+		const std::string replay = "parvelle-replay 1\n20 Right\n50 Space Right\n55 Right\n90\n120 end\n";
+		directory.WriteFile("run.replay", replay);
+		std::string logs[2];
+		for (std::string& log : logs)
+		{
+			ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay --record again.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			log = directory.ReadFile("brenvik.log");
+			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
+		}
+		EXPECT_EQ(logs[0], logs[1]);
+		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
+	}
+
+	TEST(Headless, AReplayThatCannotBeReadIsRefusedBeforeAnythingStarts)
+	{
+		const Testing::cScratchDirectory directory;
+		directory.WriteFile("bad.replay", "parvelle-replay 1\n3 Jump\n");
+		EXPECT_EQ(RunWithoutDisplay("--headless --replay bad.replay"), 2);
+		EXPECT_EQ(directory.ReadFile("stderr.txt"), "The replay can't be played: bad.replay:2: there is no key \"Jump\"\n");
+		EXPECT_EQ(RunWithoutDisplay("--headless --replay missing.replay"), 2);
+		EXPECT_TRUE(directory.ReadFile("stderr.txt").starts_with(
+			"The replay can't be played: Linux failed to open the file \"missing.replay\" for reading: "));
+		EXPECT_EQ(directory.ReadFile("brenvik.log"), "");
+	}
+
 	TEST(Headless, ArgumentsItDoesNotKnowAreRefusedWithTheUsage)
 	{
 		const Testing::cScratchDirectory directory;
-		for (const char* arguments : {"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--fast"})
+		for (const char* arguments : {"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record", "--fast"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;

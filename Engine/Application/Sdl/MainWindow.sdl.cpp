@@ -4,6 +4,7 @@
 // class is unregistered, after the renderer has let go of the GL context made on it.
 #include "../MainWindow.h"
 
+#include "../DeterministicRun.h"
 #include "../Keyboard.h"
 
 #include <Graphics/Renderer.h>
@@ -86,7 +87,8 @@ namespace brenvik::Application
 				}
 				return;
 			}
-			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP))
+			// A replay's keys are the replay's alone.
+			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP) && !DeterministicRun::IsReplaying())
 			{
 				Keyboard::eKey key;
 				if (TranslateKey(i_event.key.keysym.scancode, key))

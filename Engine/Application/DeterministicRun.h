@@ -1,0 +1,49 @@
+// DeterministicRun: replays and recordings, the runs that tests and benchmarks play.
+//
+// In a replay the clock is virtual, so that every loop pass counts exactly one step, and the
+// keys come from the replay file instead of the keyboard; the application is asked to exit in
+// the pass that runs the replay's last step. The same replay therefore gives the same steps,
+// the same keys at each step and so the same log on every run, whatever the machine's speed.
+// A recording writes the keys that were down each time the application read them after its
+// steps; it is written when the program ends.
+//
+// The replay file is text:
+//   parvelle-replay 1
+//   <step> [key ...]     from this step on (counted from 1), exactly these keys are down
+//   ...
+//   <step> end           the replay's last step
+// Steps rise from line to line; keys are Escape, Space, Left, Right, A, D and R; a line may be
+// empty or start with '#'.
+//
+// Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
+// clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brenvik::Application::DeterministicRun
+{
+	// Reads a replay; from then on the run is a replay. False with o_problem naming the line.
+	bool LoadReplay(const char* i_path, std::string& o_problem);
+	// Parses replay text; what LoadReplay does once the file is read. i_name stands for the file.
+	bool ParseReplay(std::string_view i_text, const char* i_name, std::string& o_problem);
+	bool IsReplaying();
+	// Ends a replay or recording and restores the system clock (for tests, and for a second run in one process).
+	void Reset();
+
+	void StartRecording(const char* i_path);
+	// Writes what was recorded; false with o_problem when the file cannot be written.
+	bool WriteRecording(std::string& o_problem);
+	// The recording as the replay file's text.
+	std::string FormatRecording();
+
+	// The loop's set-up, once the step period is known: a replay's clock counts one step per pass.
+	void BeginLoop(float i_stepPeriod);
+	// At the start of each pass, with the steps already run; a replay sets the keys of the
+	// step to come. True when the pass to come runs the replay's last step.
+	bool BeginPass(uint64_t i_stepsDone);
+	// After the application read its keys following the steps of a pass.
+	void EndSteps(uint64_t i_stepsDone);
+}

@@ -1,0 +1,118 @@
+#include <Application/Clock.h>
+#include <Application/DeterministicRun.h>
+#include <Application/Keyboard.h>
+#include <Application/iApplication.h>
+#include <Graphics/Renderer.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+		namespace DeterministicRun = Application::DeterministicRun;
+
+		class DeterministicRunTest : public testing::Test
+		{
+		protected:
+			DeterministicRunTest() { Application::Keyboard::Reset(); }
+			~DeterministicRunTest() override
+			{
+				DeterministicRun::Reset();
+				Application::Keyboard::Reset();
+			}
+		};
+
+		// Records, step by step, which keys were down when the step ran.
+		class cKeyRecordingApplication final : public Application::iApplication
+		{
+		public:
+			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			void AdvanceByFrameTime(float) override { ++m_passCount; }
+			void StepSimulation(float) override
+			{
+				m_stepKeys.push_back(
+					std::string(Application::Keyboard::IsDown(eKey::Right) ? "Right" : "") +
+					(Application::Keyboard::IsDown(eKey::Space) ? "+Space" : ""));
+			}
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "replay test"; }
+			const char* GetWindowClassLabel() const override { return "replay test class"; }
+
+			int m_passCount = 0;
+			std::vector<std::string> m_stepKeys;
+		};
+	}
+
+	TEST_F(DeterministicRunTest, ReplayTextIsReadStrictlyWithTheLineOfTheFirstProblem)
+	{
+		struct sCase
+		{
+			const char* text;
+			const char* problem;
+		};
+		const sCase cases[] = {
+			{"parvelle-replay 1\n1 Right\n# a comment\n\n30 Right Space\r\n45 end\n", ""},
+			{"parvelle-replay 1\n5 end", ""},
+			{"", "r:1: a replay starts with the line \"parvelle-replay 1\""},
+			{"parvelle-replay 2\n5 end\n", "r:1: a replay starts with the line \"parvelle-replay 1\""},
+			{"parvelle-replay 1\n1 Right\n", "r: the replay has no end line (\"<step> end\")"},
+			{"parvelle-replay 1\n0 Right\n5 end\n", "r:2: a line must start with a step number of at least 1, not \"0\""},
+			{"parvelle-replay 1\nx Right\n", "r:2: a line must start with a step number of at least 1, not \"x\""},
+			{"parvelle-replay 1\n4 Right\n4 Left\n", "r:3: step 4 does not come after step 4"},
+			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
+			{"parvelle-replay 1\n4 end\n5 Right\n", "r:3: nothing may follow the end line"},
+			{"parvelle-replay 1\n4 end now\n", "r:2: the end line names nothing after \"end\""},
+		};
+		for (const sCase& c : cases)
+		{
+			std::string problem;
+			EXPECT_EQ(DeterministicRun::ParseReplay(c.text, "r", problem), *c.problem == '\0') << c.text;
+			EXPECT_EQ(problem, c.problem) << c.text;
+			DeterministicRun::Reset();
+		}
+	}
+
+	TEST_F(DeterministicRunTest, AReplayRunsOneStepPerPassWithItsKeysAndAsksToExitAtItsLastStep)
+	{
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay("parvelle-replay 1\n2 Right\n4 Right Space\n5\n6 end\n", "r", problem))
+			<< problem;
+		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Clear));
+		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Set));
+		Clock::s_ticksPerSecond = 1000000000;
+		cKeyRecordingApplication application;
+		// The machine's speed does not matter: the loop runs on the replay's clock.
+		std::thread loop([&application] { application.RunApplicationLoop(); });
+		loop.join();
+		EXPECT_EQ(application.m_stepKeys, (std::vector<std::string>{"", "Right", "Right", "Right+Space", "", ""}));
+		EXPECT_EQ(application.m_passCount, 6);
+		Renderer::s_frameIsFilled.Close();
+		Renderer::s_frameMayBeFilled.Close();
+	}
+
+	TEST_F(DeterministicRunTest, ARecordingWritesEachChangeOfTheKeysAsAReplayLine)
+	{
+		DeterministicRun::StartRecording("unused");
+		DeterministicRun::EndSteps(1);
+		Application::Keyboard::SetKeyDown(eKey::Right, true);
+		DeterministicRun::EndSteps(3);
+		DeterministicRun::EndSteps(4);
+		Application::Keyboard::SetKeyDown(eKey::Space, true);
+		DeterministicRun::EndSteps(9);
+		Application::Keyboard::SetKeyDown(eKey::Right, false);
+		Application::Keyboard::SetKeyDown(eKey::Space, false);
+		DeterministicRun::EndSteps(12);
+		DeterministicRun::EndSteps(20);
+		const std::string recording = DeterministicRun::FormatRecording();
+		EXPECT_EQ(recording, "parvelle-replay 1\n3 Right\n9 Space Right\n12\n20 end\n");
+		std::string problem;
+		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+	}
+}
