@@ -244,10 +244,11 @@ namespace brenvik::Application::DeterministicRun
 			{
 				if ((change.downKeys & (1u << key)) != 0)
 				{
-					text += " " + std::string(KeyNames[key]);
+					text += ' ';
+					text += KeyNames[key];
 				}
 			}
-			text += "\n";
+			text += '\n';
 		}
 		text += std::to_string(std::max<uint64_t>(s_recordedSteps, 1)) + " end\n";
 		return text;
