@@ -27,14 +27,14 @@ namespace brenvik
 			// Passes after which ReactToInput asks to exit with m_exitCode; 0: never.
 			int m_exitAfterPasses = 1;
 			int32_t m_exitCode = 0;
-			// With a stall: the pass after which the window is closed as the user closes it, and
-			// how long the next pass then sleeps, with its frame not yet submitted.
+			// With a stall: the pass after which the window is closed as the user closes it; the
+			// next pass then stalls, its frame not yet submitted, until CleanUp has run (which
+			// the framework does only once it has given up waiting for this thread).
 			int m_closeAfterPasses = 0;
-			std::chrono::milliseconds m_stall{0};
 
 			std::atomic<int> m_passCount = 0;
 			bool m_wasInitialized = false;
-			bool m_wasCleanedUp = false;
+			std::atomic<bool> m_wasCleanedUp = false;
 
 			void ReactToInput() override
 			{
@@ -45,7 +45,11 @@ namespace brenvik
 				}
 				if (m_closeAfterPasses != 0 && m_passCount == m_closeAfterPasses + 1)
 				{
-					std::this_thread::sleep_for(m_stall);
+					const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+					while (!m_wasCleanedUp && std::chrono::steady_clock::now() < giveUp)
+					{
+						std::this_thread::sleep_for(std::chrono::milliseconds(10));
+					}
 				}
 			}
 			void SubmitRenderData(float, float) override
@@ -151,7 +155,6 @@ namespace brenvik
 		cLifecycleApplication application;
 		application.m_exitAfterPasses = 0;
 		application.m_closeAfterPasses = 2;
-		application.m_stall = std::chrono::milliseconds(6500);
 		EXPECT_EQ(Run(application), 0);
 		EXPECT_TRUE(log.HasLine("The application loop thread didn't exit after waiting 5000 milliseconds"));
 		EXPECT_TRUE(log.HasLine("Unregistered main window class"));
