@@ -200,8 +200,8 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return false;
 		}
-		const bool parsed =
-			ParseReplay(std::string_view(reinterpret_cast<const char*>(contents.data), contents.size), i_path, o_problem);
+		const bool parsed = ParseReplay(
+			std::string_view(reinterpret_cast<const char*>(contents.data), contents.size), i_path, o_problem);
 		contents.Free();
 		return parsed;
 	}

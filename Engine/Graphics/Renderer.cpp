@@ -121,7 +121,7 @@ namespace brenvik::Renderer
 		{
 			Log::WriteError("Waiting for the application loop to submit data to be rendered failed");
 			UserMessage::Show("The renderer failed to wait for the application to submit data to be rendered. The "
-			                  "application is probably in a bad state and should be exited");
+							  "application is probably in a bad state and should be exited");
 			return;
 		}
 		// The wake may have been the abandonment rather than a frame.
@@ -135,7 +135,7 @@ namespace brenvik::Renderer
 		{
 			Log::WriteError("Failed to signal that new render data can be submitted");
 			UserMessage::Show("The renderer failed to signal to the application that new graphics data can be "
-			                  "submitted. The application is probably in a bad state and should be exited");
+							  "submitted. The application is probably in a bad state and should be exited");
 			return;
 		}
 		sFrameData& frame = *s_frameBeingDrawn;
@@ -145,6 +145,7 @@ namespace brenvik::Renderer
 		PresentFrame();
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
+		Platform::ReleaseAbandonedObjects();
 	}
 
 	uint32_t GetDrawnFrameCount()

@@ -22,6 +22,8 @@ namespace brenvik::Renderer::Platform
 	void ReadBackFrame(uint8_t* o_pixels, uint32_t i_width, uint32_t i_height);
 	// Shows the drawn frame at once, without waiting for the display.
 	void Present();
+	// Deletes the graphics objects that other threads gave back since the last call.
+	void ReleaseAbandonedObjects();
 	// Releases the views and the device if they exist; a second call does nothing.
 	void ReleaseDevice();
 }

@@ -1,33 +1,72 @@
 // cEffect: how a mesh is drawn, a vertex and a fragment shader with a set of render states.
 //
-// Shared through a 16-bit atomic reference count: entities on the application-loop thread and
-// submitted frames on the main thread both hold references, and the thread that gives back the
-// last one destroys the effect there and then. Binding runs on the main thread only.
+// The two shaders belong to the effect alone and live exactly as long as it does. Shared through
+// a 16-bit atomic reference count: entities on the application-loop thread and submitted frames
+// on the main thread both hold references, and the thread that gives back the last one destroys
+// the effect there and then. Loading and binding run on the main thread only, with the renderer
+// started.
 #pragma once
+
+#include "cPipelineState.h"
+
+#include <Platform/cOutcome.h>
 
 #include <atomic>
 #include <cstdint>
 
 namespace brenvik
 {
+	class cShader;
+
 	class cEffect
 	{
 	public:
+		struct sDescription
+		{
+			// Null or empty paths fail the load without a message.
+			const char* vertexShaderPath = nullptr;
+			const char* fragmentShaderPath = nullptr;
+			// StateBits.
+			uint8_t renderStateBits = 0;
+		};
+
 		cEffect(const cEffect&) = delete;
 		cEffect& operator=(const cEffect&) = delete;
+
+		// o_effect gets a new effect with count 1, or null on any failure (each logged, except a missing path).
+		static cOutcome Load(const sDescription& i_description, cEffect*& o_effect);
 
 		// Atomic +1. Any thread.
 		void IncrementReferenceCount();
 		// Atomic -1, returning the new count; the decrement that reaches 0 destroys the effect. Any thread.
 		uint16_t DecrementReferenceCount();
+		// The count now; only meaningful while no other thread changes it.
+		uint16_t GetReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed); }
 
 		// Makes the effect's shaders and render states those of the next draws. Main thread.
 		void Bind() const;
+
+		const cShader* GetVertexShader() const { return m_vertexShader; }
+		const cShader* GetFragmentShader() const { return m_fragmentShader; }
+		const cPipelineState& GetRenderState() const { return m_renderState; }
+		// The graphics interface's linked program (an OpenGL program name); 0 while there is none.
+		uintptr_t GetPlatformProgram() const { return m_program; }
 
 	private:
 		cEffect() = default;
 		~cEffect() = default;
 
+		// Loads both shaders, joins them and creates the render states; stops at the first failure, leaving what it
+		// made for the destruction to give back.
+		cOutcome Initialize(const sDescription& i_description);
+		// The platform half: the two loaded shaders as one program, its blocks at their binding points.
+		cOutcome CreatePlatformProgram(const sDescription& i_description);
+		void ReleasePlatformProgram();
+
+		cShader* m_vertexShader = nullptr;
+		cShader* m_fragmentShader = nullptr;
 		std::atomic<uint16_t> m_referenceCount = 1;
+		cPipelineState m_renderState;
+		uintptr_t m_program = 0;
 	};
 }

@@ -19,8 +19,8 @@ namespace brenvik::Renderer
 		{
 			for (size_t i = 0; i < i_pixelCount; ++i)
 			{
-				std::memmove(io_pixels + i * BytesPerWrittenPixel, io_pixels + i * BytesPerCapturedPixel,
-				             BytesPerWrittenPixel);
+				std::memmove(
+					io_pixels + i * BytesPerWrittenPixel, io_pixels + i * BytesPerCapturedPixel, BytesPerWrittenPixel);
 			}
 		}
 	}
@@ -73,7 +73,7 @@ namespace brenvik::Renderer
 		image.height = m_height;
 		image.format = PNG_FORMAT_RGB;
 		if (png_image_write_to_file(&image, m_path.c_str(), 0, m_pixels,
-		                            static_cast<png_int_32>(m_width * BytesPerWrittenPixel), nullptr) == 0)
+				static_cast<png_int_32>(m_width * BytesPerWrittenPixel), nullptr) == 0)
 		{
 			Log::WriteError("Failed to write the screenshot %s: %s", m_path.c_str(), image.message);
 		}

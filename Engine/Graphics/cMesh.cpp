@@ -1,7 +1,123 @@
 #include "cMesh.h"
 
+#include <Platform/Log.h>
+#include <Platform/Os.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
 namespace brenvik
 {
+	namespace
+	{
+		constexpr uint64_t CountsSize = 4;
+		constexpr uint64_t IndexSize = 2;
+
+		uint16_t ReadU16(const uint8_t* const i_bytes)
+		{
+			return static_cast<uint16_t>(i_bytes[0] | (i_bytes[1] << 8));
+		}
+
+		uint64_t GetExpectedSize(const uint16_t i_vertexCount, const uint16_t i_indexCount)
+		{
+			return CountsSize + sizeof(sMeshVertex) * i_vertexCount + IndexSize * i_indexCount;
+		}
+
+		// The position of the first index that is not below the vertex count, or i_indexCount when there is none.
+		uint32_t FindIndexOutOfRange(
+			const uint8_t* const i_indices, const uint16_t i_indexCount, const uint16_t i_vertexCount)
+		{
+			for (uint32_t i = 0; i < i_indexCount; ++i)
+			{
+				if (ReadU16(i_indices + IndexSize * i) >= i_vertexCount)
+				{
+					return i;
+				}
+			}
+			return i_indexCount;
+		}
+	}
+
+	cOutcome cMesh::Load(const char* const i_path, cMesh*& o_mesh)
+	{
+		o_mesh = nullptr;
+		sFileContents file;
+		std::string readError;
+		if (const cOutcome outcome = Os::ReadWholeFile(i_path, file, &readError); !outcome)
+		{
+			Log::WriteError("Failed to load the mesh file %s: %s", i_path, readError.c_str());
+			return outcome;
+		}
+		const cOutcome outcome = Create(i_path, file, o_mesh);
+		file.Free();
+		return outcome;
+	}
+
+	cOutcome cMesh::Create(const char* const i_path, const sFileContents& i_file, cMesh*& o_mesh)
+	{
+		if (i_file.size < CountsSize)
+		{
+			Log::WriteError("The mesh file %s is too small to contain the vertex and index counts", i_path);
+			return Outcomes::InvalidFile;
+		}
+		const uint16_t vertexCount = ReadU16(i_file.data);
+		const uint16_t indexCount = ReadU16(i_file.data + 2);
+		if (i_file.size != GetExpectedSize(vertexCount, indexCount))
+		{
+			Log::WriteError("The mesh file %s is %zu bytes, which doesn't match its %u vertices and %u indices", i_path,
+				static_cast<size_t>(i_file.size), static_cast<unsigned>(vertexCount),
+				static_cast<unsigned>(indexCount));
+			return Outcomes::InvalidFile;
+		}
+		auto* const mesh = new (std::nothrow) cMesh();
+		if (mesh == nullptr)
+		{
+			Log::WriteError("Failed to allocate memory for a mesh");
+			return Outcomes::OutOfMemory;
+		}
+		const uint8_t* const vertices = i_file.data + CountsSize;
+		const cOutcome outcome =
+			mesh->Initialize(i_path, vertices, vertices + sizeof(sMeshVertex) * vertexCount, vertexCount, indexCount);
+		if (!outcome)
+		{
+			mesh->DecrementReferenceCount();
+			return outcome;
+		}
+		o_mesh = mesh;
+		return outcome;
+	}
+
+	cOutcome cMesh::Initialize(const char* const i_path, const uint8_t* const i_vertices,
+		const uint8_t* const i_indices, const uint16_t i_vertexCount, const uint16_t i_indexCount)
+	{
+		if (i_vertexCount == 0 || i_indexCount == 0 || i_indexCount % 3 != 0)
+		{
+			Log::WriteError("Mesh initialization failed because the supplied vertex/index data is invalid");
+			return Outcomes::Failure;
+		}
+		// The GPU must never read outside the vertex buffer.
+		if (const uint32_t position = FindIndexOutOfRange(i_indices, i_indexCount, i_vertexCount);
+			position != i_indexCount)
+		{
+			Log::WriteError("The mesh file %s has the index %u at position %u, which isn't below its %u vertices",
+				i_path, static_cast<unsigned>(ReadU16(i_indices + IndexSize * position)),
+				static_cast<unsigned>(position), static_cast<unsigned>(i_vertexCount));
+			return Outcomes::InvalidFile;
+		}
+		if (const cOutcome outcome = cInputLayout::Load(m_vertexFormat); !outcome)
+		{
+			return outcome;
+		}
+		m_vertexCount = i_vertexCount;
+		if (const cOutcome outcome = CreateVertexBuffer(i_vertices); !outcome)
+		{
+			return outcome;
+		}
+		m_indexCount = i_indexCount;
+		return CreateIndexBuffer(i_indices);
+	}
+
 	void cMesh::IncrementReferenceCount()
 	{
 		m_referenceCount.fetch_add(1, std::memory_order_relaxed);
@@ -13,6 +129,12 @@ namespace brenvik
 		const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
 		if (newCount == 0)
 		{
+			ReleaseBuffers();
+			if (m_vertexFormat)
+			{
+				m_vertexFormat->DecrementReferenceCount();
+				m_vertexFormat = nullptr;
+			}
 			delete this;
 		}
 		return newCount;

@@ -12,10 +12,8 @@ namespace brenvik::Renderer
 		{
 			switch (i_kind)
 			{
-			case eBlockKind::PerFrame:
-				return sizeof(sPerFrameBlock);
-			case eBlockKind::PerDraw:
-				return sizeof(sPerDrawBlock);
+			case eBlockKind::PerFrame: return sizeof(sPerFrameBlock);
+			case eBlockKind::PerDraw: return sizeof(sPerDrawBlock);
 			}
 			return 0;
 		}

@@ -32,7 +32,7 @@ namespace brenvik::Renderer
 		float reserved[2] = {};
 	};
 	static_assert(sizeof(sPerFrameBlock) == 144 && offsetof(sPerFrameBlock, projectionTransform) == 64 &&
-	              offsetof(sPerFrameBlock, systemSeconds) == 128 && offsetof(sPerFrameBlock, simulationSeconds) == 132);
+		offsetof(sPerFrameBlock, systemSeconds) == 128 && offsetof(sPerFrameBlock, simulationSeconds) == 132);
 
 	// The draw block (binding point 2, seen by the vertex stage).
 	struct sPerDrawBlock

@@ -1,7 +1,7 @@
 #include <Application/Clock.h>
 #include <Application/DeterministicRun.h>
-#include <Application/Keyboard.h>
 #include <Application/iApplication.h>
+#include <Application/Keyboard.h>
 #include <Graphics/Renderer.h>
 
 #include <gtest/gtest.h>
@@ -36,8 +36,7 @@ namespace brenvik
 			void AdvanceByFrameTime(float) override { ++m_passCount; }
 			void StepSimulation(float) override
 			{
-				m_stepKeys.push_back(
-					std::string(Application::Keyboard::IsDown(eKey::Right) ? "Right" : "") +
+				m_stepKeys.push_back(std::string(Application::Keyboard::IsDown(eKey::Right) ? "Right" : "") +
 					(Application::Keyboard::IsDown(eKey::Space) ? "+Space" : ""));
 			}
 			cOutcome Initialize() override { return Outcomes::Success; }
@@ -63,7 +62,8 @@ namespace brenvik
 			{"", "r:1: a replay starts with the line \"parvelle-replay 1\""},
 			{"parvelle-replay 2\n5 end\n", "r:1: a replay starts with the line \"parvelle-replay 1\""},
 			{"parvelle-replay 1\n1 Right\n", "r: the replay has no end line (\"<step> end\")"},
-			{"parvelle-replay 1\n0 Right\n5 end\n", "r:2: a line must start with a step number of at least 1, not \"0\""},
+			{"parvelle-replay 1\n0 Right\n5 end\n",
+				"r:2: a line must start with a step number of at least 1, not \"0\""},
 			{"parvelle-replay 1\nx Right\n", "r:2: a line must start with a step number of at least 1, not \"x\""},
 			{"parvelle-replay 1\n4 Right\n4 Left\n", "r:3: step 4 does not come after step 4"},
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
@@ -82,7 +82,8 @@ namespace brenvik
 	TEST_F(DeterministicRunTest, AReplayRunsOneStepPerPassWithItsKeysAndAsksToExitAtItsLastStep)
 	{
 		std::string problem;
-		ASSERT_TRUE(DeterministicRun::ParseReplay("parvelle-replay 1\n2 Right\n4 Right Space\n5\n6 end\n", "r", problem))
+		ASSERT_TRUE(
+			DeterministicRun::ParseReplay("parvelle-replay 1\n2 Right\n4 Right Space\n5\n6 end\n", "r", problem))
 			<< problem;
 		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Clear));
 		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Set));

@@ -1,7 +1,7 @@
 // The framework's start-up, run and clean-up with a small application, in SDL's offscreen
 // video driver so that no display is needed.
-#include <Application/MainWindow.h>
 #include <Application/iApplication.h>
+#include <Application/MainWindow.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>

@@ -16,8 +16,8 @@ namespace brenvik
 		// Runs the program in the current directory with no display at all; its exit code.
 		int RunWithoutDisplay(const char* const i_arguments)
 		{
-			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " +
-				i_arguments + " 2>stderr.txt";
+			const std::string command =
+				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
@@ -71,17 +71,21 @@ namespace brenvik
 		const Testing::cScratchDirectory directory;
 		directory.WriteFile("bad.replay", "parvelle-replay 1\n3 Jump\n");
 		EXPECT_EQ(RunWithoutDisplay("--headless --replay bad.replay"), 2);
-		EXPECT_EQ(directory.ReadFile("stderr.txt"), "The replay can't be played: bad.replay:2: there is no key \"Jump\"\n");
+		EXPECT_EQ(
+			directory.ReadFile("stderr.txt"), "The replay can't be played: bad.replay:2: there is no key \"Jump\"\n");
 		EXPECT_EQ(RunWithoutDisplay("--headless --replay missing.replay"), 2);
-		EXPECT_TRUE(directory.ReadFile("stderr.txt").starts_with(
-			"The replay can't be played: Linux failed to open the file \"missing.replay\" for reading: "));
+		EXPECT_TRUE(
+			directory.ReadFile("stderr.txt")
+				.starts_with(
+					"The replay can't be played: Linux failed to open the file \"missing.replay\" for reading: "));
 		EXPECT_EQ(directory.ReadFile("brenvik.log"), "");
 	}
 
 	TEST(Headless, ArgumentsItDoesNotKnowAreRefusedWithTheUsage)
 	{
 		const Testing::cScratchDirectory directory;
-		for (const char* arguments : {"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record", "--fast"})
+		for (const char* arguments :
+			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record", "--fast"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;

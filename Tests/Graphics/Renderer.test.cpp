@@ -189,13 +189,13 @@ namespace brenvik
 		Renderer::DrawFrame();
 
 		EXPECT_EQ(m_log.GetLines(),
-		          (std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized",
-		                                    "Waiting for the application loop to submit data to be rendered failed"}));
+			(std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized",
+				"Waiting for the application loop to submit data to be rendered failed"}));
 		const std::vector<Testing::sShownMessage> messages = m_messages.GetMessages();
 		ASSERT_EQ(messages.size(), 1u);
 		EXPECT_EQ(messages[0].text,
-		          "The renderer failed to wait for the application to submit data to be rendered. The application is "
-		          "probably in a bad state and should be exited");
+			"The renderer failed to wait for the application to submit data to be rendered. The application is "
+			"probably in a bad state and should be exited");
 		EXPECT_EQ(Renderer::s_frameBeingFilled, filled);
 		ExpectNothingDrawn();
 	}
@@ -217,8 +217,8 @@ namespace brenvik
 		const std::vector<Testing::sShownMessage> messages = m_messages.GetMessages();
 		ASSERT_EQ(messages.size(), 1u);
 		EXPECT_EQ(messages[0].text,
-		          "The renderer failed to signal to the application that new graphics data can be submitted. The "
-		          "application is probably in a bad state and should be exited");
+			"The renderer failed to signal to the application that new graphics data can be submitted. The "
+			"application is probably in a bad state and should be exited");
 		EXPECT_EQ(Renderer::s_frameBeingDrawn, &filled);
 		ExpectNothingDrawn();
 	}
@@ -228,11 +228,11 @@ namespace brenvik
 		Scribble(Scribbled, ScribbledDepth, ScribbledStencil);
 		Renderer::sFrameData* const filled = Renderer::s_frameBeingFilled;
 		std::thread loop(
-		    []
-		    {
-			    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-			    Renderer::AbandonFrameWait();
-		    });
+			[]
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(50));
+				Renderer::AbandonFrameWait();
+			});
 		Renderer::DrawFrame();
 		loop.join();
 		EXPECT_EQ(Renderer::s_frameBeingFilled, filled);

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace brenvik::Testing
 {
@@ -20,6 +21,13 @@ namespace brenvik::Testing
 		uint8_t r, g, b, a;
 		bool operator==(const sPixel&) const = default;
 	};
+
+	// Failure messages show the channels as numbers.
+	inline void PrintTo(const sPixel& i_pixel, std::ostream* o_stream)
+	{
+		*o_stream << "(" << int{i_pixel.r} << ", " << int{i_pixel.g} << ", " << int{i_pixel.b} << ", " << int{i_pixel.a}
+				  << ")";
+	}
 
 	class RendererFixture : public testing::Test
 	{

@@ -22,8 +22,8 @@ namespace brenvik
 		};
 		ASSERT_EQ(Log::EnsureOpen(), Outcomes::Success);
 		for (const sCase c : {sCase{1, "The size couldn't be calculated for a constant buffer of type 1"},
-		                      sCase{3, "A constant buffer is being initialized with the invalid type 3"},
-		                      sCase{255, "A constant buffer is being initialized with the invalid type 255"}})
+				 sCase{3, "A constant buffer is being initialized with the invalid type 3"},
+				 sCase{255, "A constant buffer is being initialized with the invalid type 255"}})
 		{
 			const Testing::cLogCapture log;
 			Renderer::cUniformBlock block(static_cast<Renderer::eBlockKind>(c.kind));

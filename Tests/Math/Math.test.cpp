@@ -2,6 +2,8 @@
 #include <Math/sQuaternion.h>
 #include <Math/sVec3.h>
 
+#include "ExpectNear.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,19 +19,9 @@ namespace brenvik
 
 		constexpr float Tolerance = 1e-6f;
 
-		void ExpectNear(const sVec3& i_actual, const sVec3& i_expected)
+		template <typename t> void ExpectNear(const t& i_actual, const t& i_expected)
 		{
-			EXPECT_NEAR(i_actual.x, i_expected.x, Tolerance);
-			EXPECT_NEAR(i_actual.y, i_expected.y, Tolerance);
-			EXPECT_NEAR(i_actual.z, i_expected.z, Tolerance);
-		}
-
-		void ExpectNear(const sQuaternion& i_actual, const sQuaternion& i_expected)
-		{
-			EXPECT_NEAR(i_actual.w, i_expected.w, Tolerance);
-			EXPECT_NEAR(i_actual.x, i_expected.x, Tolerance);
-			EXPECT_NEAR(i_actual.y, i_expected.y, Tolerance);
-			EXPECT_NEAR(i_actual.z, i_expected.z, Tolerance);
+			Testing::ExpectNear(i_actual, i_expected, Tolerance);
 		}
 
 		void ExpectElements(const sMatrix4& i_actual, const float (&i_expected)[16], const float i_tolerance)

@@ -4,9 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
 	testing::InitGoogleTest(&argc, argv);
-	const brenvik::Testing::cScratchDirectory scratch;
-	return RUN_ALL_TESTS();
+	int result = 0;
+	{
+		const brenvik::Testing::cScratchDirectory scratch;
+		result = RUN_ALL_TESTS();
+	}
+#if defined(__SANITIZE_ADDRESS__)
+	// Leaks are looked for here, while every library is still loaded: at exit, once the GL
+	// driver has been unloaded, the leak checker itself can crash on what the driver left.
+	__lsan_do_leak_check();
+#endif
+	return result;
 }

@@ -1,5 +1,9 @@
 #include "Builders.h"
 
+#include "BuildCollision.h"
+#include "BuildMesh.h"
+#include "BuildStateMachine.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,10 @@ namespace brenvik::Assets
 	{
 		// One line per format.
 		static const std::vector<sBuilder> builders = {
+			{"collider", &BuildCollider},
+			{"collisionlayers", &BuildCollisionLayers},
+			{"mesh", &BuildMesh},
+			{"statemachine", &BuildStateMachine},
 		};
 		return builders;
 	}
@@ -52,8 +60,8 @@ namespace brenvik::Assets
 		const std::string temporary = i_outputPath + ".partial";
 		{
 			std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-			file.write(reinterpret_cast<const char*>(bytes.GetBytes().data()),
-				static_cast<std::streamsize>(bytes.GetSize()));
+			file.write(
+				reinterpret_cast<const char*>(bytes.GetBytes().data()), static_cast<std::streamsize>(bytes.GetSize()));
 			if (!file)
 			{
 				o_error = "could not write " + temporary;

@@ -53,8 +53,8 @@ namespace brenvik::Assets
 			return {};
 		}
 		const std::string chunkName = "=" + i_name;
-		return Run(shared,
-			luaL_loadbufferx(shared->state, i_text.data(), i_text.size(), chunkName.c_str(), "t"), o_error);
+		return Run(
+			shared, luaL_loadbufferx(shared->state, i_text.data(), i_text.size(), chunkName.c_str(), "t"), o_error);
 	}
 
 	cLuaTable cLuaTable::Run(std::shared_ptr<sShared> io_shared, const int i_loadStatus, std::string& o_error)
@@ -230,7 +230,8 @@ namespace brenvik::Assets
 		const std::string range = " from " + std::to_string(i_minimum) + " to " + std::to_string(i_maximum);
 		if (!lua_isinteger(m_state, -1))
 		{
-			RecordError(i_path, "expected an integer" + range + ", got " +
+			RecordError(i_path,
+				"expected an integer" + range + ", got " +
 					(lua_type(m_state, -1) == LUA_TNUMBER ? std::string("a float") : TypeNameAt(m_state, -1)));
 		}
 		else

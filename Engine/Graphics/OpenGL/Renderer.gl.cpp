@@ -3,6 +3,7 @@
 #include "../Renderer.h"
 #include "../RendererPlatform.h"
 #include "Errors.gl.h"
+#include "Objects.gl.h"
 
 #include <Platform/Log.h>
 
@@ -22,16 +23,16 @@ namespace brenvik::Renderer
 
 		// 8-bit RGBA colour, 24-bit depth with 8-bit stencil, a 3.3 core context.
 		constexpr sWindowAttribute WindowAttributes[] = {
-		    {SDL_GL_RED_SIZE, 8},
-		    {SDL_GL_GREEN_SIZE, 8},
-		    {SDL_GL_BLUE_SIZE, 8},
-		    {SDL_GL_ALPHA_SIZE, 8},
-		    {SDL_GL_DEPTH_SIZE, 24},
-		    {SDL_GL_STENCIL_SIZE, 8},
-		    {SDL_GL_DOUBLEBUFFER, 1},
-		    {SDL_GL_CONTEXT_MAJOR_VERSION, 3},
-		    {SDL_GL_CONTEXT_MINOR_VERSION, 3},
-		    {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE},
+			{SDL_GL_RED_SIZE, 8},
+			{SDL_GL_GREEN_SIZE, 8},
+			{SDL_GL_BLUE_SIZE, 8},
+			{SDL_GL_ALPHA_SIZE, 8},
+			{SDL_GL_DEPTH_SIZE, 24},
+			{SDL_GL_STENCIL_SIZE, 8},
+			{SDL_GL_DOUBLEBUFFER, 1},
+			{SDL_GL_CONTEXT_MAJOR_VERSION, 3},
+			{SDL_GL_CONTEXT_MINOR_VERSION, 3},
+			{SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE},
 		};
 		constexpr GLint NeededDepthBits = 24;
 		constexpr GLint NeededStencilBits = 8;
@@ -52,7 +53,7 @@ namespace brenvik::Renderer
 			if (SDL_GL_SetSwapInterval(0) != 0)
 			{
 				Log::Write("SDL failed to turn off waiting for the vertical blank, so presenting may wait for it: %s",
-				           SDL_GetError());
+					SDL_GetError());
 			}
 		}
 
@@ -90,7 +91,7 @@ namespace brenvik::Renderer
 			if (depthBits < NeededDepthBits || stencilBits < NeededStencilBits)
 			{
 				Log::WriteError("The main window's depth buffer has %i depth and %i stencil bits instead of %i and %i",
-				                depthBits, stencilBits, NeededDepthBits, NeededStencilBits);
+					depthBits, stencilBits, NeededDepthBits, NeededStencilBits);
 				return Outcomes::Failure;
 			}
 			return Outcomes::Success;
@@ -120,6 +121,7 @@ namespace brenvik::Renderer
 			Log::WriteError("SDL failed to create an OpenGL 3.3 core context: %s", SDL_GetError());
 			return Outcomes::Failure;
 		}
+		OpenGL::AdoptContext(s_context);
 		TurnOffSwapWait();
 		UseZeroToOneDepth();
 		return Outcomes::Success;
@@ -162,8 +164,8 @@ namespace brenvik::Renderer
 
 	void Platform::ReadBackFrame(uint8_t* const o_pixels, const uint32_t i_width, const uint32_t i_height)
 	{
-		glReadPixels(0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height), GL_RGBA, GL_UNSIGNED_BYTE,
-		             o_pixels);
+		glReadPixels(
+			0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height), GL_RGBA, GL_UNSIGNED_BYTE, o_pixels);
 		// OpenGL reads the bottom row first.
 		const size_t rowSize = static_cast<size_t>(i_width) * 4;
 		for (uint32_t top = 0, bottom = i_height; top + 1 < bottom; ++top, --bottom)
@@ -178,12 +180,19 @@ namespace brenvik::Renderer
 		SDL_GL_SwapWindow(s_window);
 	}
 
+	void Platform::ReleaseAbandonedObjects()
+	{
+		OpenGL::ReleaseQueuedObjects();
+	}
+
 	void Platform::ReleaseDevice()
 	{
 		if (s_context == nullptr)
 		{
 			return;
 		}
+		// What is still queued must go while its context is current; what is released later went with the context.
+		OpenGL::AbandonContext();
 		// SDL ignores the call once its video has been shut down.
 		SDL_GL_DeleteContext(s_context);
 		s_context = nullptr;

@@ -45,8 +45,8 @@ namespace brenvik::Renderer
 	{
 		glBindBuffer(GL_UNIFORM_BUFFER, GetName(m_buffer));
 		// Invalidating gives a fresh block instead of waiting for draws that still read the old one.
-		void* const mapped = glMapBufferRange(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(m_size),
-		                                      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+		void* const mapped = glMapBufferRange(
+			GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(m_size), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
 		if (mapped == nullptr)
 		{
 			OpenGL::DiscardErrors();

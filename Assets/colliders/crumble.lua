@@ -1,0 +1,7 @@
+-- A crumbling platform: stood on, which starts it shaking. Its states move it, so the collision
+-- system never does; its box is the slab of its mesh.
+return {
+	layer = "world",
+	static = true,
+	solid = "meshes/crumble.lua",
+}

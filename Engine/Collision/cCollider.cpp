@@ -1,0 +1,153 @@
+#include "cCollider.h"
+
+#include "Collision.h"
+#include "LittleEndian.h"
+#include "World.h"
+
+#include <Platform/Log.h>
+#include <Platform/Os.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr size_t BuiltColliderSize = sizeof(Collision::sColliderDescription);
+
+		Math::sVec3 ReadVec3(const uint8_t* const i_bytes)
+		{
+			return {Collision::ReadF32LittleEndian(i_bytes), Collision::ReadF32LittleEndian(i_bytes + 4),
+				Collision::ReadF32LittleEndian(i_bytes + 8)};
+		}
+
+		Collision::sColliderDescription DecodeDescription(const uint8_t* const i_bytes)
+		{
+			Collision::sColliderDescription description;
+			description.center = ReadVec3(i_bytes);
+			description.halfExtents = ReadVec3(i_bytes + 12);
+			description.radius = Collision::ReadF32LittleEndian(i_bytes + 24);
+			description.shape = static_cast<Collision::eShape>(i_bytes[28]);
+			description.layer = i_bytes[29];
+			description.flags = i_bytes[30];
+			description.unused = i_bytes[31];
+			return description;
+		}
+
+		bool IsFinite(const Math::sVec3& i_vector)
+		{
+			return std::isfinite(i_vector.x) && std::isfinite(i_vector.y) && std::isfinite(i_vector.z);
+		}
+
+		// The first reason the description is not a valid collider, or null.
+		const char* FindDescriptionProblem(const Collision::sColliderDescription& i_description)
+		{
+			const Math::sVec3& halfExtents = i_description.halfExtents;
+			if (static_cast<uint8_t>(i_description.shape) > static_cast<uint8_t>(Collision::eShape::Box))
+			{
+				return "its shape is unknown";
+			}
+			// Written so that a NaN half extent fails too.
+			if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f) || !IsFinite(halfExtents) ||
+				!IsFinite(i_description.center))
+			{
+				return "its size or its center isn't valid";
+			}
+			if (i_description.shape == Collision::eShape::Sphere && !(i_description.radius > 0.0f))
+			{
+				return "it is a sphere without a valid radius";
+			}
+			if (i_description.layer >= Collision::GetLayerCount())
+			{
+				return "its layer isn't in the game's layers file (it was built with a different layers file: build "
+					   "the game's assets again)";
+			}
+			if ((i_description.flags & ~Collision::eColliderFlags::AllKnown) != 0)
+			{
+				return "it has unknown flags";
+			}
+			return nullptr;
+		}
+
+		// Room for one more entry in the world, so that registering cannot fail once the collider exists.
+		bool ReserveWorldEntry()
+		{
+			try
+			{
+				Collision::s_colliders.reserve(Collision::s_colliders.size() + 1);
+				return true;
+			}
+			catch (const std::bad_alloc&)
+			{
+				return false;
+			}
+		}
+	}
+
+	cCollider::cCollider(const Collision::sColliderDescription& i_description, cEntity& i_owner, const uint32_t i_id)
+		: description(i_description), owner(&i_owner), id(i_id)
+	{
+	}
+
+	cOutcome cCollider::Load(const char* const i_path, cEntity& i_owner, cCollider*& o_collider)
+	{
+		o_collider = nullptr;
+		// The reader refuses a null path itself; the lines still need something to name.
+		const char* const path = i_path != nullptr ? i_path : "(null)";
+		if (!Collision::s_isInitialized)
+		{
+			Log::WriteError(
+				"The collider \"%s\" can't be loaded because Collision::Initialize() hasn't been called", path);
+			return Outcomes::Failure;
+		}
+		sFileContents file;
+		std::string readError;
+		const cOutcome read = Os::ReadWholeFile(i_path, file, &readError);
+		if (read.Failed())
+		{
+			Log::WriteError("Failed to load the collider file \"%s\": %s", path, readError.c_str());
+			return read;
+		}
+		if (file.size != BuiltColliderSize)
+		{
+			Log::WriteError("The collider file \"%s\" is %zu bytes, but a built collider is always %zu bytes", path,
+				static_cast<size_t>(file.size), BuiltColliderSize);
+			file.Free();
+			return Outcomes::InvalidFile;
+		}
+		const Collision::sColliderDescription description = DecodeDescription(file.data);
+		file.Free();
+		if (const char* const problem = FindDescriptionProblem(description))
+		{
+			Log::WriteError("The collider file \"%s\" is invalid: %s", path, problem);
+			return Outcomes::InvalidFile;
+		}
+		cCollider* const collider = ReserveWorldEntry()
+			? new (std::nothrow) cCollider(description, i_owner, Collision::s_nextColliderId)
+			: nullptr;
+		if (collider == nullptr)
+		{
+			Log::WriteError("Failed to allocate memory for the collider \"%s\"", path);
+			return Outcomes::OutOfMemory;
+		}
+		++Collision::s_nextColliderId;
+		// The world's reference; the one the collider was made with is the caller's.
+		collider->m_referenceCount.fetch_add(1, std::memory_order_relaxed);
+		Collision::s_colliders.push_back(collider);
+		o_collider = collider;
+		return Outcomes::Success;
+	}
+
+	uint16_t cCollider::DecrementReferenceCount()
+	{
+		// Release and acquire: whatever other holders did with the collider happens before its destruction.
+		const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
+		if (newCount == 0)
+		{
+			delete this;
+		}
+		return newCount;
+	}
+}

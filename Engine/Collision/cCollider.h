@@ -1,0 +1,75 @@
+// cCollider: an axis-aligned box or a sphere that follows an entity in the collision world, on
+// one named layer, with the game's contact callbacks.
+//
+// Loading registers the collider in the world, which keeps one reference; the caller gets the
+// other. When the game gives its reference back the collider counts as released: it gets no
+// more callbacks, raycasts skip it, and the next Collision::Update takes it out and frees it.
+// The collider never moves its owner itself; Collision::Update does. Not thread-safe apart from
+// the reference count: load, change and release colliders on the thread that runs the game.
+#pragma once
+
+#include "sColliderDescription.h"
+
+#include <Math/sVec3.h>
+#include <Platform/cOutcome.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace brenvik
+{
+	class cCollider;
+	class cEntity;
+
+	// What a contact callback is told.
+	struct sContact
+	{
+		cCollider* other = nullptr;
+		// Points from other toward the collider told; (0, 0, 0) for an ended contact.
+		Math::sVec3 normal;
+		// How deep the shapes overlapped when found, before any pushing; 0 for an ended contact.
+		float penetrationDepth = 0.0f;
+	};
+
+	class cCollider
+	{
+	public:
+		// Callbacks are copied before each call, so one may replace itself; captures that fit in
+		// two pointers copy without allocating.
+		using tContactCallback = std::function<void(const sContact& i_contact)>;
+
+		// Reads, checks and registers the collider file i_path, following i_owner; o_collider holds the caller's
+		// reference, or null on failure (logged).
+		static cOutcome Load(const char* i_path, cEntity& i_owner, cCollider*& o_collider);
+
+		cCollider(const cCollider&) = delete;
+		cCollider& operator=(const cCollider&) = delete;
+
+		// Atomic -1, returning the new count; the decrement that reaches 0 frees the collider.
+		uint16_t DecrementReferenceCount();
+		// The count as it is now: 2 while the game holds the collider in the world.
+		uint16_t GetReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed); }
+
+		// Set by the game; empty after loading.
+		tContactCallback onContactBegin;
+		tContactCallback onContactStay;
+		tContactCallback onContactEnd;
+		// The game's own, null after loading.
+		void* userData = nullptr;
+		const Collision::sColliderDescription description;
+		// The shape's center is owner->position + description.center; resolution moves the owner.
+		cEntity* const owner;
+		// Creation number: later colliders have higher ids, never reused.
+		const uint32_t id;
+		// A disabled collider is skipped by pair tests and raycasts; its contacts end at the next update.
+		bool isEnabled = true;
+
+	private:
+		cCollider(const Collision::sColliderDescription& i_description, cEntity& i_owner, uint32_t i_id);
+		// Destroys the callbacks end, stay, then begin (reverse declaration order).
+		~cCollider() = default;
+
+		std::atomic<uint16_t> m_referenceCount = 1;
+	};
+}

@@ -1,0 +1,70 @@
+#include "cEntity.h"
+
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+
+namespace brenvik
+{
+	namespace
+	{
+		// Takes the new reference before it drops the old one; the same object changes no count.
+		template <typename tShared> void ReplaceReference(tShared*& io_held, tShared* const i_new)
+		{
+			if (i_new == io_held)
+			{
+				return;
+			}
+			if (i_new != nullptr)
+			{
+				i_new->IncrementReferenceCount();
+			}
+			if (io_held != nullptr)
+			{
+				io_held->DecrementReferenceCount();
+			}
+			io_held = i_new;
+		}
+	}
+
+	cEntity::~cEntity()
+	{
+		SetMesh(nullptr);
+		SetEffect(nullptr);
+	}
+
+	void cEntity::SetMesh(cMesh* const i_newMesh)
+	{
+		ReplaceReference(mesh, i_newMesh);
+	}
+
+	void cEntity::SetEffect(cEffect* const i_newEffect)
+	{
+		ReplaceReference(effect, i_newEffect);
+	}
+
+	void cEntity::Submit(const float i_extrapolationSeconds) const
+	{
+		if (mesh == nullptr || effect == nullptr)
+		{
+			return;
+		}
+		const Math::sMatrix4 objectToWorld = ExtrapolateTransform(i_extrapolationSeconds);
+		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+		if (frame.itemCount >= Renderer::MaxDrawItemCount)
+		{
+			Log::WriteError("Too many mesh/effect pairs were submitted for a single frame (max %u); the extra pair was "
+							"ignored",
+				static_cast<unsigned int>(Renderer::MaxDrawItemCount));
+			return;
+		}
+		Renderer::sDrawItem& item = frame.items[frame.itemCount];
+		++frame.itemCount;
+		item.mesh = mesh;
+		item.effect = effect;
+		item.objectToWorld = objectToWorld;
+		mesh->IncrementReferenceCount();
+		effect->IncrementReferenceCount();
+	}
+}

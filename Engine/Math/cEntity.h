@@ -1,0 +1,40 @@
+// cEntity: a rigid body drawn with one mesh and one effect.
+//
+// Holds one counted reference to each of its mesh and effect (either may be null; then it is not
+// drawn) and gives both back when destroyed. Submit adds the body to the render data the
+// application loop is filling. Construction and the first SetMesh/SetEffect may run on the main
+// thread before the loop starts; afterwards only the application-loop thread uses an entity.
+#pragma once
+
+#include "sMotionState.h"
+
+namespace brenvik
+{
+	class cEffect;
+	class cMesh;
+
+	class cEntity : public sMotionState
+	{
+	public:
+		cEntity() = default;
+		cEntity(const cEntity&) = delete;
+		cEntity& operator=(const cEntity&) = delete;
+		// Gives back both references.
+		~cEntity();
+
+		// Takes a reference on i_newMesh (may be null) before it gives back the current one; the same mesh changes
+		// nothing.
+		void SetMesh(cMesh* i_newMesh);
+		// Takes a reference on i_newEffect (may be null) before it gives back the current one; the same effect changes
+		// nothing.
+		void SetEffect(cEffect* i_newEffect);
+		// Adds the mesh/effect pair at its place i_extrapolationSeconds from now to the record being filled; logs and
+		// drops it when the record is full; nothing without both a mesh and an effect. Loop thread, inside
+		// SubmitRenderData.
+		void Submit(float i_extrapolationSeconds) const;
+
+		// Counted references: change them only through SetMesh and SetEffect.
+		cMesh* mesh = nullptr;
+		cEffect* effect = nullptr;
+	};
+}

@@ -1,0 +1,71 @@
+// GraphicsFixture: a started renderer with the game's built data/ beside the test (linked into
+// the scratch directory), and helpers that load effects and meshes, submit entities and draw.
+//
+// Whatever the helpers load the fixture holds and gives back before the renderer stops, so a
+// test that fails part-way leaks nothing into the exit check.
+#pragma once
+
+#include "RendererFixture.h"
+
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
+#include <Math/cEntity.h>
+#include <Math/sMatrix4.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace brenvik::Testing
+{
+	// A point after projection, in pixels from the lower left (as glReadPixels counts them), with
+	// its depth from 0 at the near plane to 1 at the far plane.
+	struct sScreenPoint
+	{
+		float x;
+		float y;
+		float depth;
+	};
+
+	class GraphicsFixture : public RendererFixture
+	{
+	protected:
+		void SetUp() override;
+		void TearDown() override;
+
+		// standard.shader with tint_<i_tint>.shader and i_bits; null (and a failed test) when it does not load.
+		cEffect* LoadTint(const std::string& i_tint, uint8_t i_bits);
+		// Writes i_bytes to i_name in the scratch directory and loads it; null (and a failed test) on failure.
+		cMesh* LoadMeshBytes(const std::string& i_name, const std::string& i_bytes);
+		// Builds the mesh source text as the asset builder does and loads the result.
+		cMesh* BuildAndLoadMesh(const std::string& i_name, const std::string& i_source);
+		// The fixture gives these back at the end.
+		cMesh* Hold(cMesh* i_mesh);
+		cEffect* Hold(cEffect* i_effect);
+
+		// One frame: the camera, the sky and m_systemSeconds, then each entity submitted i_extrapolationSeconds
+		// ahead, drawn.
+		void DrawEntities(const Math::sMatrix4& i_view, const Math::sMatrix4& i_projection,
+			std::initializer_list<const cEntity*> i_entities, float i_extrapolationSeconds = 0.0f);
+		// Where i_point of an object at i_objectToWorld lands with the camera DrawEntities was last given.
+		sScreenPoint Project(const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point) const;
+
+		static constexpr sPixel Sky{84, 107, 158, 255};
+
+		std::vector<cMesh*> m_meshes;
+		std::vector<cEffect*> m_effects;
+		Math::sMatrix4 m_view;
+		Math::sMatrix4 m_projection;
+		float m_systemSeconds = 0.0f;
+	};
+
+	// The bytes of a .meshbin file with these vertices and indices.
+	std::string MakeMeshFile(const std::vector<sMeshVertex>& i_vertices, const std::vector<uint16_t>& i_indices);
+	// A channel in 0..1 as the colour target stores it.
+	uint8_t ToChannel(float i_value);
+	// The colour a face of the given shade shows with tint i_tint (and a white vertex colour).
+	sPixel Tinted(const char* i_tint, float i_shade);
+	// The pixels are equal to within i_tolerance in every channel.
+	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, int i_tolerance = 2);
+}
