@@ -1,6 +1,7 @@
 // The framework's start-up, run and clean-up with a small application, in SDL's offscreen
 // video driver so that no display is needed.
 #include <Application/iApplication.h>
+#include <Graphics/Renderer.h>
 #include <Application/MainWindow.h>
 #include <Platform/Log.h>
 
@@ -27,10 +28,10 @@ namespace brenvik
 			// Passes after which ReactToInput asks to exit with m_exitCode; 0: never.
 			int m_exitAfterPasses = 1;
 			int32_t m_exitCode = 0;
-			// With a stall: the pass after which the window is closed as the user closes it; the
-			// next pass then stalls, its frame not yet submitted, until CleanUp has run (which
-			// the framework does only once it has given up waiting for this thread).
-			int m_closeAfterPasses = 0;
+			// With a stall: the pass that closes the window as the user closes it and then stalls
+			// until CleanUp has run (which the framework does only once it has given up waiting
+			// for this thread); 0: none.
+			int m_stallInPass = 0;
 
 			std::atomic<int> m_passCount = 0;
 			bool m_wasInitialized = false;
@@ -43,22 +44,16 @@ namespace brenvik
 				{
 					RequestExit(m_exitCode);
 				}
-				if (m_closeAfterPasses != 0 && m_passCount == m_closeAfterPasses + 1)
+				if (m_passCount == m_stallInPass)
 				{
+					// This thread will submit no frame: the main thread must not wait for one.
+					Application::PostCloseRequest();
+					Renderer::AbandonFrameWait();
 					const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 					while (!m_wasCleanedUp && std::chrono::steady_clock::now() < giveUp)
 					{
 						std::this_thread::sleep_for(std::chrono::milliseconds(10));
 					}
-				}
-			}
-			void SubmitRenderData(float, float) override
-			{
-				// Posted before this pass's frame is signalled, so the main thread meets the
-				// close as soon as it has drawn that frame, and is not left waiting for the next.
-				if (m_passCount == m_closeAfterPasses)
-				{
-					Application::PostCloseRequest();
 				}
 			}
 			cOutcome Initialize() override
@@ -154,7 +149,7 @@ namespace brenvik
 		const Testing::cLogCapture log;
 		cLifecycleApplication application;
 		application.m_exitAfterPasses = 0;
-		application.m_closeAfterPasses = 2;
+		application.m_stallInPass = 2;
 		EXPECT_EQ(Run(application), 0);
 		EXPECT_TRUE(log.HasLine("The application loop thread didn't exit after waiting 5000 milliseconds"));
 		EXPECT_TRUE(log.HasLine("Unregistered main window class"));
