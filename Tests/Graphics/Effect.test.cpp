@@ -34,15 +34,6 @@ namespace brenvik
 			return cShader::s_liveShaders.shaders;
 		}
 
-		std::string DescribeReadFailure(const char* const i_path)
-		{
-			sFileContents contents;
-			std::string message;
-			Os::ReadWholeFile(i_path, contents, &message);
-			contents.Free();
-			return message;
-		}
-
 		class EffectTest : public Testing::GraphicsFixture
 		{
 		protected:
@@ -78,7 +69,7 @@ namespace brenvik
 			EXPECT_EQ(shader, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
 				std::vector<std::string>{
-					"Failed to load shader from file missing.shader: " + DescribeReadFailure("missing.shader")});
+					"Failed to load shader from file missing.shader: " + Testing::DescribeReadFailure("missing.shader")});
 		}
 
 		TEST_F(EffectTest, ACompileFailureLogsTheDriversInfoLogOnOneLineAndLeavesNoShader)

@@ -1,5 +1,7 @@
 #include "GraphicsFixture.h"
 
+#include <Platform/Os.h>
+
 #include "TintPalette.h"
 
 #include <AssetBuilder/BuildMesh.h>
@@ -189,5 +191,14 @@ namespace brenvik::Testing
 		return std::abs(i_actual.r - i_expected.r) <= i_tolerance &&
 			std::abs(i_actual.g - i_expected.g) <= i_tolerance && std::abs(i_actual.b - i_expected.b) <= i_tolerance &&
 			std::abs(i_actual.a - i_expected.a) <= i_tolerance;
+	}
+
+	std::string DescribeReadFailure(const char* const i_path)
+	{
+		sFileContents contents;
+		std::string message;
+		Os::ReadWholeFile(i_path, contents, &message);
+		contents.Free();
+		return message;
 	}
 }

@@ -28,6 +28,9 @@ namespace brenvik::Testing
 		float depth;
 	};
 
+	// What Os::ReadWholeFile says of a file it cannot read, to compare with a loader's line.
+	std::string DescribeReadFailure(const char* i_path);
+
 	class GraphicsFixture : public RendererFixture
 	{
 	protected:

@@ -26,15 +26,6 @@ namespace brenvik
 			{0.5f, -0.5f, 0.0f, 0, 0, 255, 255},
 		};
 
-		std::string DescribeReadFailure(const char* const i_path)
-		{
-			sFileContents contents;
-			std::string message;
-			Os::ReadWholeFile(i_path, contents, &message);
-			contents.Free();
-			return message;
-		}
-
 		std::vector<uint8_t> ReadBuffer(const GLenum i_target, const uintptr_t i_buffer)
 		{
 			glBindBuffer(i_target, static_cast<GLuint>(i_buffer));
@@ -112,7 +103,7 @@ namespace brenvik
 			EXPECT_EQ(mesh, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
 				std::vector<std::string>{
-					"Failed to load the mesh file missing.meshbin: " + DescribeReadFailure("missing.meshbin")});
+					"Failed to load the mesh file missing.meshbin: " + Testing::DescribeReadFailure("missing.meshbin")});
 		}
 
 		TEST_F(MeshTest, TheBuffersHoldTheFilesArraysByteForByte)
@@ -228,7 +219,7 @@ namespace brenvik
 		{
 			ExpectLoadFails(Outcomes::FileNotFound,
 				"A vertex input layout shader couldn't be loaded: " +
-					DescribeReadFailure(cInputLayout::LayoutShaderPath));
+					Testing::DescribeReadFailure(cInputLayout::LayoutShaderPath));
 		}
 
 		TEST_F(VertexFormatTest, ALayoutShaderWithOtherInputsIsRefused)
@@ -271,7 +262,7 @@ namespace brenvik
 			std::filesystem::remove(cInputLayout::LayoutShaderPath);
 			ExpectLoadFails(Outcomes::FileNotFound,
 				"A vertex input layout shader couldn't be loaded: " +
-					DescribeReadFailure(cInputLayout::LayoutShaderPath));
+					Testing::DescribeReadFailure(cInputLayout::LayoutShaderPath));
 		}
 	}
 }
