@@ -1,18 +1,51 @@
+// The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>
-#include <Graphics/Renderer.h>
-#include <Math/sMatrix4.h>
+#include <Collision/cCollider.h>
+#include <Collision/Collision.h>
+#include <Graphics/cEffect.h>
+#include <Graphics/cMesh.h>
 #include <Platform/Log.h>
 
-#include <cmath>
+#include <string>
 
 namespace brenvik
 {
 	namespace
 	{
 		constexpr uint16_t IconResourceId = 101;
-		constexpr Renderer::sColor BackgroundColor{0.33f, 0.42f, 0.62f, 1.0f};
+		constexpr uint8_t TintRenderStateBits = 14;
+
+		constexpr const char* TintShaderNames[TintCount] = {"tint_roof", "tint_wall", "tint_brick", "tint_metal",
+			"tint_playergrounded", "tint_playerairborne", "tint_playerwallslide", "tint_playerrespawning",
+			"tint_crumblesolid", "tint_crumbleshaking", "tint_crumblefallen", "tint_crumblereturning",
+			"tint_movermoving", "tint_moverwaiting", "tint_gateclosed", "tint_gatemoving", "tint_gateopen",
+			"tint_checkpointinactive", "tint_checkpointactive", "tint_goal"};
+
+		template <typename tResource> void Release(tResource*& io_resource)
+		{
+			if (io_resource != nullptr)
+			{
+				io_resource->DecrementReferenceCount();
+				io_resource = nullptr;
+			}
+		}
+
+		// Every index looked up, so that each missing name gets its own line before the verdict.
+		uint16_t FindParameter(const cStateMachineDefinition* i_definition, const char* i_name, bool& io_isComplete)
+		{
+			const uint16_t index = i_definition->FindParameterIndex(i_name);
+			io_isComplete = io_isComplete && index != cStateMachineDefinition::InvalidIndex;
+			return index;
+		}
+
+		uint16_t FindState(const cStateMachineDefinition* i_definition, const char* i_name, bool& io_isComplete)
+		{
+			const uint16_t index = i_definition->FindStateIndex(i_name);
+			io_isComplete = io_isComplete && index != cStateMachineDefinition::InvalidIndex;
+			return index;
+		}
 	}
 
 	void cParvelle::GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const
@@ -36,33 +69,196 @@ namespace brenvik
 		}
 	}
 
-	void cParvelle::SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep)
+	void cParvelle::StepSimulation(const float i_secondCount)
 	{
-		(void)i_elapsedSeconds;
-		(void)i_secondsSinceLastStep;
-		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
-		frame.clearColor = BackgroundColor;
-		frame.perFrame.viewTransform =
-			Math::InvertRigidTransform(Math::MakeRigidTransform(m_camera.orientation, m_camera.position));
-		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(
-			m_camera.verticalFieldOfView, m_camera.aspectRatio, m_camera.nearPlaneDistance, m_camera.farPlaneDistance);
+		MovePlayer(i_secondCount);
+		Collision::Update();
+		ProbeGround();
+		WritePlayerParameters();
+		m_player.stateMachine.Update(i_secondCount);
+		for (sCrumble& crumble : m_crumbles)
+		{
+			crumble.stateMachine.Update(i_secondCount);
+		}
+		m_mover.stateMachine.Update(i_secondCount);
+		m_gate.stateMachine.Update(i_secondCount);
+		FollowPlayerWithCamera(i_secondCount);
 	}
 
 	cOutcome cParvelle::Initialize()
 	{
-		m_camera.position = {2.5f, 2.6f, 13.0f};
-		// A turn of -0.1 rad about x tips the view slightly down.
-		m_camera.orientation = {std::cos(-0.05f), std::sin(-0.05f), 0.0f, 0.0f};
-		m_camera.aspectRatio = 1.7777778f;
+		if (const cOutcome outcome = LoadEffects(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = Collision::Initialize(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = FindCollisionLayers(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = LoadStateMachines(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateLevel(); !outcome)
+		{
+			return outcome;
+		}
+		const cOutcome outcome = CreatePlayer();
+		if (!outcome)
+		{
+			return outcome;
+		}
+		PlaceCamera();
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
+		return outcome;
+	}
+
+	cOutcome cParvelle::LoadEffects()
+	{
+		for (size_t tint = 0; tint < TintCount; ++tint)
+		{
+			const std::string fragmentPath = std::string("data/shaders/fragment/") + TintShaderNames[tint] + ".shader";
+			const cEffect::sDescription description{
+				"data/shaders/vertex/standard.shader", fragmentPath.c_str(), TintRenderStateBits};
+			if (const cOutcome outcome = cEffect::Load(description, m_effects[tint]); !outcome)
+			{
+				return outcome;
+			}
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::FindCollisionLayers()
+	{
+		// In this order, stopping at the first one missing.
+		if (Collision::FindLayerIndex("world", m_worldLayer) && Collision::FindLayerIndex("wall", m_wallLayer) &&
+			Collision::FindLayerIndex("checkpoint", m_checkpointLayer) &&
+			Collision::FindLayerIndex("goal", m_goalLayer) && Collision::FindLayerIndex("killzone", m_killzoneLayer))
+		{
+			return Outcomes::Success;
+		}
+		Log::WriteError("The collision layers file doesn't have the layers that Parvelle uses");
+		return Outcomes::Failure;
+	}
+
+	cOutcome cParvelle::LoadStateMachines()
+	{
+		const struct
+		{
+			const char* path;
+			cStateMachineDefinition*& definition;
+		} files[] = {
+			{"data/statemachines/player.fsmbin", m_playerDefinition},
+			{"data/statemachines/crumble.fsmbin", m_crumbleDefinition},
+			{"data/statemachines/mover.fsmbin", m_moverDefinition},
+			{"data/statemachines/gate.fsmbin", m_gateDefinition},
+		};
+		for (const auto& file : files)
+		{
+			if (const cOutcome outcome = cStateMachineDefinition::Load(file.path, file.definition); !outcome)
+			{
+				return outcome;
+			}
+		}
+		bool isComplete = true;
+		m_isOnGroundIndex = FindParameter(m_playerDefinition, "isOnGround", isComplete);
+		m_isAgainstWallIndex = FindParameter(m_playerDefinition, "isAgainstWall", isComplete);
+		m_verticalSpeedIndex = FindParameter(m_playerDefinition, "verticalSpeed", isComplete);
+		m_jumpPressedIndex = FindParameter(m_playerDefinition, "jumpPressed", isComplete);
+		m_fellOutIndex = FindParameter(m_playerDefinition, "fellOut", isComplete);
+		m_groundedStateIndex = FindState(m_playerDefinition, "Grounded", isComplete);
+		m_leftEdgeStateIndex = FindState(m_playerDefinition, "LeftEdge", isComplete);
+		m_airborneStateIndex = FindState(m_playerDefinition, "Airborne", isComplete);
+		m_wallSlideStateIndex = FindState(m_playerDefinition, "WallSlide", isComplete);
+		m_respawningStateIndex = FindState(m_playerDefinition, "Respawning", isComplete);
+		m_playerLandedIndex = FindParameter(m_crumbleDefinition, "playerLanded", isComplete);
+		m_progressIndex = FindParameter(m_moverDefinition, "progress", isComplete);
+		if (!isComplete)
+		{
+			Log::WriteError("A state machine doesn't have the states and parameters that Parvelle uses");
+			return Outcomes::Failure;
+		}
 		return Outcomes::Success;
 	}
 
 	cOutcome cParvelle::CleanUp()
 	{
+		ReleaseColliders();
+		Collision::CleanUp();
+		CleanUpStateMachines();
+		Release(m_playerDefinition);
+		Release(m_crumbleDefinition);
+		Release(m_moverDefinition);
+		Release(m_gateDefinition);
+		ReleaseEntityResources();
+		ReleaseSharedMeshes();
+		for (cEffect*& effect : m_effects)
+		{
+			Release(effect);
+		}
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;
+	}
+
+	void cParvelle::ReleaseColliders()
+	{
+		cCollider** const colliders[] = {&m_player.collider, &m_roofPieces[0].collider, &m_roofPieces[1].collider,
+			&m_roofPieces[2].collider, &m_roofPieces[3].collider, &m_roofPieces[4].collider, &m_roofPieces[5].collider,
+			&m_roofPieces[6].collider, &m_crumbles[0].collider, &m_crumbles[1].collider, &m_crumbles[2].collider,
+			&m_mover.collider, &m_gate.collider, &m_checkpoints[0].collider, &m_checkpoints[1].collider,
+			&m_checkpoints[2].collider, &m_checkpoints[3].collider, &m_goal.collider, &m_killzone.collider};
+		for (cCollider** const collider : colliders)
+		{
+			Release(*collider);
+		}
+	}
+
+	void cParvelle::CleanUpStateMachines()
+	{
+		m_player.stateMachine.CleanUp();
+		for (sCrumble& crumble : m_crumbles)
+		{
+			crumble.stateMachine.CleanUp();
+		}
+		m_mover.stateMachine.CleanUp();
+		m_gate.stateMachine.CleanUp();
+	}
+
+	void cParvelle::ReleaseEntityResources()
+	{
+		cEntity* const entities[] = {&m_player.entity, &m_roofPieces[0].entity, &m_roofPieces[1].entity,
+			&m_roofPieces[2].entity, &m_roofPieces[3].entity, &m_roofPieces[4].entity, &m_roofPieces[5].entity,
+			&m_roofPieces[6].entity, &m_crumbles[0].entity, &m_crumbles[1].entity, &m_crumbles[2].entity,
+			&m_mover.entity, &m_gate.entity, &m_checkpoints[0].entity, &m_checkpoints[1].entity,
+			&m_checkpoints[2].entity, &m_checkpoints[3].entity, &m_goal.entity, &m_killzone.entity};
+		for (cEntity* const entity : entities)
+		{
+			entity->SetMesh(nullptr);
+			entity->SetEffect(nullptr);
+		}
+		for (cEntity& decoration : m_decorations)
+		{
+			decoration.SetMesh(nullptr);
+			decoration.SetEffect(nullptr);
+		}
+	}
+
+	void cParvelle::ReleaseSharedMeshes()
+	{
+		Release(m_playerMesh);
+		Release(m_crumbleMesh);
+		Release(m_moverMesh);
+		Release(m_gateMesh);
+		Release(m_checkpointMesh);
+		for (cMesh*& mesh : m_decorationMeshes)
+		{
+			Release(mesh);
+		}
 	}
 
 	const char* cParvelle::GetWindowTitle() const

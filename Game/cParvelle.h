@@ -1,45 +1,158 @@
 // cParvelle: the game, the one application of the framework. It owns every object of the world,
 // builds them in Initialize, advances them in StepSimulation, hands them to the renderer in
-// SubmitRenderData and releases them in CleanUp.
+// SubmitRenderData and releases them in CleanUp. It does not read files other than through the
+// engine's loaders, nor keep anything between program runs.
 //
 // Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "eTint.h"
+#include "sCamera.h"
+#include "sCheckpoint.h"
+#include "sLevelObjects.h"
+#include "sLevelPiece.h"
+#include "sPlayer.h"
+
 #include <Application/iApplication.h>
-#include <Math/sQuaternion.h>
-#include <Math/sVec3.h>
+#include <Math/cEntity.h>
+#include <StateMachine/cStateMachineDefinition.h>
+
+#include <cstdint>
 
 namespace brenvik
 {
+	class cEffect;
+	class cMesh;
+	struct sContact;
+
+	namespace Testing
+	{
+		// Test-only window onto the game's state; defined by the game's tests alone.
+		class cParvelleProbe;
+	}
+
 	class cParvelle final : public Application::iApplication
 	{
 	public:
+		cParvelle() = default;
 		~cParvelle() override = default;
+		cParvelle(const cParvelle&) = delete;
+		cParvelle& operator=(const cParvelle&) = delete;
 
 		void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override;
 		float GetSimulationStepPeriod() const override;
+		// Escape asks the program to end, on every pass while it is held.
 		void ReactToInput() override;
+		// Reads the run, jump and restart keys; they act on the steps that follow.
+		void ApplyInputAfterSteps() override;
+		// One fixed step of the whole world.
+		void StepSimulation(float i_secondCount) override;
+		// The camera, the background and every visible entity, extrapolated from the last step.
 		void SubmitRenderData(float i_elapsedSeconds, float i_secondsSinceLastStep) override;
+		// Builds the world; stops at the first failure, leaving the rest to CleanUp.
 		cOutcome Initialize() override;
+		// Releases whatever Initialize made, however far it got; always succeeds.
 		cOutcome CleanUp() override;
 		const char* GetWindowTitle() const override;
 		const char* GetWindowClassLabel() const override;
 		const uint16_t* GetLargeIconResource() const override;
 		const uint16_t* GetSmallIconResource() const override;
 
-	private:
-		// Where the camera stands and how it sees; it follows the player once there is one.
-		struct sCamera
-		{
-			Math::sVec3 position;
-			Math::sQuaternion orientation;
-			float verticalFieldOfView = 0.7853982f;
-			float aspectRatio = 1.0f;
-			float nearPlaneDistance = 0.1f;
-			float farPlaneDistance = 100.0f;
-		};
+		// The effect of a tint, shared by every entity that shows it.
+		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
+	private:
+		friend class Testing::cParvelleProbe;
+
+		cOutcome LoadEffects();
+		cOutcome FindCollisionLayers();
+		cOutcome LoadStateMachines();
+		// Any record that begins with entity and collider; a null mesh name gives no mesh and no effect.
+		template <typename tRecord>
+		cOutcome LoadLevelPiece(tRecord& io_record, const char* i_meshName, const char* i_colliderName,
+			const Math::sVec3& i_position, eTint i_tint);
+		cOutcome CreateLevel();
+		cOutcome LoadSharedMeshes();
+		void CreateDecorations();
+		cOutcome CreateCrumbles();
+		cOutcome CreateMover();
+		cOutcome CreateGate();
+		cOutcome CreateCheckpoints();
+		cOutcome CreatePlayer();
+		void PlaceCamera();
+
+		// The player's part of a step, around the collision update.
+		void MovePlayer(float i_secondCount);
+		void ProbeGround();
+		void WritePlayerParameters();
+		bool IsPlayerRespawning() const;
+		void OnPlayerContact(const sContact& i_contact, bool i_isBegin);
+		void FollowPlayerWithCamera(float i_secondCount);
+
+		void ReleaseColliders();
+		void CleanUpStateMachines();
+		void ReleaseEntityResources();
+		void ReleaseSharedMeshes();
+
+		static void OnPlayerGroundedEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnPlayerAirborneEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnPlayerAirborneUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnPlayerWallSlideEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnPlayerWallSlideUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnPlayerWallSlideExit(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnPlayerRespawningEnter(cStateMachine& io_stateMachine, void* io_userData);
+
+		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
+
+		cEffect* m_effects[TintCount] = {};
+		cMesh* m_playerMesh = nullptr;
+		cMesh* m_crumbleMesh = nullptr;
+		cMesh* m_moverMesh = nullptr;
+		cMesh* m_gateMesh = nullptr;
+		cMesh* m_checkpointMesh = nullptr;
+		cStateMachineDefinition* m_playerDefinition = nullptr;
+		cStateMachineDefinition* m_crumbleDefinition = nullptr;
+		cStateMachineDefinition* m_moverDefinition = nullptr;
+		cStateMachineDefinition* m_gateDefinition = nullptr;
+		uint16_t m_isOnGroundIndex = InvalidIndex;
+		uint16_t m_isAgainstWallIndex = InvalidIndex;
+		uint16_t m_verticalSpeedIndex = InvalidIndex;
+		uint16_t m_jumpPressedIndex = InvalidIndex;
+		uint16_t m_fellOutIndex = InvalidIndex;
+		uint16_t m_groundedStateIndex = InvalidIndex;
+		uint16_t m_leftEdgeStateIndex = InvalidIndex;
+		uint16_t m_airborneStateIndex = InvalidIndex;
+		uint16_t m_wallSlideStateIndex = InvalidIndex;
+		uint16_t m_respawningStateIndex = InvalidIndex;
+		uint16_t m_playerLandedIndex = InvalidIndex;
+		uint16_t m_progressIndex = InvalidIndex;
+		uint8_t m_worldLayer = 0;
+		uint8_t m_wallLayer = 0;
+		uint8_t m_checkpointLayer = 0;
+		uint8_t m_goalLayer = 0;
+		uint8_t m_killzoneLayer = 0;
 		sCamera m_camera;
+		sPlayer m_player;
+		sLevelPiece m_roofPieces[7];
+		sCrumble m_crumbles[3];
+		sMover m_mover;
+		sGate m_gate;
+		sCheckpoint m_checkpoints[4];
+		sLevelPiece m_goal;
+		sLevelPiece m_killzone;
+		cEntity m_decorations[14];
+		cMesh* m_decorationMeshes[4] = {};
+		float m_runInput = 0.0f;
+		bool m_wasJumpKeyDown = false;
+		bool m_isJumpRequested = false;
+		bool m_wasRestartKeyDown = false;
+		float m_runTime = 0.0f;
+		bool m_isRunTimerRunning = false;
+		float m_bestTime = 0.0f;
+		uint32_t m_goalCount = 0;
+		uint32_t m_fallCount = 0;
+		bool m_isRestartPending = false;
+		bool m_hasReachedGoal = false;
 	};
 }

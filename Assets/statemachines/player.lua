@@ -28,7 +28,9 @@ return {
 			},
 		},
 		{
-			-- Just ran off an edge: a jump still counts for a moment before the fall begins.
+			-- Just ran off an edge: a jump still counts for a moment before the fall begins. A tenth
+			-- of a second is six steps, long enough for a press a beat late and short enough that
+			-- the player, at most 0.18 below the edge by then, never jumps out of a real fall.
 			name = "LeftEdge",
 			transitions = {
 				{ to = "Airborne", when = { { "jumpPressed" } } },
@@ -53,7 +55,8 @@ return {
 			},
 		},
 		{
-			-- Back at the respawn point, held still for a moment, then dropped in.
+			-- Back at the respawn point, held still for a moment, then dropped in: half a second
+			-- shows where the player came back before the run goes on.
 			name = "Respawning",
 			transitions = {
 				{ to = "Airborne", minimumTime = 0.5 },

@@ -1,4 +1,6 @@
 // The program without a display: the unattended runs that tests and benchmarks use.
+#include "cGameDirectory.h"
+
 #include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,7 @@ namespace brenvik
 
 	TEST(Headless, ARunOfSomeFramesEndsByItselfAndLeavesItsLogAndScreenshot)
 	{
-		const Testing::cScratchDirectory directory;
+		const Testing::cGameDirectory directory;
 		ASSERT_EQ(RunWithoutDisplay("--headless --frames 30 --screenshot shot.png"), 0)
 			<< directory.ReadFile("stderr.txt");
 		const std::string log = directory.ReadFile("brenvik.log");
@@ -51,18 +53,24 @@ namespace brenvik
 
 	TEST(Headless, AReplayEndsByItselfGivesTheSameLogEachTimeAndRecordsItselfBack)
 	{
-		const Testing::cScratchDirectory directory;
+		const Testing::cGameDirectory directory;
 		const std::string replay = "parvelle-replay 1\n20 Right\n50 Space Right\n55 Right\n90\n120 end\n";
 		directory.WriteFile("run.replay", replay);
 		std::string logs[2];
-		for (std::string& log : logs)
+		std::string screenshots[2];
+		for (int run = 0; run < 2; ++run)
 		{
-			ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay --record again.replay"), 0)
+			ASSERT_EQ(
+				RunWithoutDisplay("--headless --replay run.replay --record again.replay --screenshot last.png"), 0)
 				<< directory.ReadFile("stderr.txt");
-			log = directory.ReadFile("brenvik.log");
+			logs[run] = directory.ReadFile("brenvik.log");
+			screenshots[run] = directory.ReadFile("last.png");
 			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
 		}
 		EXPECT_EQ(logs[0], logs[1]);
+		// The last frame shows the world as the run left it: the same player, in the same place.
+		EXPECT_FALSE(screenshots[0].empty());
+		EXPECT_EQ(screenshots[0], screenshots[1]);
 		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
 	}
 

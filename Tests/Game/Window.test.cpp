@@ -1,4 +1,5 @@
 // The real program in a real window on a virtual display, driven as a user drives it.
+#include "cGameDirectory.h"
 #include "cVirtualDisplay.h"
 
 #include <Support/cScratchDirectory.h>
@@ -39,14 +40,14 @@ namespace brenvik
 				}
 			}
 
-			// Starts the program in the scratch directory, on the virtual display.
-			void StartProgram()
+			// Starts the program in the scratch directory, on the virtual display, with up to two options.
+			void StartProgram(const char* i_option = nullptr, const char* i_value = nullptr)
 			{
 				m_program = fork();
 				if (m_program == 0)
 				{
 					setenv("DISPLAY", s_display->GetName().c_str(), 1);
-					execl(PARVELLE_PATH, PARVELLE_PATH, static_cast<char*>(nullptr));
+					execl(PARVELLE_PATH, PARVELLE_PATH, i_option, i_value, static_cast<char*>(nullptr));
 					_exit(127);
 				}
 				ASSERT_GT(m_program, 0);
@@ -70,9 +71,9 @@ namespace brenvik
 			}
 
 			// Starts the program and waits for its window to be shown; 0 if it never is.
-			unsigned long StartProgramAndWaitForWindow()
+			unsigned long StartProgramAndWaitForWindow(const char* i_option = nullptr, const char* i_value = nullptr)
 			{
-				StartProgram();
+				StartProgram(i_option, i_value);
 				return s_display->WaitForWindow(Title, 30.0);
 			}
 
@@ -83,6 +84,13 @@ namespace brenvik
 				ASSERT_TRUE(s_display->GetClientSize(i_window, width, height));
 				EXPECT_EQ(width, i_width);
 				EXPECT_EQ(height, i_height);
+			}
+
+			// Keys pressed before the game's loop runs would be lost: the sky in the top left
+			// corner says it has drawn a frame.
+			static bool WaitUntilDrawing(const unsigned long i_window)
+			{
+				return s_display->WaitForPixel(i_window, 2, 2, 0x546B9E, 60.0);
 			}
 
 			std::string LastLogLine() const
@@ -96,7 +104,7 @@ namespace brenvik
 			}
 
 			static Testing::cVirtualDisplay* s_display;
-			Testing::cScratchDirectory m_directory;
+			Testing::cGameDirectory m_directory;
 			pid_t m_program = -1;
 		};
 
@@ -108,6 +116,7 @@ namespace brenvik
 		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
 		ExpectClientSize(window, 960, 540);
+		ASSERT_TRUE(WaitUntilDrawing(window));
 		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 		EXPECT_EQ(LastLogLine(), "Closing log file");
@@ -130,5 +139,26 @@ namespace brenvik
 		ASSERT_TRUE(s_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 		EXPECT_EQ(LastLogLine(), "Closing log file");
+	}
+
+	TEST_F(WindowTest, HoldingRightForASecondReachesTheGameAsASecondOfRunning)
+	{
+		const unsigned long window = StartProgramAndWaitForWindow("--record", "run.replay");
+		ASSERT_NE(window, 0u);
+		ASSERT_TRUE(WaitUntilDrawing(window));
+		ASSERT_TRUE(s_display->PressKey(window, "Right", 1.0));
+		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
+		ASSERT_EQ(WaitForExit(30.0), 0);
+		// The recording holds the key as the game read it: down from one step to a later one.
+		const std::string recording = m_directory.ReadFile("run.replay");
+		const size_t down = recording.find(" Right\n");
+		ASSERT_NE(down, std::string::npos) << recording;
+		const size_t lineStart = recording.rfind('\n', down) + 1;
+		const size_t nextLine = down + 7;
+		const long from = std::stol(recording.substr(lineStart, down - lineStart));
+		const long until = std::stol(recording.substr(nextLine, recording.find(' ', nextLine) - nextLine));
+		// About sixty steps (a loaded machine may count a few less or more). What those steps do to the
+		// player is deterministic and checked by playing the same keys in game_parts_tests.
+		EXPECT_GE(until - from, 30) << recording;
 	}
 }

@@ -140,6 +140,33 @@ namespace brenvik::Testing
 		return true;
 	}
 
+	bool cVirtualDisplay::WaitForPixel(
+		const unsigned long i_window, const int i_x, const int i_y, const uint32_t i_rgb, const double i_seconds) const
+	{
+		const auto isNear = [](const unsigned long i_pixel, const uint32_t i_expected, const int i_shift)
+		{
+			const int actual = static_cast<int>((i_pixel >> i_shift) & 0xFF);
+			const int expected = static_cast<int>((i_expected >> i_shift) & 0xFF);
+			return actual - expected <= 2 && expected - actual <= 2;
+		};
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(i_seconds);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			if (XImage* const image = XGetImage(m_display, i_window, i_x, i_y, 1, 1, AllPlanes, ZPixmap))
+			{
+				const unsigned long pixel = XGetPixel(image, 0, 0);
+				XDestroyImage(image);
+				// A 24-bit TrueColor visual: 0xRRGGBB.
+				if (isNear(pixel, i_rgb, 16) && isNear(pixel, i_rgb, 8) && isNear(pixel, i_rgb, 0))
+				{
+					return true;
+				}
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+		return false;
+	}
+
 	bool cVirtualDisplay::SendDeleteWindow(const unsigned long i_window) const
 	{
 		XEvent event{};
@@ -154,10 +181,11 @@ namespace brenvik::Testing
 		return sent;
 	}
 
-	bool cVirtualDisplay::PressKey(const unsigned long i_window, const char* const i_keyName) const
+	bool cVirtualDisplay::PressKey(
+		const unsigned long i_window, const char* const i_keyName, const double i_holdSeconds) const
 	{
 		const std::string command = "DISPLAY=" + m_name + " xdotool mousemove --window " + std::to_string(i_window) +
-			" 10 10 keydown " + i_keyName + " sleep 0.2 keyup " + i_keyName;
+			" 10 10 keydown " + i_keyName + " sleep " + std::to_string(i_holdSeconds) + " keyup " + i_keyName;
 		return std::system(command.c_str()) == 0;
 	}
 }

@@ -3,6 +3,7 @@
 // size, send it keys and the window manager's close request.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <sys/types.h>
@@ -27,11 +28,15 @@ namespace brenvik::Testing
 		// The top-level window with this title, waiting up to i_seconds for it to be mapped; 0 if none.
 		unsigned long WaitForWindow(const char* i_title, double i_seconds) const;
 		bool GetClientSize(unsigned long i_window, int& o_width, int& o_height) const;
+		// Waits up to i_seconds until the pixel at (i_x, i_y) of the window has the colour
+		// 0xRRGGBB (each channel within 2): how a test knows the program has begun to draw, and
+		// so reads its keys.
+		bool WaitForPixel(unsigned long i_window, int i_x, int i_y, uint32_t i_rgb, double i_seconds) const;
 		// What a window manager sends when the user presses the close button.
 		bool SendDeleteWindow(unsigned long i_window) const;
-		// A real key held for a fifth of a second, as a person presses it (the game reads keys
-		// that are down, not presses), through xdotool with the pointer over the window.
-		bool PressKey(unsigned long i_window, const char* i_keyName) const;
+		// A real key held for i_holdSeconds (a fifth of a second, as a person taps it: the game
+		// reads keys that are down, not presses), through xdotool with the pointer over the window.
+		bool PressKey(unsigned long i_window, const char* i_keyName, double i_holdSeconds = 0.2) const;
 
 	private:
 		pid_t m_serverProcess = -1;

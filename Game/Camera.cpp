@@ -1,0 +1,82 @@
+// The camera's follow step and what a frame hands to the renderer.
+#include "cParvelle.h"
+
+#include <Graphics/Renderer.h>
+#include <Math/sMatrix4.h>
+
+#include <cmath>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr Renderer::sColor BackgroundColor{0.33f, 0.42f, 0.62f, 1.0f};
+		constexpr Math::sVec3 CameraOffset{2.5f, 2.0f, 13.0f};
+		constexpr float FollowRate = 5.0f;
+
+		float Approach(const float i_old, const float i_target, const float i_fraction)
+		{
+			return (i_target - i_old) * i_fraction + i_old;
+		}
+	}
+
+	void cParvelle::PlaceCamera()
+	{
+		m_camera.position = {2.5f, 2.6f, 13.0f};
+		m_camera.velocity = {};
+		m_camera.acceleration = {};
+		// A turn of -0.1 rad about x tips the view slightly down.
+		m_camera.orientation = {std::cos(-0.05f), std::sin(-0.05f), 0.0f, 0.0f};
+		m_camera.spinAxis = {0.0f, 1.0f, 0.0f};
+		m_camera.spinRate = 0.0f;
+		m_camera.verticalFieldOfView = 0.7853982f;
+		// Fixed, whatever shape the window was given.
+		m_camera.aspectRatio = 1.7777778f;
+		m_camera.nearPlaneDistance = 0.1f;
+		m_camera.farPlaneDistance = 100.0f;
+	}
+
+	void cParvelle::FollowPlayerWithCamera(const float i_secondCount)
+	{
+		const float fraction = std::fmin(i_secondCount * FollowRate, 1.0f);
+		const Math::sVec3 target = m_player.entity.position + CameraOffset;
+		const Math::sVec3 old = m_camera.position;
+		const Math::sVec3 next{Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
+			Approach(old.z, target.z, fraction)};
+		// The velocity lets a frame between steps extrapolate the camera like every entity.
+		const float perSecond = 1.0f / i_secondCount;
+		m_camera.velocity = {(next.x - old.x) * perSecond, (next.y - old.y) * perSecond, (next.z - old.z) * perSecond};
+		m_camera.position = next;
+	}
+
+	void cParvelle::SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep)
+	{
+		(void)i_elapsedSeconds;
+		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+		frame.clearColor = BackgroundColor;
+		frame.perFrame.viewTransform =
+			Math::InvertRigidTransform(m_camera.ExtrapolateTransform(i_secondsSinceLastStep));
+		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(
+			m_camera.verticalFieldOfView, m_camera.aspectRatio, m_camera.nearPlaneDistance, m_camera.farPlaneDistance);
+		for (const sLevelPiece& roof : m_roofPieces)
+		{
+			roof.entity.Submit(i_secondsSinceLastStep);
+		}
+		for (const cEntity& decoration : m_decorations)
+		{
+			decoration.Submit(i_secondsSinceLastStep);
+		}
+		for (const sCrumble& crumble : m_crumbles)
+		{
+			crumble.entity.Submit(i_secondsSinceLastStep);
+		}
+		m_mover.entity.Submit(i_secondsSinceLastStep);
+		m_gate.entity.Submit(i_secondsSinceLastStep);
+		for (const sCheckpoint& checkpoint : m_checkpoints)
+		{
+			checkpoint.entity.Submit(i_secondsSinceLastStep);
+		}
+		m_goal.entity.Submit(i_secondsSinceLastStep);
+		m_player.entity.Submit(i_secondsSinceLastStep);
+	}
+}

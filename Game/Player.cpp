@@ -1,0 +1,305 @@
+// The player: keys, movement, the ground probe, its state machine's parameters and callbacks,
+// and what its contacts mean. The instance's setters skip a parameter of another type, which
+// is the check the game relies on.
+#include "cParvelle.h"
+
+#include <Application/Keyboard.h>
+#include <Collision/cCollider.h>
+#include <Collision/Collision.h>
+#include <Graphics/cMesh.h>
+
+#include <cmath>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr Math::sVec3 StartPosition{0.0f, 0.6f, 0.0f};
+		constexpr float RunSpeed = 6.0f;
+		constexpr float Gravity = 30.0f;
+		constexpr float FastestFall = -15.0f;
+		constexpr float JumpSpeed = 12.0f;
+		constexpr float JumpCut = 0.45f;
+		constexpr float SlowestWallSlide = -2.5f;
+		constexpr float WallJumpSpeed = 6.5f;
+		constexpr float WallJumpLockSeconds = 0.2f;
+		constexpr float LeanPerSpeed = -0.05f;
+		constexpr float WallNormalSmallestX = 0.7f;
+		constexpr float LandingSmallestNormalY = 0.7f;
+		constexpr float ProbeOffsets[] = {0.0f, -0.3f, 0.3f};
+		constexpr float ProbeLength = 0.6f;
+
+		// Down means any bit but the one that tells of a press since the last query.
+		bool IsKeyDown(const Application::Keyboard::eKey i_key)
+		{
+			return (Application::Keyboard::GetKeyState(i_key) & ~Application::Keyboard::PressedSinceLastQueryBit) != 0;
+		}
+
+	}
+
+	cOutcome cParvelle::CreatePlayer()
+	{
+		if (const cOutcome outcome = cMesh::Load("data/meshes/player.meshbin", m_playerMesh); !outcome)
+		{
+			return outcome;
+		}
+		m_player.entity.position = StartPosition;
+		m_player.respawnPosition = StartPosition;
+		m_player.entity.SetMesh(m_playerMesh);
+		m_player.entity.SetEffect(GetEffect(eTint::PlayerAirborne));
+		if (const cOutcome outcome =
+				cCollider::Load("data/colliders/player.bincollider", m_player.entity, m_player.collider);
+			!outcome)
+		{
+			return outcome;
+		}
+		m_player.collider->onContactBegin = [this](const sContact& i_contact)
+		{
+			OnPlayerContact(i_contact, true);
+		};
+		m_player.collider->onContactStay = [this](const sContact& i_contact)
+		{
+			OnPlayerContact(i_contact, false);
+		};
+		if (const cOutcome outcome = m_player.stateMachine.Initialize(m_playerDefinition, "Player"); !outcome)
+		{
+			return outcome;
+		}
+		const struct
+		{
+			uint16_t state;
+			cStateMachine::sStateCallbacks callbacks;
+		} bindings[] = {
+			{m_groundedStateIndex, {&OnPlayerGroundedEnter, nullptr, nullptr, this}},
+			{m_leftEdgeStateIndex, {&OnPlayerGroundedEnter, nullptr, nullptr, this}},
+			{m_airborneStateIndex, {&OnPlayerAirborneEnter, &OnPlayerAirborneUpdate, nullptr, this}},
+			{m_wallSlideStateIndex, {&OnPlayerWallSlideEnter, &OnPlayerWallSlideUpdate, &OnPlayerWallSlideExit, this}},
+			{m_respawningStateIndex, {&OnPlayerRespawningEnter, nullptr, nullptr, this}},
+		};
+		// The instance skips an index that is invalid or beyond its states.
+		for (const auto& binding : bindings)
+		{
+			m_player.stateMachine.SetStateCallbacks(binding.state, binding.callbacks);
+		}
+		return Outcomes::Success;
+	}
+
+	void cParvelle::ApplyInputAfterSteps()
+	{
+		using Application::Keyboard::eKey;
+		m_runInput = 0.0f;
+		if (IsKeyDown(eKey::Left) || IsKeyDown(eKey::A))
+		{
+			m_runInput -= 1.0f;
+		}
+		if (IsKeyDown(eKey::Right) || IsKeyDown(eKey::D))
+		{
+			m_runInput += 1.0f;
+		}
+		const bool isJumpKeyDown = IsKeyDown(eKey::Space);
+		if (isJumpKeyDown && !m_wasJumpKeyDown)
+		{
+			m_isJumpRequested = true;
+		}
+		m_wasJumpKeyDown = isJumpKeyDown;
+	}
+
+	bool cParvelle::IsPlayerRespawning() const
+	{
+		return m_player.stateMachine.GetCurrentState() == m_respawningStateIndex;
+	}
+
+	void cParvelle::MovePlayer(const float i_secondCount)
+	{
+		cEntity& entity = m_player.entity;
+		const bool isRespawning = IsPlayerRespawning();
+		Math::sVec3 velocity;
+		if (!isRespawning)
+		{
+			velocity = entity.velocity;
+			if (m_player.wallJumpLockSeconds > 0.0f)
+			{
+				m_player.wallJumpLockSeconds -= i_secondCount;
+			}
+			else
+			{
+				velocity.x = m_runInput * RunSpeed;
+			}
+			velocity.y -= i_secondCount * Gravity;
+			if (velocity.y < FastestFall)
+			{
+				velocity.y = FastestFall;
+			}
+			if (!m_isRunTimerRunning && (m_runInput != 0.0f || m_isJumpRequested))
+			{
+				m_isRunTimerRunning = true;
+			}
+		}
+		entity.velocity = velocity;
+		if (m_player.isOnMover && !isRespawning)
+		{
+			entity.position = entity.position + m_mover.stepDisplacement;
+		}
+		entity.Advance(i_secondCount);
+		// Its top leans toward where it runs.
+		const float lean = velocity.x * LeanPerSpeed;
+		entity.orientation = {std::cos(lean * 0.5f), 0.0f, 0.0f, std::sin(lean * 0.5f)};
+		if (m_isRunTimerRunning)
+		{
+			m_runTime += i_secondCount;
+		}
+		m_player.hasWallContact = false;
+	}
+
+	void cParvelle::ProbeGround()
+	{
+		m_player.hasGroundContact = false;
+		m_player.isOnMover = false;
+		const uint32_t layerMask = (1u << m_worldLayer) | (1u << m_wallLayer);
+		const Math::sVec3& position = m_player.entity.position;
+		// All three rays, so that standing half over an edge or half on the mover is still seen.
+		for (const float offset : ProbeOffsets)
+		{
+			Collision::sRaycastHit hit;
+			if (Collision::Raycast(
+					{position.x + offset, position.y, position.z}, {0.0f, -1.0f, 0.0f}, ProbeLength, hit, layerMask))
+			{
+				m_player.hasGroundContact = true;
+				if (hit.collider != nullptr && hit.collider == m_mover.collider)
+				{
+					m_player.isOnMover = true;
+				}
+			}
+		}
+	}
+
+	void cParvelle::WritePlayerParameters()
+	{
+		cStateMachine& stateMachine = m_player.stateMachine;
+		stateMachine.SetBool(m_isOnGroundIndex, m_player.hasGroundContact);
+		// Only while pushing into the wall in the air.
+		stateMachine.SetBool(m_isAgainstWallIndex,
+			m_player.hasWallContact && m_runInput * m_player.wallNormal.x < 0.0f && !m_player.hasGroundContact);
+		stateMachine.SetFloat(m_verticalSpeedIndex, m_player.entity.velocity.y);
+		if (m_isJumpRequested)
+		{
+			// Offered to this step's update only; nothing keeps it longer.
+			stateMachine.SetTrigger(m_jumpPressedIndex);
+			m_isJumpRequested = false;
+		}
+	}
+
+	void cParvelle::OnPlayerContact(const sContact& i_contact, const bool i_isBegin)
+	{
+		if (i_contact.other == nullptr)
+		{
+			return;
+		}
+		const cCollider& other = *i_contact.other;
+		const uint8_t layer = other.description.layer;
+		if (layer == m_wallLayer && std::fabs(i_contact.normal.x) > WallNormalSmallestX)
+		{
+			m_player.hasWallContact = true;
+			m_player.wallNormal = i_contact.normal;
+			return;
+		}
+		if (layer == m_worldLayer && other.userData != nullptr && i_contact.normal.y > LandingSmallestNormalY)
+		{
+			// Only the crumbling platforms carry a record on a world-layer collider; the record is
+			// looked for among them rather than trusted.
+			for (sCrumble& crumble : m_crumbles)
+			{
+				if (other.userData == &crumble)
+				{
+					crumble.stateMachine.SetTrigger(m_playerLandedIndex);
+				}
+			}
+			return;
+		}
+		if (!i_isBegin)
+		{
+			return;
+		}
+		if (layer == m_goalLayer)
+		{
+			m_hasReachedGoal = true;
+			return;
+		}
+		if (layer == m_killzoneLayer)
+		{
+			m_player.stateMachine.SetTrigger(m_fellOutIndex);
+		}
+	}
+
+	void cParvelle::OnPlayerGroundedEnter(cStateMachine&, void* const io_userData)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		game.m_player.entity.SetEffect(game.GetEffect(eTint::PlayerGrounded));
+	}
+
+	void cParvelle::OnPlayerAirborneEnter(cStateMachine& io_stateMachine, void* const io_userData)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		sPlayer& player = game.m_player;
+		player.entity.SetEffect(game.GetEffect(eTint::PlayerAirborne));
+		// Walking off an edge enters Airborne too, and must not jump.
+		player.isJumpHeld = io_stateMachine.IsTriggerSet(game.m_jumpPressedIndex);
+		if (player.isJumpHeld)
+		{
+			player.entity.velocity.y = JumpSpeed;
+		}
+	}
+
+	void cParvelle::OnPlayerAirborneUpdate(cStateMachine&, void* const io_userData, float)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		sPlayer& player = game.m_player;
+		if (player.isJumpHeld && !game.m_wasJumpKeyDown)
+		{
+			player.isJumpHeld = false;
+			if (player.entity.velocity.y > 0.0f)
+			{
+				player.entity.velocity.y *= JumpCut;
+			}
+		}
+	}
+
+	void cParvelle::OnPlayerWallSlideEnter(cStateMachine&, void* const io_userData)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		game.m_player.entity.SetEffect(game.GetEffect(eTint::PlayerWallSlide));
+	}
+
+	void cParvelle::OnPlayerWallSlideUpdate(cStateMachine&, void* const io_userData, float)
+	{
+		sPlayer& player = static_cast<cParvelle*>(io_userData)->m_player;
+		if (player.entity.velocity.y < SlowestWallSlide)
+		{
+			player.entity.velocity.y = SlowestWallSlide;
+		}
+	}
+
+	void cParvelle::OnPlayerWallSlideExit(cStateMachine& io_stateMachine, void* const io_userData)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		sPlayer& player = game.m_player;
+		if (!io_stateMachine.IsTriggerSet(game.m_jumpPressedIndex))
+		{
+			return;
+		}
+		// The upward speed comes from entering Airborne right after this.
+		player.entity.velocity.x = player.wallNormal.x > 0.0f ? WallJumpSpeed : -WallJumpSpeed;
+		player.wallJumpLockSeconds = WallJumpLockSeconds;
+	}
+
+	void cParvelle::OnPlayerRespawningEnter(cStateMachine&, void* const io_userData)
+	{
+		cParvelle& game = *static_cast<cParvelle*>(io_userData);
+		sPlayer& player = game.m_player;
+		player.entity.SetEffect(game.GetEffect(eTint::PlayerRespawning));
+		player.entity.position = player.respawnPosition;
+		player.entity.velocity = {};
+		player.wallJumpLockSeconds = 0.0f;
+		player.isOnMover = false;
+	}
+}

@@ -1,0 +1,17 @@
+// sLevelPiece: a fixed part of the course (a rooftop, the goal, the kill zone), an entity with
+// the collider that follows it. The record holds one reference on the collider, which
+// cParvelle::CleanUp drops. Application-loop thread while running; main thread around it.
+#pragma once
+
+#include <Math/cEntity.h>
+
+namespace brenvik
+{
+	class cCollider;
+
+	struct sLevelPiece
+	{
+		cEntity entity;
+		cCollider* collider = nullptr;
+	};
+}

@@ -1,0 +1,30 @@
+// sPlayer: the player's body, collider and state machine, and what one step learns about its
+// surroundings. Only data: cParvelle moves it. Threads as for sLevelPiece.
+#pragma once
+
+#include <Math/cEntity.h>
+#include <Math/sVec3.h>
+#include <StateMachine/cStateMachine.h>
+
+namespace brenvik
+{
+	class cCollider;
+
+	struct sPlayer
+	{
+		cEntity entity;
+		cCollider* collider = nullptr;
+		cStateMachine stateMachine;
+		Math::sVec3 respawnPosition;
+		// Kept from the latest wall contact, which may be steps old.
+		Math::sVec3 wallNormal;
+		// These three describe the current step only.
+		bool hasWallContact = false;
+		bool hasGroundContact = false;
+		bool isOnMover = false;
+		// While above 0 the run keys do not steer, so a wall jump carries the player away.
+		float wallJumpLockSeconds = 0.0f;
+		// Cleared when Space is released, which cuts the jump short once.
+		bool isJumpHeld = false;
+	};
+}

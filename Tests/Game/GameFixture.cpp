@@ -1,0 +1,84 @@
+#include "GameFixture.h"
+
+#include <Application/DeterministicRun.h>
+
+#include <cstring>
+
+namespace brenvik::Testing
+{
+	void GameFixture::SetUp()
+	{
+		Application::Keyboard::Reset();
+		RendererFixture::SetUp();
+	}
+
+	void GameFixture::TearDown()
+	{
+		Renderer::s_frameBeingFilled->ReleaseItems();
+		m_game.CleanUp();
+		Application::Keyboard::Reset();
+		RendererFixture::TearDown();
+	}
+
+	void GameFixture::InitializeGame()
+	{
+		ASSERT_EQ(m_game.Initialize(), Outcomes::Success);
+	}
+
+	void GameFixture::Step(const std::initializer_list<Application::Keyboard::eKey> i_keys, const int i_count)
+	{
+		using Application::Keyboard::eKey;
+		for (uint8_t key = 0; key < static_cast<uint8_t>(eKey::Count); ++key)
+		{
+			bool isDown = false;
+			for (const eKey held : i_keys)
+			{
+				isDown = isDown || held == static_cast<eKey>(key);
+			}
+			Application::Keyboard::SetKeyDown(static_cast<eKey>(key), isDown);
+		}
+		// The loop reads keys after a pass's steps; reading first makes them act on the step that follows.
+		for (int i = 0; i < i_count; ++i)
+		{
+			m_game.ApplyInputAfterSteps();
+			m_game.StepSimulation(StepSeconds);
+		}
+	}
+
+	bool GameFixture::PlayReplay(cParvelle& io_game, const std::string& i_text)
+	{
+		namespace Run = Application::DeterministicRun;
+		std::string problem;
+		if (!Run::ParseReplay(i_text, "test.replay", problem))
+		{
+			ADD_FAILURE() << problem;
+			return false;
+		}
+		Run::BeginLoop(StepSeconds);
+		uint64_t stepsDone = 0;
+		bool isLastStep = false;
+		while (!isLastStep)
+		{
+			isLastStep = Run::BeginPass(stepsDone);
+			io_game.StepSimulation(StepSeconds);
+			++stepsDone;
+			io_game.ApplyInputAfterSteps();
+			Run::EndSteps(stepsDone);
+		}
+		Run::Reset();
+		return true;
+	}
+
+	bool GameFixture::StepUntilGrounded(const int i_limit)
+	{
+		for (int i = 0; i < i_limit; ++i)
+		{
+			Step({});
+			if (std::strcmp(m_probe.PlayerStateName(), "Grounded") == 0)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+}

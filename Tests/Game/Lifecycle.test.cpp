@@ -1,0 +1,121 @@
+// The game's Initialize in its order, stopping at the first failure, and CleanUp after it.
+#include "GameFixture.h"
+
+#include <Collision/Collision.h>
+#include <Graphics/cShader.h>
+#include <Support/cLogCapture.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Testing::cGameDirectory;
+		using Testing::cLogCapture;
+
+		class GameLifecycleTest : public Testing::GameFixture
+		{
+		protected:
+			GameLifecycleTest() : GameFixture(cGameDirectory::eData::Copied) {}
+
+			// Renames a name inside a built file of data/ (same length, so the file stays valid), so
+			// that the game no longer finds it.
+			void RenameInDataFile(
+				const std::string& i_path, const std::string& i_name, const std::string& i_newName) const
+			{
+				ASSERT_EQ(i_name.size(), i_newName.size());
+				std::string bytes = m_directory.ReadFile("data/" + i_path);
+				const size_t at = bytes.find(i_name + '\0');
+				ASSERT_NE(at, std::string::npos) << i_name << " in " << i_path;
+				bytes.replace(at, i_name.size(), i_newName);
+				m_directory.WriteDataFile(i_path, bytes);
+			}
+
+			static size_t LiveShaderCount()
+			{
+				const std::lock_guard<std::mutex> lock(cShader::s_liveShaders.lock);
+				return cShader::s_liveShaders.shaders.size();
+			}
+
+			static std::vector<std::string> LinesAfter(
+				const std::vector<std::string>& i_lines, const std::string& i_line)
+			{
+				const auto found = std::find(i_lines.begin(), i_lines.end(), i_line);
+				return found == i_lines.end() ? std::vector<std::string>{}
+											  : std::vector<std::string>(found + 1, i_lines.end());
+			}
+		};
+	}
+
+	TEST_F(GameLifecycleTest, AFullInitializeAndItsCleanUpLeaveNothingHeld)
+	{
+		const cLogCapture capture;
+		ASSERT_EQ(m_game.Initialize(), Outcomes::Success);
+		const std::vector<std::string> lines = capture.GetLines();
+		ASSERT_GE(lines.size(), 2u);
+		EXPECT_EQ(lines[lines.size() - 2], "Parvelle initialized successfully");
+		EXPECT_EQ(lines.back(), "Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
+		EXPECT_EQ(m_probe.EffectCount(), 20u);
+		// The kill zone is felt but never drawn.
+		EXPECT_NE(m_probe.Killzone().collider, nullptr);
+		EXPECT_EQ(m_probe.Killzone().entity.mesh, nullptr);
+		EXPECT_EQ(m_probe.Killzone().entity.effect, nullptr);
+
+		EXPECT_EQ(m_game.CleanUp(), Outcomes::Success);
+		EXPECT_EQ(capture.GetLines().back(), "Parvelle cleaned up successfully");
+		EXPECT_TRUE(m_probe.HoldsNothing());
+		EXPECT_FALSE(Collision::s_isInitialized);
+		EXPECT_EQ(LiveShaderCount(), 0u);
+	}
+
+	TEST_F(GameLifecycleTest, ALayersFileWithoutTheGoalLayerStopsAfterTheLayers)
+	{
+		RenameInDataFile("collision/game.binlayers", "goal", "gaol");
+		const cLogCapture capture;
+		EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
+		const std::string message = "The collision layers file doesn't have the layers that Parvelle uses";
+		const std::vector<std::string> lines = capture.GetLines();
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), message), 1);
+		EXPECT_TRUE(LinesAfter(lines, message).empty()) << "nothing after the layers runs";
+		EXPECT_EQ(m_probe.Player().entity.mesh, nullptr);
+		EXPECT_EQ(m_probe.EffectCount(), 20u);
+
+		m_game.CleanUp();
+		EXPECT_EQ(m_probe.EffectCount(), 0u);
+		EXPECT_FALSE(Collision::s_isInitialized);
+		EXPECT_EQ(LiveShaderCount(), 0u);
+	}
+
+	TEST_F(GameLifecycleTest, MissingNamesInTheStateMachinesAreEachLoggedThenTheVerdict)
+	{
+		RenameInDataFile("statemachines/player.fsmbin", "LeftEdge", "LeftEdgX");
+		RenameInDataFile("statemachines/crumble.fsmbin", "playerLanded", "playerLandeX");
+		const cLogCapture capture;
+		EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
+		const std::vector<std::string> expected = {
+			"The state machine doesn't have a state named \"LeftEdge\"",
+			"The state machine doesn't have a parameter named \"playerLanded\"",
+			"A state machine doesn't have the states and parameters that Parvelle uses",
+		};
+		const std::vector<std::string> lines = capture.GetLines();
+		ASSERT_GE(lines.size(), 3u);
+		EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), expected);
+		EXPECT_EQ(m_probe.Player().entity.mesh, nullptr);
+	}
+
+	TEST_F(GameLifecycleTest, AMissingGoalShaderLeavesNineteenEffectsForCleanUp)
+	{
+		m_directory.RemoveDataFile("shaders/fragment/tint_goal.shader");
+		EXPECT_NE(m_game.Initialize(), Outcomes::Success);
+		EXPECT_EQ(m_probe.EffectCount(), 19u);
+		EXPECT_EQ(m_probe.Effect(eTint::Goal), nullptr);
+		EXPECT_FALSE(Collision::s_isInitialized);
+		m_game.CleanUp();
+		EXPECT_EQ(m_probe.EffectCount(), 0u);
+		EXPECT_EQ(LiveShaderCount(), 0u);
+	}
+}

@@ -1,0 +1,29 @@
+// cGameDirectory: a scratch directory with the game's built data/ in it, as the directory the
+// program is started in has; linked for runs that only read it, copied for tests that change
+// a file of it. Main thread of a test.
+#pragma once
+
+#include <Support/cScratchDirectory.h>
+
+#include <string>
+
+namespace brenvik::Testing
+{
+	class cGameDirectory : public cScratchDirectory
+	{
+	public:
+		enum class eData
+		{
+			Linked,
+			Copied,
+		};
+
+		// A failure to provide the data fails the test that made the directory.
+		explicit cGameDirectory(eData i_data = eData::Linked);
+
+		// Removes a file of a copied data/, given relative to data/.
+		void RemoveDataFile(const std::string& i_path) const;
+		// Replaces a file of a copied data/ with i_contents.
+		void WriteDataFile(const std::string& i_path, const std::string& i_contents) const;
+	};
+}

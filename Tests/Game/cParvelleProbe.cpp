@@ -1,0 +1,86 @@
+#include "cParvelleProbe.h"
+
+#include <vector>
+
+namespace brenvik::Testing
+{
+	namespace
+	{
+		template <typename tRecord>
+		void Collect(std::vector<const cEntity*>& io_entities, std::vector<const cCollider*>& io_colliders,
+			const tRecord& i_record)
+		{
+			io_entities.push_back(&i_record.entity);
+			io_colliders.push_back(i_record.collider);
+		}
+	}
+
+	size_t cParvelleProbe::EffectCount() const
+	{
+		size_t count = 0;
+		for (const cEffect* const effect : m_game.m_effects)
+		{
+			count += effect != nullptr ? 1 : 0;
+		}
+		return count;
+	}
+
+	const char* cParvelleProbe::PlayerStateName() const
+	{
+		const cStateMachine& stateMachine = m_game.m_player.stateMachine;
+		const cStateMachineDefinition* const definition = stateMachine.GetDefinition();
+		const uint16_t state = stateMachine.GetCurrentState();
+		if (definition == nullptr || state >= definition->GetStates().size())
+		{
+			return "";
+		}
+		return definition->GetName(definition->GetStates()[state].nameOffset);
+	}
+
+	bool cParvelleProbe::HoldsNothing() const
+	{
+		std::vector<const cEntity*> entities;
+		std::vector<const cCollider*> colliders;
+		Collect(entities, colliders, m_game.m_player);
+		for (const sLevelPiece& piece : m_game.m_roofPieces)
+		{
+			Collect(entities, colliders, piece);
+		}
+		for (const sCrumble& crumble : m_game.m_crumbles)
+		{
+			Collect(entities, colliders, crumble);
+		}
+		Collect(entities, colliders, m_game.m_mover);
+		Collect(entities, colliders, m_game.m_gate);
+		for (const sCheckpoint& checkpoint : m_game.m_checkpoints)
+		{
+			Collect(entities, colliders, checkpoint);
+		}
+		Collect(entities, colliders, m_game.m_goal);
+		Collect(entities, colliders, m_game.m_killzone);
+		for (const cEntity& decoration : m_game.m_decorations)
+		{
+			entities.push_back(&decoration);
+		}
+		std::vector<const void*> references(colliders.begin(), colliders.end());
+		for (const cEntity* const entity : entities)
+		{
+			references.push_back(entity->mesh);
+			references.push_back(entity->effect);
+		}
+		references.insert(references.end(),
+			{m_game.m_playerMesh, m_game.m_crumbleMesh, m_game.m_moverMesh, m_game.m_gateMesh, m_game.m_checkpointMesh,
+				m_game.m_playerDefinition, m_game.m_crumbleDefinition, m_game.m_moverDefinition,
+				m_game.m_gateDefinition});
+		references.insert(references.end(), std::begin(m_game.m_decorationMeshes), std::end(m_game.m_decorationMeshes));
+		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
+		for (const void* const reference : references)
+		{
+			if (reference != nullptr)
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+}

@@ -1,0 +1,42 @@
+// cParvelleProbe: the tests' window onto the game's state, so that they can drive its parts a
+// step at a time and look at what each step did. The game names it its friend; nothing but the
+// tests uses it. Main thread of a test.
+#pragma once
+
+#include <cParvelle.h>
+
+namespace brenvik::Testing
+{
+	class cParvelleProbe
+	{
+	public:
+		explicit cParvelleProbe(cParvelle& io_game) : m_game(io_game) {}
+
+		sPlayer& Player() const { return m_game.m_player; }
+		sCamera& Camera() const { return m_game.m_camera; }
+		sLevelPiece& Killzone() const { return m_game.m_killzone; }
+		sLevelPiece& RoofPiece(const size_t i_index) const { return m_game.m_roofPieces[i_index]; }
+		sCrumble& Crumble(const size_t i_index) const { return m_game.m_crumbles[i_index]; }
+		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
+		sLevelPiece& Goal() const { return m_game.m_goal; }
+		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
+		size_t EffectCount() const;
+		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
+		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }
+		float RunInput() const { return m_game.m_runInput; }
+		uint16_t FellOutIndex() const { return m_game.m_fellOutIndex; }
+
+		// The player's current state by its name in player.fsmbin, "" while it has none.
+		const char* PlayerStateName() const;
+		void ContactPlayer(const sContact& i_contact, const bool i_isBegin) const
+		{
+			m_game.OnPlayerContact(i_contact, i_isBegin);
+		}
+
+		// Every mesh, effect, collider and definition the game or its entities could hold is null.
+		bool HoldsNothing() const;
+
+	private:
+		cParvelle& m_game;
+	};
+}
