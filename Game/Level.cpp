@@ -195,6 +195,7 @@ namespace brenvik
 			{
 				return outcome;
 			}
+			BindCrumbleCallbacks(crumble);
 		}
 		return Outcomes::Success;
 	}
@@ -210,7 +211,12 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		return m_mover.stateMachine.Initialize(m_moverDefinition, "Mover");
+		if (const cOutcome outcome = m_mover.stateMachine.Initialize(m_moverDefinition, "Mover"); !outcome)
+		{
+			return outcome;
+		}
+		BindMoverCallbacks();
+		return Outcomes::Success;
 	}
 
 	cOutcome cParvelle::CreateGate()
@@ -223,7 +229,12 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		return m_gate.stateMachine.Initialize(m_gateDefinition, "Gate");
+		if (const cOutcome outcome = m_gate.stateMachine.Initialize(m_gateDefinition, "Gate"); !outcome)
+		{
+			return outcome;
+		}
+		BindGateCallbacks();
+		return Outcomes::Success;
 	}
 
 	cOutcome cParvelle::CreateCheckpoints()

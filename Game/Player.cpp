@@ -7,6 +7,7 @@
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
 #include <Graphics/cMesh.h>
+#include <Platform/Log.h>
 
 #include <cmath>
 
@@ -102,6 +103,13 @@ namespace brenvik
 			m_isJumpRequested = true;
 		}
 		m_wasJumpKeyDown = isJumpKeyDown;
+		const bool isRestartKeyDown = IsKeyDown(eKey::R);
+		if (isRestartKeyDown && !m_wasRestartKeyDown)
+		{
+			Log::Write("Parvelle: the run was restarted");
+			RestartRun();
+		}
+		m_wasRestartKeyDown = isRestartKeyDown;
 	}
 
 	bool cParvelle::IsPlayerRespawning() const
@@ -220,6 +228,18 @@ namespace brenvik
 		{
 			return;
 		}
+		if (layer == m_checkpointLayer)
+		{
+			// Looked for among the checkpoints rather than trusted, as for the crumbles.
+			for (sCheckpoint& checkpoint : m_checkpoints)
+			{
+				if (other.userData == &checkpoint)
+				{
+					ActivateCheckpoint(checkpoint);
+				}
+			}
+			return;
+		}
 		if (layer == m_goalLayer)
 		{
 			m_hasReachedGoal = true;
@@ -301,5 +321,6 @@ namespace brenvik
 		player.entity.velocity = {};
 		player.wallJumpLockSeconds = 0.0f;
 		player.isOnMover = false;
+		game.CountFall();
 	}
 }

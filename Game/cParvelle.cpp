@@ -82,6 +82,7 @@ namespace brenvik
 		}
 		m_mover.stateMachine.Update(i_secondCount);
 		m_gate.stateMachine.Update(i_secondCount);
+		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
 	}
 

@@ -90,6 +90,22 @@ namespace brenvik
 		void OnPlayerContact(const sContact& i_contact, bool i_isBegin);
 		void FollowPlayerWithCamera(float i_secondCount);
 
+		// The moving objects' callbacks, bound by state name when the level is built.
+		void BindCrumbleCallbacks(sCrumble& io_crumble);
+		void BindMoverCallbacks();
+		void BindGateCallbacks();
+		// Moves the mover by a change of travel fraction, stopping exactly at either end.
+		static void MoveMover(sMover& io_mover, float i_fractionChange);
+
+		// The run: the first touch of a checkpoint in a run makes it the respawn point.
+		void ActivateCheckpoint(sCheckpoint& io_checkpoint);
+		// A new run from the start; the player gets there through Respawning on the next step.
+		void RestartRun();
+		// Counts and logs a fall, unless the entry into Respawning came from a restart.
+		void CountFall();
+		// Logs a goal reached in this step, keeps the best time and starts a new run.
+		void HandleGoal();
+
 		void ReleaseColliders();
 		void CleanUpStateMachines();
 		void ReleaseEntityResources();
@@ -102,6 +118,23 @@ namespace brenvik
 		static void OnPlayerWallSlideUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
 		static void OnPlayerWallSlideExit(cStateMachine& io_stateMachine, void* io_userData);
 		static void OnPlayerRespawningEnter(cStateMachine& io_stateMachine, void* io_userData);
+
+		static void OnCrumbleSolidEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnCrumbleShakingEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnCrumbleShakingUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnCrumbleFallenEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnCrumbleFallenUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnCrumbleReturningEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnCrumbleReturningUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnMoverMovingEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnMoverMovingRightUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnMoverMovingLeftUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnMoverWaitingEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnGateClosedEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnGateMovingEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnGateOpeningUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
+		static void OnGateOpenEnter(cStateMachine& io_stateMachine, void* io_userData);
+		static void OnGateClosingUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
 
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 

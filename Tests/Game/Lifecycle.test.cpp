@@ -22,19 +22,6 @@ namespace brenvik
 		protected:
 			GameLifecycleTest() : GameFixture(cGameDirectory::eData::Copied) {}
 
-			// Renames a name inside a built file of data/ (same length, so the file stays valid), so
-			// that the game no longer finds it.
-			void RenameInDataFile(
-				const std::string& i_path, const std::string& i_name, const std::string& i_newName) const
-			{
-				ASSERT_EQ(i_name.size(), i_newName.size());
-				std::string bytes = m_directory.ReadFile("data/" + i_path);
-				const size_t at = bytes.find(i_name + '\0');
-				ASSERT_NE(at, std::string::npos) << i_name << " in " << i_path;
-				bytes.replace(at, i_name.size(), i_newName);
-				m_directory.WriteDataFile(i_path, bytes);
-			}
-
 			static size_t LiveShaderCount()
 			{
 				const std::lock_guard<std::mutex> lock(cShader::s_liveShaders.lock);
@@ -74,7 +61,7 @@ namespace brenvik
 
 	TEST_F(GameLifecycleTest, ALayersFileWithoutTheGoalLayerStopsAfterTheLayers)
 	{
-		RenameInDataFile("collision/game.binlayers", "goal", "gaol");
+		m_directory.RenameInDataFile("collision/game.binlayers", "goal", "gaol");
 		const cLogCapture capture;
 		EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
 		const std::string message = "The collision layers file doesn't have the layers that Parvelle uses";
@@ -92,8 +79,8 @@ namespace brenvik
 
 	TEST_F(GameLifecycleTest, MissingNamesInTheStateMachinesAreEachLoggedThenTheVerdict)
 	{
-		RenameInDataFile("statemachines/player.fsmbin", "LeftEdge", "LeftEdgX");
-		RenameInDataFile("statemachines/crumble.fsmbin", "playerLanded", "playerLandeX");
+		m_directory.RenameInDataFile("statemachines/player.fsmbin", "LeftEdge", "LeftEdgX");
+		m_directory.RenameInDataFile("statemachines/crumble.fsmbin", "playerLanded", "playerLandeX");
 		const cLogCapture capture;
 		EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
 		const std::vector<std::string> expected = {

@@ -30,4 +30,15 @@ namespace brenvik::Testing
 	{
 		WriteFile("data/" + i_path, i_contents);
 	}
+
+	void cGameDirectory::RenameInDataFile(
+		const std::string& i_path, const std::string& i_name, const std::string& i_newName) const
+	{
+		ASSERT_EQ(i_name.size(), i_newName.size());
+		std::string bytes = ReadFile("data/" + i_path);
+		const size_t at = bytes.find(i_name + '\0');
+		ASSERT_NE(at, std::string::npos) << i_name << " in " << i_path;
+		bytes.replace(at, i_name.size(), i_newName);
+		WriteDataFile(i_path, bytes);
+	}
 }

@@ -25,5 +25,8 @@ namespace brenvik::Testing
 		void RemoveDataFile(const std::string& i_path) const;
 		// Replaces a file of a copied data/ with i_contents.
 		void WriteDataFile(const std::string& i_path, const std::string& i_contents) const;
+		// Renames a name stored in a built file of a copied data/ to one of the same length, so the file
+		// stays valid but no longer holds the name; fails the test if the name is not there.
+		void RenameInDataFile(const std::string& i_path, const std::string& i_name, const std::string& i_newName) const;
 	};
 }

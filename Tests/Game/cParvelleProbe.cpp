@@ -25,11 +25,10 @@ namespace brenvik::Testing
 		return count;
 	}
 
-	const char* cParvelleProbe::PlayerStateName() const
+	const char* cParvelleProbe::StateName(const cStateMachine& i_stateMachine)
 	{
-		const cStateMachine& stateMachine = m_game.m_player.stateMachine;
-		const cStateMachineDefinition* const definition = stateMachine.GetDefinition();
-		const uint16_t state = stateMachine.GetCurrentState();
+		const cStateMachineDefinition* const definition = i_stateMachine.GetDefinition();
+		const uint16_t state = i_stateMachine.GetCurrentState();
 		if (definition == nullptr || state >= definition->GetStates().size())
 		{
 			return "";

@@ -25,9 +25,24 @@ namespace brenvik::Testing
 		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }
 		float RunInput() const { return m_game.m_runInput; }
 		uint16_t FellOutIndex() const { return m_game.m_fellOutIndex; }
+		sMover& Mover() const { return m_game.m_mover; }
+		sGate& Gate() const { return m_game.m_gate; }
+		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints[i_index]; }
+		float& RunTime() const { return m_game.m_runTime; }
+		float BestTime() const { return m_game.m_bestTime; }
+		uint32_t GoalCount() const { return m_game.m_goalCount; }
+		uint32_t FallCount() const { return m_game.m_fallCount; }
+		bool IsRestartPending() const { return m_game.m_isRestartPending; }
+		static void MoveMover(sMover& io_mover, const float i_change) { cParvelle::MoveMover(io_mover, i_change); }
+		void UpdateClosingGate() const
+		{
+			cParvelle::OnGateClosingUpdate(m_game.m_gate.stateMachine, &m_game.m_gate, 0.0f);
+		}
 
 		// The player's current state by its name in player.fsmbin, "" while it has none.
-		const char* PlayerStateName() const;
+		const char* PlayerStateName() const { return StateName(m_game.m_player.stateMachine); }
+		// An instance's current state by its name in its definition, "" while it has none.
+		static const char* StateName(const cStateMachine& i_stateMachine);
 		void ContactPlayer(const sContact& i_contact, const bool i_isBegin) const
 		{
 			m_game.OnPlayerContact(i_contact, i_isBegin);

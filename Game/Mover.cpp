@@ -1,0 +1,89 @@
+// The mover: travels between its two ends and carries whoever stands on it. When it waits and
+// when it turns is mover.fsmbin's, which sees the travel fraction through its progress
+// parameter.
+#include "cParvelle.h"
+#include "StateBindings.h"
+
+#include <cmath>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr float MoverSpeed = 3.0f;
+		// The renderer extrapolates with a velocity per second; a step is 1/60 s.
+		constexpr float StepsPerSecond = 60.0f;
+
+		sMover& MoverOf(void* const io_userData)
+		{
+			return *static_cast<sMover*>(io_userData);
+		}
+
+		// The travel fraction that i_seconds at full speed cover.
+		float FractionOfTravel(const sMover& i_mover, const float i_seconds)
+		{
+			return (i_seconds * MoverSpeed) / std::fabs(i_mover.rightEnd.x - i_mover.leftEnd.x);
+		}
+	}
+
+	void cParvelle::BindMoverCallbacks()
+	{
+		const sStateBinding bindings[] = {
+			{"MovingRight", &OnMoverMovingEnter, &OnMoverMovingRightUpdate},
+			{"MovingLeft", &OnMoverMovingEnter, &OnMoverMovingLeftUpdate},
+			{"WaitRight", &OnMoverWaitingEnter, nullptr},
+			{"WaitLeft", &OnMoverWaitingEnter, nullptr},
+		};
+		BindStateCallbacks(m_mover.stateMachine, bindings, &m_mover);
+	}
+
+	void cParvelle::MoveMover(sMover& io_mover, const float i_fractionChange)
+	{
+		float fraction = io_mover.travelFraction + i_fractionChange;
+		if (fraction < 0.0f)
+		{
+			fraction = 0.0f;
+		}
+		else if (fraction > 1.0f)
+		{
+			fraction = 1.0f;
+		}
+		const Math::sVec3 position = io_mover.leftEnd + (io_mover.rightEnd - io_mover.leftEnd) * fraction;
+		io_mover.stepDisplacement = position - io_mover.entity.position;
+		io_mover.travelFraction = fraction;
+		io_mover.entity.position = position;
+		io_mover.entity.velocity = io_mover.stepDisplacement * StepsPerSecond;
+	}
+
+	void cParvelle::OnMoverMovingEnter(cStateMachine&, void* const io_userData)
+	{
+		sMover& mover = MoverOf(io_userData);
+		mover.entity.SetEffect(mover.game->GetEffect(eTint::MoverMoving));
+	}
+
+	void cParvelle::OnMoverMovingRightUpdate(
+		cStateMachine& io_stateMachine, void* const io_userData, const float i_seconds)
+	{
+		sMover& mover = MoverOf(io_userData);
+		MoveMover(mover, FractionOfTravel(mover, i_seconds));
+		// Written after this update's transition check: the file sees it on the next step.
+		io_stateMachine.SetFloat(mover.game->m_progressIndex, mover.travelFraction);
+	}
+
+	void cParvelle::OnMoverMovingLeftUpdate(
+		cStateMachine& io_stateMachine, void* const io_userData, const float i_seconds)
+	{
+		sMover& mover = MoverOf(io_userData);
+		MoveMover(mover, -FractionOfTravel(mover, i_seconds));
+		io_stateMachine.SetFloat(mover.game->m_progressIndex, mover.travelFraction);
+	}
+
+	void cParvelle::OnMoverWaitingEnter(cStateMachine&, void* const io_userData)
+	{
+		sMover& mover = MoverOf(io_userData);
+		mover.entity.SetEffect(mover.game->GetEffect(eTint::MoverWaiting));
+		// Standing still: a player on it is carried nowhere.
+		mover.entity.velocity = {};
+		mover.stepDisplacement = {};
+	}
+}

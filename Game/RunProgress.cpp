@@ -1,0 +1,84 @@
+// A run from start (or restart) to the goal: its timer, checkpoints, falls, the best time, and
+// the log lines a player reads afterwards. The run timer itself advances in the player's step.
+#include "cParvelle.h"
+
+#include <Platform/Log.h>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr Math::sVec3 StartPosition{0.0f, 0.6f, 0.0f};
+		// From a marker's centre down to its foot, then up onto the roof it stands on.
+		constexpr float MarkerHalfHeight = 1.0f;
+		constexpr float PlayerHalfHeight = 0.5f;
+		constexpr float RespawnClearance = 0.1f;
+	}
+
+	void cParvelle::ActivateCheckpoint(sCheckpoint& io_checkpoint)
+	{
+		if (io_checkpoint.isReached)
+		{
+			return;
+		}
+		io_checkpoint.isReached = true;
+		io_checkpoint.entity.SetEffect(GetEffect(eTint::CheckpointActive));
+		const Math::sVec3& marker = io_checkpoint.entity.position;
+		m_player.respawnPosition = {
+			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
+		if (io_checkpoint.index != 0)
+		{
+			Log::Write(
+				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
+		}
+	}
+
+	void cParvelle::RestartRun()
+	{
+		m_runTime = 0.0f;
+		m_isRunTimerRunning = false;
+		m_fallCount = 0;
+		for (sCheckpoint& checkpoint : m_checkpoints)
+		{
+			checkpoint.isReached = false;
+			checkpoint.entity.SetEffect(GetEffect(eTint::CheckpointInactive));
+		}
+		ActivateCheckpoint(m_checkpoints[0]);
+		m_player.respawnPosition = StartPosition;
+		// The player goes back through Respawning, which must not count this as a fall.
+		m_isRestartPending = true;
+		m_player.stateMachine.SetTrigger(m_fellOutIndex);
+	}
+
+	void cParvelle::CountFall()
+	{
+		if (m_isRestartPending)
+		{
+			m_isRestartPending = false;
+			return;
+		}
+		++m_fallCount;
+		Log::Write("Parvelle: fell at %.2f s (fall %u of this run)", static_cast<double>(m_runTime), m_fallCount);
+	}
+
+	void cParvelle::HandleGoal()
+	{
+		if (!m_hasReachedGoal)
+		{
+			return;
+		}
+		m_hasReachedGoal = false;
+		++m_goalCount;
+		const float time = m_runTime;
+		// Strictly faster only: equalling the best is not a new one.
+		const bool isNewBest = m_bestTime <= 0.0f || m_bestTime > time;
+		if (isNewBest)
+		{
+			m_bestTime = time;
+		}
+		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
+			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
+			isNewBest ? ", a new best" : "");
+		RestartRun();
+	}
+}

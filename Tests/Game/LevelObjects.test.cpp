@@ -1,0 +1,283 @@
+// The crumbling platforms, the mover and the gate, stepped with the game as the loop steps it.
+// When their states change is their files' business; these tests follow the states as they come.
+#include "GameFixture.h"
+
+#include <Collision/cCollider.h>
+#include <Collision/Collision.h>
+#include <Support/cLogCapture.h>
+
+#include <cmath>
+#include <string>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Testing::cGameDirectory;
+		using Testing::cParvelleProbe;
+		using Testing::GameFixture;
+
+		// Long enough for any state of the level's files to end.
+		constexpr int StateStepLimit = 60 * 20;
+
+		class LevelObjectsTest : public GameFixture
+		{
+		protected:
+			explicit LevelObjectsTest(const cGameDirectory::eData i_data = cGameDirectory::eData::Linked)
+				: GameFixture(i_data)
+			{
+			}
+
+			void SetUp() override
+			{
+				GameFixture::SetUp();
+				if (!HasFatalFailure() && !m_isInitializeLeftToTest)
+				{
+					InitializeGame();
+				}
+			}
+
+			// Steps with no key down until the instance is in i_state; false if it never gets there.
+			bool StepUntilState(const cStateMachine& i_stateMachine, const std::string& i_state)
+			{
+				for (int i = 0; i < StateStepLimit; ++i)
+				{
+					if (cParvelleProbe::StateName(i_stateMachine) == i_state)
+					{
+						return true;
+					}
+					Step({});
+				}
+				ADD_FAILURE() << "never reached " << i_state;
+				return false;
+			}
+
+			// Puts the player just above a point of a surface, still, to land there on the next steps.
+			void DropPlayerAt(const float i_x, const float i_surfaceY) const
+			{
+				m_probe.Player().entity.position = {i_x, i_surfaceY + 0.55f, 0.0f};
+				m_probe.Player().entity.velocity = {};
+			}
+
+			// Back on the first roof, away from every moving object.
+			void ParkPlayer() const { DropPlayerAt(0.0f, 0.0f); }
+
+			bool m_isInitializeLeftToTest = false;
+		};
+
+		bool IsRayBlockedAbove(const Math::sVec3& i_point)
+		{
+			Collision::sRaycastHit hit;
+			return Collision::Raycast({i_point.x, i_point.y + 2.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.5f, hit, 0xFFFFFFFFu);
+		}
+	}
+
+	TEST_F(LevelObjectsTest, ACrumbleShakesFallsReturnsAndIsSolidAgainWhereItWas)
+	{
+		sCrumble& crumble = m_probe.Crumble(1);
+		const Math::sVec3 home = crumble.homePosition;
+		DropPlayerAt(home.x, home.y + 0.3f);
+		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shaking"));
+		EXPECT_EQ(crumble.entity.effect, m_probe.Effect(eTint::CrumbleShaking));
+		ParkPlayer();
+		float widestShake = 0.0f;
+		while (cParvelleProbe::StateName(crumble.stateMachine) == std::string("Shaking"))
+		{
+			// About home along x only, 0.03 growing to 0.08 as the fall comes near.
+			EXPECT_EQ(crumble.entity.position.y, home.y);
+			widestShake = std::fmax(widestShake, std::fabs(crumble.entity.position.x - home.x));
+			EXPECT_LE(std::fabs(crumble.entity.position.x - home.x), 0.08f + 1e-5f);
+			Step({});
+		}
+		EXPECT_GT(widestShake, 0.03f);
+		ASSERT_EQ(cParvelleProbe::StateName(crumble.stateMachine), std::string("Fallen"));
+		EXPECT_FALSE(crumble.collider->isEnabled);
+		EXPECT_EQ(crumble.entity.effect, m_probe.Effect(eTint::CrumbleFallen));
+		EXPECT_FALSE(IsRayBlockedAbove(home));
+		Step({}, 3);
+		const float time = crumble.stateMachine.GetTimeInState();
+		EXPECT_FLOAT_EQ(crumble.entity.position.y, home.y - (time * 15.0f) * time);
+
+		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Returning"));
+		EXPECT_EQ(crumble.entity.effect, m_probe.Effect(eTint::CrumbleReturning));
+		Step({});
+		// It rises from 2.0 below home, looking solid while its collider is still off.
+		EXPECT_LT(crumble.entity.position.y, home.y - 1.5f);
+		EXPECT_FALSE(crumble.collider->isEnabled);
+		EXPECT_FALSE(IsRayBlockedAbove(home));
+
+		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Solid"));
+		EXPECT_EQ(crumble.entity.position.x, home.x);
+		EXPECT_EQ(crumble.entity.position.y, home.y);
+		EXPECT_TRUE(crumble.collider->isEnabled);
+		EXPECT_EQ(crumble.entity.effect, m_probe.Effect(eTint::CrumbleSolid));
+		EXPECT_TRUE(IsRayBlockedAbove(home));
+		// The other platforms were never stood on.
+		EXPECT_EQ(cParvelleProbe::StateName(m_probe.Crumble(0).stateMachine), std::string("Solid"));
+		EXPECT_EQ(cParvelleProbe::StateName(m_probe.Crumble(2).stateMachine), std::string("Solid"));
+	}
+
+	TEST_F(LevelObjectsTest, MoveMoverStopsExactlyAtEachEnd)
+	{
+		const struct
+		{
+			float fraction;
+			float change;
+			float expectedFraction;
+		} cases[] = {
+			{0.0f, 0.25f, 0.25f},
+			{0.9f, 0.3f, 1.0f},
+			{1.0f, 0.1f, 1.0f},
+			{0.1f, -0.5f, 0.0f},
+			{0.0f, -0.1f, 0.0f},
+			{0.6f, -0.2f, 0.4f},
+		};
+		sMover& mover = m_probe.Mover();
+		for (const auto& test : cases)
+		{
+			const float startX = mover.leftEnd.x + (mover.rightEnd.x - mover.leftEnd.x) * test.fraction;
+			mover.travelFraction = test.fraction;
+			mover.entity.position = {startX, mover.leftEnd.y, 0.0f};
+			cParvelleProbe::MoveMover(mover, test.change);
+			const float endX = mover.leftEnd.x + (mover.rightEnd.x - mover.leftEnd.x) * test.expectedFraction;
+			EXPECT_FLOAT_EQ(mover.travelFraction, test.expectedFraction) << test.fraction << " + " << test.change;
+			EXPECT_FLOAT_EQ(mover.entity.position.x, endX) << test.fraction << " + " << test.change;
+			// Only the distance actually travelled, at an end what was left of the way.
+			EXPECT_NEAR(mover.stepDisplacement.x, endX - startX, 1e-5f) << test.fraction << " + " << test.change;
+			EXPECT_NEAR(mover.entity.velocity.x, (endX - startX) * 60.0f, 1e-3f)
+				<< test.fraction << " + " << test.change;
+			EXPECT_EQ(mover.entity.position.y, mover.leftEnd.y);
+		}
+	}
+
+	TEST_F(LevelObjectsTest, TheMoverCarriesAStandingPlayerOnlyWhileItMoves)
+	{
+		sMover& mover = m_probe.Mover();
+		sPlayer& player = m_probe.Player();
+		Step({});
+		ASSERT_EQ(cParvelleProbe::StateName(mover.stateMachine), std::string("WaitLeft"));
+		DropPlayerAt(mover.leftEnd.x, mover.leftEnd.y + 0.3f);
+		ASSERT_TRUE(StepUntilGrounded());
+		Step({});
+		ASSERT_TRUE(player.isOnMover);
+		const float standingX = player.entity.position.x;
+		while (cParvelleProbe::StateName(mover.stateMachine) == std::string("WaitLeft"))
+		{
+			EXPECT_EQ(mover.stepDisplacement.x, 0.0f);
+			EXPECT_EQ(mover.entity.velocity.x, 0.0f);
+			EXPECT_EQ(mover.entity.effect, m_probe.Effect(eTint::MoverWaiting));
+			EXPECT_EQ(player.entity.position.x, standingX);
+			Step({});
+		}
+		ASSERT_EQ(cParvelleProbe::StateName(mover.stateMachine), std::string("MovingRight"));
+		EXPECT_EQ(mover.entity.effect, m_probe.Effect(eTint::MoverMoving));
+		const float offset = player.entity.position.x - mover.entity.position.x;
+		Step({}, 30);
+		EXPECT_GT(mover.entity.position.x, mover.leftEnd.x + 1.0f);
+		EXPECT_NEAR(player.entity.position.x - mover.entity.position.x, offset, 1e-3f);
+
+		// At the far end it stands exactly there, and the file sees a full crossing.
+		ParkPlayer();
+		ASSERT_TRUE(StepUntilState(mover.stateMachine, "WaitRight"));
+		EXPECT_EQ(mover.travelFraction, 1.0f);
+		EXPECT_EQ(mover.entity.position.x, mover.rightEnd.x);
+		EXPECT_EQ(mover.stepDisplacement.x, 0.0f);
+		ASSERT_TRUE(StepUntilState(mover.stateMachine, "MovingLeft"));
+		ASSERT_TRUE(StepUntilState(mover.stateMachine, "WaitLeft"));
+		EXPECT_EQ(mover.travelFraction, 0.0f);
+		EXPECT_EQ(mover.entity.position.x, mover.leftEnd.x);
+	}
+
+	TEST_F(LevelObjectsTest, TheGateRisesStaysOpenAndSinksBackToItsClosedPosition)
+	{
+		sGate& gate = m_probe.Gate();
+		const Math::sVec3 closed = gate.closedPosition;
+		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Opening"));
+		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateMoving));
+		Step({});
+		EXPECT_FLOAT_EQ(gate.entity.position.y, closed.y + gate.stateMachine.GetProgress() * 3.6f);
+		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Open"));
+		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateOpen));
+		EXPECT_FLOAT_EQ(gate.entity.position.y, closed.y + 3.6f);
+		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Closing"));
+		Step({});
+		EXPECT_FLOAT_EQ(gate.entity.position.y, closed.y + (1.0f - gate.stateMachine.GetProgress()) * 3.6f);
+		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Closed"));
+		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateClosed));
+		EXPECT_EQ(gate.entity.position.y, closed.y);
+		EXPECT_EQ(gate.entity.position.x, closed.x);
+	}
+
+	TEST_F(LevelObjectsTest, TheClosingGatePushesAsideOnlyAPlayerJustBelowItsLowerEdge)
+	{
+		sGate& gate = m_probe.Gate();
+		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Closing"));
+		Step({}, 10);
+		ASSERT_EQ(cParvelleProbe::StateName(gate.stateMachine), std::string("Closing"));
+		const float gateX = gate.closedPosition.x;
+		const float lowerEdge = gate.closedPosition.y + (1.0f - gate.stateMachine.GetProgress()) * 3.6f - 3.0f;
+		const struct
+		{
+			const char* name;
+			float dx;
+			float belowEdge;
+			float expectedX;
+		} cases[] = {
+			{"left of the middle", -0.3f, 0.2f, gateX - 0.81f},
+			{"right of the middle", 0.3f, 0.2f, gateX + 0.81f},
+			{"at the middle", 0.0f, 0.2f, gateX + 0.81f},
+			{"just inside the zone", 0.79f, 0.45f, gateX + 0.81f},
+			{"0.8 or more to the left", -0.802f, 0.2f, gateX - 0.802f},
+			{"0.8 or more to the right", 0.802f, 0.2f, gateX + 0.802f},
+			{"above the lower edge", 0.0f, -0.1f, gateX},
+			{"0.5 below the lower edge", 0.0f, 0.5f, gateX},
+			{"further below", 0.1f, 1.0f, gateX + 0.1f},
+		};
+		sPlayer& player = m_probe.Player();
+		for (const auto& test : cases)
+		{
+			player.entity.position = {gateX + test.dx, lowerEdge - test.belowEdge, 0.0f};
+			player.entity.velocity = {1.5f, -2.0f, 0.0f};
+			m_probe.UpdateClosingGate();
+			EXPECT_FLOAT_EQ(player.entity.position.x, test.expectedX) << test.name;
+			EXPECT_FLOAT_EQ(player.entity.position.y, lowerEdge - test.belowEdge) << test.name;
+			EXPECT_EQ(player.entity.velocity.x, 1.5f) << test.name;
+			EXPECT_EQ(player.entity.velocity.y, -2.0f) << test.name;
+		}
+	}
+
+	class LevelObjectsWithRenamedStateTest : public LevelObjectsTest
+	{
+	protected:
+		LevelObjectsWithRenamedStateTest() : LevelObjectsTest(cGameDirectory::eData::Copied)
+		{
+			m_isInitializeLeftToTest = true;
+		}
+	};
+
+	TEST_F(LevelObjectsWithRenamedStateTest, AStateMissingFromTheFileIsLoggedAndRunsWithoutCallbacks)
+	{
+		m_directory.RenameInDataFile("statemachines/crumble.fsmbin", "Shaking", "Shakinq");
+		{
+			const Testing::cLogCapture capture;
+			InitializeGame();
+			size_t missingCount = 0;
+			for (const std::string& line : capture.GetLines())
+			{
+				missingCount += line == "The state machine doesn't have a state named \"Shaking\"" ? 1 : 0;
+			}
+			// Looked up once for each of the three platforms.
+			EXPECT_EQ(missingCount, 3u);
+		}
+		sCrumble& crumble = m_probe.Crumble(0);
+		DropPlayerAt(crumble.homePosition.x, crumble.homePosition.y + 0.3f);
+		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shakinq"));
+		Step({}, 5);
+		EXPECT_EQ(crumble.entity.effect, m_probe.Effect(eTint::CrumbleSolid));
+		EXPECT_EQ(crumble.entity.position.x, crumble.homePosition.x);
+		// The states after it still have theirs.
+		ParkPlayer();
+		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Fallen"));
+		EXPECT_FALSE(crumble.collider->isEnabled);
+	}
+}

@@ -1,0 +1,252 @@
+// A run's timer, checkpoints, falls, goal and restarts, with the touches made as contacts so
+// that each case says exactly what the player met.
+#include "GameFixture.h"
+
+#include <Collision/cCollider.h>
+#include <Support/cLogCapture.h>
+
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+		using Testing::cLogCapture;
+		using Testing::GameFixture;
+
+		class RunProgressTest : public GameFixture
+		{
+		protected:
+			void SetUp() override
+			{
+				GameFixture::SetUp();
+				if (!HasFatalFailure())
+				{
+					InitializeGame();
+				}
+				if (!HasFatalFailure())
+				{
+					ASSERT_TRUE(StepUntilGrounded());
+				}
+				m_capture.Clear();
+			}
+
+			// The first step of a contact with i_collider, as the collision update reports it.
+			void Touch(cCollider* i_collider) const
+			{
+				sContact contact;
+				contact.other = i_collider;
+				contact.normal = {0.0f, 1.0f, 0.0f};
+				m_probe.ContactPlayer(contact, true);
+			}
+			void TouchCheckpoint(const size_t i_index) const { Touch(m_probe.Checkpoint(i_index).collider); }
+
+			// The log lines of the run since the capture began that the game wrote about runs.
+			std::vector<std::string> RunLines() const
+			{
+				std::vector<std::string> lines;
+				for (const std::string& line : m_capture.GetLines())
+				{
+					if (line.rfind("Parvelle: ", 0) == 0)
+					{
+						lines.push_back(line);
+					}
+				}
+				return lines;
+			}
+
+			bool IsRespawning() const { return m_probe.PlayerStateName() == std::string("Respawning"); }
+			void StepUntilRespawned()
+			{
+				for (int i = 0; i < 600 && IsRespawning(); ++i)
+				{
+					Step({});
+				}
+				ASSERT_FALSE(IsRespawning());
+			}
+
+			cLogCapture m_capture;
+		};
+
+		void ExpectPosition(const Math::sVec3& i_actual, const Math::sVec3& i_expected)
+		{
+			EXPECT_FLOAT_EQ(i_actual.x, i_expected.x);
+			EXPECT_FLOAT_EQ(i_actual.y, i_expected.y);
+			EXPECT_FLOAT_EQ(i_actual.z, i_expected.z);
+		}
+	}
+
+	TEST_F(RunProgressTest, TheRunTimerStartsWithTheFirstRunKeyAndARestartStopsAndClearsIt)
+	{
+		Step({}, 10);
+		EXPECT_EQ(m_probe.RunTime(), 0.0f);
+		Step({eKey::Right}, 30);
+		EXPECT_NEAR(m_probe.RunTime(), 30.0f / 60.0f, 1e-4f);
+		Step({eKey::R});
+		EXPECT_EQ(m_probe.RunTime(), 0.0f);
+		EXPECT_FALSE(m_probe.IsRunTimerRunning());
+	}
+
+	TEST_F(RunProgressTest, RestartingBeforeMovingResetsTheCheckpointsAndCountsNoFall)
+	{
+		TouchCheckpoint(1);
+		m_capture.Clear();
+		Step({eKey::R});
+		EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: the run was restarted"});
+		// The restart's own entry into Respawning brings the player to the start, uncounted.
+		EXPECT_TRUE(IsRespawning());
+		EXPECT_FALSE(m_probe.IsRestartPending());
+		EXPECT_EQ(m_probe.FallCount(), 0u);
+		ExpectPosition(m_probe.Player().entity.position, {0.0f, 0.6f, 0.0f});
+		EXPECT_TRUE(m_probe.Checkpoint(0).isReached);
+		EXPECT_EQ(m_probe.Checkpoint(0).entity.effect, m_probe.Effect(eTint::CheckpointActive));
+		for (size_t index = 1; index < 4; ++index)
+		{
+			EXPECT_FALSE(m_probe.Checkpoint(index).isReached) << index;
+			EXPECT_EQ(m_probe.Checkpoint(index).entity.effect, m_probe.Effect(eTint::CheckpointInactive)) << index;
+		}
+		// Holding R does not restart again.
+		Step({eKey::R}, 5);
+		EXPECT_EQ(RunLines().size(), 1u);
+	}
+
+	TEST_F(RunProgressTest, FallsAreCountedPerEntryIntoRespawningWithTheRunTimeThen)
+	{
+		Step({eKey::Right}, 60);
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		ASSERT_TRUE(IsRespawning());
+		Step({}, 10);
+		// Still inside the kill zone, or touching it on every step, fires nothing more.
+		Step({});
+		EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: fell at 1.02 s (fall 1 of this run)"});
+		// The timer runs on while the player respawns.
+		EXPECT_NEAR(m_probe.RunTime(), 72.0f / 60.0f, 1e-4f);
+		StepUntilRespawned();
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		EXPECT_EQ(RunLines().back().substr(RunLines().back().find('(')), "(fall 2 of this run)");
+		EXPECT_EQ(m_probe.FallCount(), 2u);
+	}
+
+	TEST_F(RunProgressTest, ARestartWhileRespawningLeavesTheNextFallUncounted)
+	{
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		ASSERT_TRUE(IsRespawning());
+		// Already respawning, the restart's trigger takes no transition.
+		Step({eKey::R});
+		EXPECT_TRUE(m_probe.IsRestartPending());
+		StepUntilRespawned();
+		m_capture.Clear();
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		ASSERT_TRUE(IsRespawning());
+		EXPECT_TRUE(RunLines().empty());
+		EXPECT_EQ(m_probe.FallCount(), 0u);
+		EXPECT_FALSE(m_probe.IsRestartPending());
+		StepUntilRespawned();
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: fell at 0.00 s (fall 1 of this run)"});
+	}
+
+	TEST_F(RunProgressTest, TheLastCheckpointNewlyReachedIsTheRespawnPoint)
+	{
+		m_probe.RunTime() = 12.345f;
+		TouchCheckpoint(3);
+		ExpectPosition(m_probe.Player().respawnPosition, {68.7f, 8.6f, 0.0f});
+		EXPECT_EQ(m_probe.Checkpoint(3).entity.effect, m_probe.Effect(eTint::CheckpointActive));
+		m_probe.RunTime() = 20.0f;
+		TouchCheckpoint(2);
+		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		// Reached already in this run: nothing changes, nothing is logged.
+		TouchCheckpoint(3);
+		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		// The start's, touched silently when the player first landed, changes nothing either.
+		TouchCheckpoint(0);
+		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		EXPECT_EQ(RunLines(),
+			(std::vector<std::string>{
+				"Parvelle: checkpoint 3 reached at 12.35 s", "Parvelle: checkpoint 2 reached at 20.00 s"}));
+
+		// A fall brings the player back to the respawn point.
+		TouchCheckpoint(1);
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		ExpectPosition(m_probe.Player().entity.position, {33.2f, 0.6f, 0.0f});
+	}
+
+	TEST_F(RunProgressTest, ACheckpointIsLoggedAgainInTheRunAfterARestart)
+	{
+		TouchCheckpoint(1);
+		TouchCheckpoint(1);
+		Step({eKey::R});
+		Step({});
+		TouchCheckpoint(1);
+		EXPECT_EQ(RunLines(),
+			(std::vector<std::string>{"Parvelle: checkpoint 1 reached at 0.00 s", "Parvelle: the run was restarted",
+				"Parvelle: checkpoint 1 reached at 0.00 s"}));
+	}
+
+	TEST_F(RunProgressTest, TheBestTimeIsKeptAcrossRunsAndOnlyAStrictlyFasterRunIsANewBest)
+	{
+		const struct
+		{
+			float time;
+			bool isRestartedFirst;
+			const char* line;
+		} runs[] = {
+			{10.0f, false,
+				"Parvelle: run 1 reached the goal in 10.00 s with 0 falls (best time of this session: 10.00 s, a new "
+				"best)"},
+			{12.5f, true,
+				"Parvelle: run 2 reached the goal in 12.50 s with 0 falls (best time of this session: 10.00 s)"},
+			{10.0f, false,
+				"Parvelle: run 3 reached the goal in 10.00 s with 0 falls (best time of this session: 10.00 s)"},
+			{8.25f, true,
+				"Parvelle: run 4 reached the goal in 8.25 s with 0 falls (best time of this session: 8.25 s, a new "
+				"best)"},
+		};
+		for (const auto& run : runs)
+		{
+			if (run.isRestartedFirst)
+			{
+				// A restart with R is not a finished run: it does not advance the run number.
+				Step({eKey::R});
+				StepUntilRespawned();
+			}
+			m_capture.Clear();
+			m_probe.RunTime() = run.time;
+			Touch(m_probe.Goal().collider);
+			Step({});
+			EXPECT_EQ(RunLines(), std::vector<std::string>{run.line});
+			// The goal starts a new run from the start, through an uncounted Respawning on the next step.
+			EXPECT_EQ(m_probe.RunTime(), 0.0f);
+			EXPECT_TRUE(m_probe.IsRestartPending());
+			Step({});
+			EXPECT_TRUE(IsRespawning());
+			EXPECT_FALSE(m_probe.IsRestartPending());
+			StepUntilRespawned();
+		}
+		EXPECT_EQ(m_probe.GoalCount(), 4u);
+		EXPECT_EQ(m_probe.BestTime(), 8.25f);
+	}
+
+	TEST_F(RunProgressTest, TheGoalLineCountsTheFallsOfItsRun)
+	{
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		StepUntilRespawned();
+		m_capture.Clear();
+		m_probe.RunTime() = 30.0f;
+		Touch(m_probe.Goal().collider);
+		Step({});
+		EXPECT_EQ(RunLines(),
+			std::vector<std::string>{"Parvelle: run 1 reached the goal in 30.00 s with 1 falls (best time of this "
+									 "session: 30.00 s, a new best)"});
+		EXPECT_EQ(m_probe.FallCount(), 0u);
+	}
+}
