@@ -1,6 +1,7 @@
 // The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
+#include <Application/GraphicsApiName.h>
 #include <Application/Keyboard.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
@@ -264,7 +265,8 @@ namespace brenvik
 
 	const char* cParvelle::GetWindowTitle() const
 	{
-		return "Parvelle -- OpenGL";
+		static const std::string title = std::string("Parvelle -- ") + Application::GraphicsApiName;
+		return title.c_str();
 	}
 
 	const char* cParvelle::GetWindowClassLabel() const

@@ -17,6 +17,10 @@ return {
 			},
 		},
 		{
+			-- The gate clears the player's head from about 0.3 s into Opening to about 0.7 s into
+			-- Closing: almost 4 seconds of a 6.5-second cycle. Running under it takes a quarter of a
+			-- second, and reaching it from checkpoint 2's respawn point about one, so a player who
+			-- waits at it always gets through; one who dawdles under it is pushed aside as it closes.
 			name = "Open",
 			transitions = {
 				{ to = "Closing", minimumTime = 2.5 },

@@ -23,6 +23,9 @@ return {
 			},
 		},
 		{
+			-- A second and a half at each end: enough to hop on from the roof's edge (a third of a
+			-- second) or from checkpoint 1's respawn point (under a second), and to jump off onto the
+			-- gate's roof. With the 3-second crossings a missed mover is back within 9 seconds.
 			name = "WaitRight",
 			transitions = {
 				{ to = "MovingLeft", minimumTime = 1.5 },

@@ -123,7 +123,11 @@ namespace brenvik::Application::DeterministicRun
 				o_problem = "a line must start with a step number of at least 1, not \"" + std::string(stepWord) + "\"";
 				return false;
 			}
-			if (!io_changes.empty() && step <= io_changes.back().step)
+			// A run may end in the step its keys last changed (Escape pressed to quit), so the end
+			// line may share that step; a recording writes exactly that.
+			std::string_view rest = i_line;
+			const bool isEndLine = NextWord(rest) == "end";
+			if (!io_changes.empty() && (isEndLine ? step < io_changes.back().step : step <= io_changes.back().step))
 			{
 				o_problem = "step " + std::to_string(step) + " does not come after step " +
 					std::to_string(io_changes.back().step);

@@ -12,8 +12,8 @@
 //   <step> [key ...]     from this step on (counted from 1), exactly these keys are down
 //   ...
 //   <step> end           the replay's last step
-// Steps rise from line to line; keys are Escape, Space, Left, Right, A, D and R; a line may be
-// empty or start with '#'.
+// Steps rise from line to line, but the end line may share the step of the line before it;
+// keys are Escape, Space, Left, Right, A, D and R; a line may be empty or start with '#'.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
 // clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.

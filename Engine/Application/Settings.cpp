@@ -5,6 +5,8 @@
 #include <lua.hpp>
 
 #include <csetjmp>
+#include <cstring>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,69 @@ namespace
 	// Where OnLuaPanic jumps back to. The jump skips every frame between it and LoadOnce, so
 	// none of them may hold an object with a destructor.
 	std::jmp_buf s_returnPoint;
+
+	// Lua's memory comes from operator new like the rest of the engine's, so that it runs out
+	// where the engine's does. A block that shrinks stays where it is, which cannot fail.
+	void* AllocateForLua(void*, void* const io_block, const size_t i_oldSize, const size_t i_newSize)
+	{
+		if (i_newSize == 0)
+		{
+			::operator delete(io_block);
+			return nullptr;
+		}
+		if (io_block != nullptr && i_newSize <= i_oldSize)
+		{
+			return io_block;
+		}
+		void* const block = ::operator new(i_newSize, std::nothrow);
+		if (block != nullptr && io_block != nullptr)
+		{
+			std::memcpy(block, io_block, i_oldSize);
+			::operator delete(io_block);
+		}
+		return block;
+	}
+
+	// A settings file needs a few dozen instructions and a few kilobytes: a chunk that loops or
+	// grows without end fails at these limits instead of hanging start-up or taking the
+	// machine's memory.
+	constexpr int LuaInstructionLimit = 1000000;
+	constexpr size_t LuaMemoryLimit = size_t{64} << 20;
+	size_t s_luaBytesInUse = 0;
+
+	// Only growth is refused: Lua relies on shrinking and freeing never failing.
+	void* AllocateWithinLimit(
+		void* const io_userData, void* const io_block, const size_t i_oldSize, const size_t i_newSize)
+	{
+		// Without a block Lua passes the object's type in the old size.
+		const size_t oldSize = io_block != nullptr ? i_oldSize : 0;
+		if (i_newSize > oldSize && i_newSize - oldSize > LuaMemoryLimit - s_luaBytesInUse)
+		{
+			return nullptr;
+		}
+		void* const block = AllocateForLua(io_userData, io_block, i_oldSize, i_newSize);
+		if (block != nullptr || i_newSize == 0)
+		{
+			s_luaBytesInUse = s_luaBytesInUse - oldSize + i_newSize;
+		}
+		return block;
+	}
+
+	// Lua calls it once the chunk has run LuaInstructionLimit instructions; the error ends the run.
+	// Level 0 is the chunk itself here, so the message names its line as Lua's own errors do.
+	void StopRunawayChunk(lua_State* const io_state, lua_Debug*)
+	{
+		luaL_where(io_state, 0);
+		lua_pushfstring(
+			io_state, "%sthe chunk ran for more than %d instructions", lua_tostring(io_state, -1), LuaInstructionLimit);
+		lua_error(io_state);
+	}
+
+	// A chunk that could not get memory is not an invalid file.
+	cOutcome GetOutcomeOfLuaError(const int i_status)
+	{
+		return i_status == LUA_ERRMEM ? Outcomes::OutOfMemory : Outcomes::InvalidFile;
+	}
 
 	const char* ChooseLoadErrorFormat(const int i_status)
 	{
@@ -154,7 +219,8 @@ namespace brenvik::Settings
 		{
 			return s_loadOutcome;
 		}
-		lua_State* const state = luaL_newstate();
+		s_luaBytesInUse = 0;
+		lua_State* const state = lua_newstate(&AllocateWithinLimit, nullptr);
 		if (state == nullptr)
 		{
 			Log::WriteError("Failed to create a new Lua state for the user settings");
@@ -162,6 +228,7 @@ namespace brenvik::Settings
 			return s_loadOutcome;
 		}
 		lua_atpanic(state, &OnLuaPanic);
+		lua_sethook(state, &StopRunawayChunk, LUA_MASKCOUNT, LuaInstructionLimit);
 		const cOutcome outcome = LoadWithReturnPoint(state);
 		lua_close(state);
 		s_loadOutcome = outcome;
@@ -186,7 +253,7 @@ namespace brenvik::Settings
 		if (loadStatus != LUA_OK)
 		{
 			LogAndPopError(io_state, ChooseLoadErrorFormat(loadStatus));
-			return Outcomes::InvalidFile;
+			return GetOutcomeOfLuaError(loadStatus);
 		}
 		lua_pushvalue(io_state, -2);
 		if (lua_setupvalue(io_state, -2, 1) == nullptr)
@@ -201,7 +268,7 @@ namespace brenvik::Settings
 		if (runStatus != LUA_OK)
 		{
 			LogAndPopError(io_state, ChooseRunErrorFormat(runStatus));
-			return Outcomes::InvalidFile;
+			return GetOutcomeOfLuaError(runStatus);
 		}
 		return Outcomes::Success;
 	}

@@ -5,6 +5,7 @@
 #include "RunOptions.h"
 
 #include <Graphics/Renderer.h>
+#include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 #include <Platform/UserMessage.h>
@@ -20,7 +21,7 @@ namespace brenvik::Application
 			uint64_t ticksPerSecond = 0;
 			if (!Clock::QueryFrequency(ticksPerSecond))
 			{
-				Log::Write("Linux failed to query performance frequency: %s",
+				Log::Write("%s failed to query performance frequency: %s", Sync::SystemName,
 					Os::DescribeSystemError(Os::GetLastSystemError()).c_str());
 				return Outcomes::Failure;
 			}

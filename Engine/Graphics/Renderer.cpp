@@ -40,7 +40,8 @@ namespace brenvik::Renderer
 			return io_event.Create(Sync::eResetMode::Automatic, i_startState);
 		}
 
-		// No sorting, batching or skipping of state that is already set: one draw per pair.
+		// No sorting or batching: one draw per pair in submission order, each pair's effect bound in full (a
+		// graphics half may leave out a call that repeats what is already bound; the image is the same).
 		void DrawItems(const sFrameData& i_frame)
 		{
 			for (uint16_t i = 0; i < i_frame.itemCount && i < MaxDrawItemCount; ++i)

@@ -1,8 +1,8 @@
 #include "cFrameCapture.h"
 
-#include <Platform/Log.h>
+#include "PngFile.h"
 
-#include <png.h>
+#include <Platform/Log.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -67,21 +67,15 @@ namespace brenvik::Renderer
 			return;
 		}
 		DropAlpha(m_pixels, static_cast<size_t>(m_width) * m_height);
-		png_image image{};
-		image.version = PNG_IMAGE_VERSION;
-		image.width = m_width;
-		image.height = m_height;
-		image.format = PNG_FORMAT_RGB;
-		if (png_image_write_to_file(&image, m_path.c_str(), 0, m_pixels,
-				static_cast<png_int_32>(m_width * BytesPerWrittenPixel), nullptr) == 0)
+		std::string problem;
+		if (!WriteRgbPng(m_path.c_str(), m_pixels, m_width, m_height, problem))
 		{
-			Log::WriteError("Failed to write the screenshot %s: %s", m_path.c_str(), image.message);
+			Log::WriteError("Failed to write the screenshot %s: %s", m_path.c_str(), problem.c_str());
 		}
 		else
 		{
 			Log::Write("Wrote the screenshot %s", m_path.c_str());
 		}
-		png_image_free(&image);
 		Free();
 	}
 

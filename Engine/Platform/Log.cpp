@@ -63,9 +63,9 @@ namespace
 
 	cOutcome FormatAndPutLocked(const char* i_format, va_list i_arguments)
 	{
-		std::string line;
+		sBoundedText line;
 		const bool fits = FormatBounded(line, "logging", i_format, i_arguments);
-		const cOutcome put = PutLineLocked(line.c_str());
+		const cOutcome put = PutLineLocked(line.GetText());
 		return fits ? put : Outcomes::Failure;
 	}
 

@@ -26,7 +26,7 @@ namespace brenvik::UserMessage
 	{
 		va_list arguments;
 		va_start(arguments, i_format);
-		std::string text;
+		sBoundedText text;
 		FormatBounded(text, "user output", i_format, arguments);
 		va_end(arguments);
 		const tWindowHandle owner = s_ownerWindow;
@@ -34,12 +34,12 @@ namespace brenvik::UserMessage
 			const std::lock_guard lock(s_sinkMutex);
 			if (s_sink)
 			{
-				s_sink(Caption, text.c_str(), owner, s_sinkUserData);
+				s_sink(Caption, text.GetText(), owner, s_sinkUserData);
 				return;
 			}
 		}
 		// Outside the lock: a box waiting for the user must not hold up a box on another thread.
-		ShowBox(Caption, text.c_str(), owner);
+		ShowBox(Caption, text.GetText(), owner);
 	}
 
 	void SetSink(const tSink i_sink, void* const io_userData)

@@ -3,14 +3,18 @@
 #include <Application/Clock.h>
 #include <Application/iApplication.h>
 #include <Graphics/Renderer.h>
+#include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
+#include <Platform/Os.h>
 
 #include <Support/cLogCapture.h>
 #include <Support/cUserMessageCapture.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -258,7 +262,8 @@ namespace brenvik
 		EXPECT_EQ(log.GetLines(),
 			(std::vector<std::string>{"An attempt was made to wait for an event that hadn't been initialized",
 				"Failed to wait for graphics data for a new frame to be submittable",
-				"Linux failed to signal an event: Invalid argument"}));
+				std::string(Sync::SystemName) +
+					" failed to signal an event: " + Os::DescribeSystemError(Testing::MissingHandleError)}));
 		ASSERT_EQ(messages.GetMessages().size(), 1u);
 		EXPECT_EQ(messages.GetMessages()[0].text,
 			"Something unexpected went wrong and rendering can't continue (the application will now exit)");

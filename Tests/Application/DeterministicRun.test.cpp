@@ -66,6 +66,10 @@ namespace brenvik
 				"r:2: a line must start with a step number of at least 1, not \"0\""},
 			{"parvelle-replay 1\nx Right\n", "r:2: a line must start with a step number of at least 1, not \"x\""},
 			{"parvelle-replay 1\n4 Right\n4 Left\n", "r:3: step 4 does not come after step 4"},
+			{"parvelle-replay 1\n4 Escape\n4 end\n", ""},
+			{"parvelle-replay 1\n4 Escape\n3 end\n", "r:3: step 3 does not come after step 4"},
+			{"parvelle-replay 1\n18446744073709551615 A\n18446744073709551615 D\n",
+				"r:3: step 18446744073709551615 does not come after step 18446744073709551615"},
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
 			{"parvelle-replay 1\n4 end\n5 Right\n", "r:3: nothing may follow the end line"},
 			{"parvelle-replay 1\n4 end now\n", "r:2: the end line names nothing after \"end\""},
@@ -113,6 +117,20 @@ namespace brenvik
 		DeterministicRun::EndSteps(20);
 		const std::string recording = DeterministicRun::FormatRecording();
 		EXPECT_EQ(recording, "parvelle-replay 1\n3 Right\n9 Space Right\n12\n20 end\n");
+		std::string problem;
+		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+	}
+
+	// Found by fuzzing: a run whose keys change in its last step (Escape pressed to quit) wrote a
+	// recording that could not be replayed.
+	TEST_F(DeterministicRunTest, ARecordingWhoseKeysChangeInItsLastStepReadsBack)
+	{
+		DeterministicRun::StartRecording("unused");
+		DeterministicRun::EndSteps(1);
+		Application::Keyboard::SetKeyDown(eKey::Escape, true);
+		DeterministicRun::EndSteps(2);
+		const std::string recording = DeterministicRun::FormatRecording();
+		EXPECT_EQ(recording, "parvelle-replay 1\n2 Escape\n2 end\n");
 		std::string problem;
 		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
 	}

@@ -3,6 +3,7 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,9 @@ namespace brenvik
 				{"Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"a directory", eSettingsFile::Directory, "",
-				{"Error opening or reading the user settings file \"settings.ini\" even though it exists: cannot read "
-				 "settings.ini: Is a directory"},
+				{std::string(
+					 "Error opening or reading the user settings file \"settings.ini\" even though it exists: ") +
+					Testing::LuaTextForADirectory},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"precompiled", eSettingsFile::Written, precompiledValid, {binaryRefused}, Outcomes::InvalidFile,
 				Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
@@ -149,6 +151,15 @@ namespace brenvik
 			{"line numbers after a '#' line", eSettingsFile::Written, "#!/usr/bin/lua5.4\nresolutionWidth = 1280\n)\n",
 				{"Syntax error in the user settings file \"settings.ini\": settings.ini:3: unexpected symbol near ')'"},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			// Found by fuzzing: a chunk that never ended hung start-up, one that grew without end took every
+			// byte of the machine's memory.
+			{"runs forever", eSettingsFile::Written, "resolutionWidth = 1280\nwhile true do end\n",
+				{"Error in the user settings file \"settings.ini\": settings.ini:2: the chunk ran for more than "
+				 "1000000 instructions"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			{"a string that doubles", eSettingsFile::Written, "local s = 'x'\nwhile true do s = s .. s end\n",
+				{"Error processing the user settings file \"settings.ini\": not enough memory"}, Outcomes::OutOfMemory,
+				Outcomes::OutOfMemory, DefaultWidth, Outcomes::OutOfMemory, DefaultHeight},
 		};
 		for (const sCase& c : cases)
 		{

@@ -208,11 +208,7 @@ namespace brenvik
 				// A quarter of a second is the top of the swing.
 				m_systemSeconds = 0.25f;
 				DrawEntities(m_cameraView, m_cameraProjection, {&entity});
-				const float vertex = Testing::ToChannel(FaceShades.front) / 255.0f * (1.0f + tint.pulse);
-				const sPixel swung{Testing::ToChannel(std::min(1.0f, vertex * tint.r)),
-					Testing::ToChannel(std::min(1.0f, vertex * tint.g)),
-					Testing::ToChannel(std::min(1.0f, vertex * tint.b)), 255};
-				EXPECT_PRED3(IsNear, ReadCentre(), swung, 2) << tint.name;
+				EXPECT_PRED3(IsNear, ReadCentre(), Tinted(tint.name, FaceShades.front, 1.0f), 2) << tint.name;
 			}
 		}
 
@@ -263,6 +259,23 @@ namespace brenvik
 				EXPECT_PRED3(IsNear, ReadOnlyNear(), nearColor, 2);
 				EXPECT_PRED3(IsNear, ReadOnlyFar(), farColor, 2);
 			}
+		}
+
+		// The renderer leaves out calls that repeat what it bound earlier in the same frame; a frame must not
+		// trust what it bound in the one before.
+		TEST_F(OverlapTest, StateChangedBetweenFramesIsSetAgainByTheNextFrame)
+		{
+			UseBits(Solid);
+			const sPixel nearColor = Tinted("gateclosed", FaceShades.front);
+			DrawEntities(m_cameraView, m_cameraProjection, {&m_near, &m_far});
+			ASSERT_PRED3(IsNear, ReadCentre(), nearColor, 2);
+			glDisable(GL_DEPTH_TEST);
+			glDepthMask(GL_FALSE);
+			glUseProgram(0);
+			glBindVertexArray(0);
+			DrawEntities(m_cameraView, m_cameraProjection, {&m_near, &m_far});
+			EXPECT_PRED3(IsNear, ReadCentre(), nearColor, 2);
+			EXPECT_PRED3(IsNear, ReadOnlyFar(), Tinted("movermoving", FaceShades.front), 2);
 		}
 
 		TEST_F(OverlapTest, WithoutTheDepthTestTheLaterMeshIsDrawnOver)

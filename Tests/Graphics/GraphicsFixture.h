@@ -19,15 +19,6 @@
 
 namespace brenvik::Testing
 {
-	// A point after projection, in pixels from the lower left (as glReadPixels counts them), with
-	// its depth from 0 at the near plane to 1 at the far plane.
-	struct sScreenPoint
-	{
-		float x;
-		float y;
-		float depth;
-	};
-
 	// What Os::ReadWholeFile says of a file it cannot read, to compare with a loader's line.
 	std::string DescribeReadFailure(const char* i_path);
 
@@ -62,13 +53,4 @@ namespace brenvik::Testing
 		Math::sMatrix4 m_projection;
 		float m_systemSeconds = 0.0f;
 	};
-
-	// The bytes of a .meshbin file with these vertices and indices.
-	std::string MakeMeshFile(const std::vector<sMeshVertex>& i_vertices, const std::vector<uint16_t>& i_indices);
-	// A channel in 0..1 as the colour target stores it.
-	uint8_t ToChannel(float i_value);
-	// The colour a face of the given shade shows with tint i_tint (and a white vertex colour).
-	sPixel Tinted(const char* i_tint, float i_shade);
-	// The pixels are equal to within i_tolerance in every channel.
-	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, int i_tolerance = 2);
 }

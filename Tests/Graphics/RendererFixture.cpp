@@ -32,7 +32,7 @@ namespace brenvik::Testing
 		m_window = SDL_CreateWindow("renderer test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 		ASSERT_NE(m_window, nullptr) << "SDL_CreateWindow: " << SDL_GetError();
 		ASSERT_EQ(Renderer::Start({reinterpret_cast<tWindowHandle>(m_window), Width, Height}), Outcomes::Success)
-		    << "Renderer::Start (SDL says: " << SDL_GetError() << ")";
+			<< "Renderer::Start (SDL says: " << SDL_GetError() << ")";
 		GLboolean isDoubleBuffered = GL_TRUE;
 		glGetBooleanv(GL_DOUBLEBUFFER, &isDoubleBuffered);
 		ASSERT_FALSE(isDoubleBuffered) << "a presented frame could not be read back here";
@@ -101,10 +101,5 @@ namespace brenvik::Testing
 			differentCount += pixel == i_color ? 0 : 1;
 		}
 		EXPECT_EQ(differentCount, 0u);
-	}
-
-	Renderer::sColor ToColor(const sPixel& i_pixel)
-	{
-		return {i_pixel.r / 255.0f, i_pixel.g / 255.0f, i_pixel.b / 255.0f, i_pixel.a / 255.0f};
 	}
 }

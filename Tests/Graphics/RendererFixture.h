@@ -5,6 +5,8 @@
 // presented; the fixture checks that instead of trusting it.
 #pragma once
 
+#include "Pixels.h"
+
 #include <Graphics/Renderer.h>
 
 #include <epoxy/gl.h>
@@ -16,19 +18,6 @@
 
 namespace brenvik::Testing
 {
-	struct sPixel
-	{
-		uint8_t r, g, b, a;
-		bool operator==(const sPixel&) const = default;
-	};
-
-	// Failure messages show the channels as numbers.
-	inline void PrintTo(const sPixel& i_pixel, std::ostream* o_stream)
-	{
-		*o_stream << "(" << int{i_pixel.r} << ", " << int{i_pixel.g} << ", " << int{i_pixel.b} << ", " << int{i_pixel.a}
-				  << ")";
-	}
-
 	class RendererFixture : public testing::Test
 	{
 	protected:
@@ -53,7 +42,4 @@ namespace brenvik::Testing
 
 		SDL_Window* m_window = nullptr;
 	};
-
-	// A colour that survives the round trip through 8-bit channels exactly.
-	Renderer::sColor ToColor(const sPixel& i_pixel);
 }

@@ -2,6 +2,8 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/EncodingErrors.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,11 @@ namespace brenvik
 			std::istringstream stream(i_text);
 			for (std::string line; std::getline(stream, line);)
 			{
+				// Windows' text mode stores each line feed as carriage return + line feed.
+				if (!line.empty() && line.back() == '\r')
+				{
+					line.pop_back();
+				}
 				lines.push_back(line);
 			}
 			return lines;
@@ -85,9 +92,12 @@ namespace brenvik
 
 	TEST_F(LogTest, AMessageThatCannotBeEncodedIsLoggedUnformatted)
 	{
+		if (!Testing::DoesFormatterReportEncodingErrors())
+		{
+			GTEST_SKIP() << "this C library reports no encoding errors";
+		}
 		const Testing::cLogCapture capture;
-		// Outside the "C" locale's character set, so the formatter reports an encoding error.
-		EXPECT_EQ(Log::WriteError("name %ls", L"\u00e9"), Outcomes::Failure);
+		EXPECT_EQ(Log::WriteError("name %ls", Testing::UnencodableText), Outcomes::Failure);
 		EXPECT_EQ(capture.GetLines().back(), "ENCODING ERROR! Unformatted message was:\n\tname %ls");
 	}
 
@@ -194,8 +204,13 @@ namespace brenvik
 
 	TEST_F(LogTest, ALineAfterTheStreamWasDestroyedRecreatesItAndIsClosedAtExit)
 	{
+		// Where the probe's destructor function runs before the stream's holder is destroyed,
+		// the line finds the stream still there; it must reach the file and be closed either way.
+		const char* const reopening = Testing::DoDestructorFunctionsRunLast
+			? "Re-opened log file after it had been destroyed"
+			: "Re-opened log file";
 		EXPECT_EQ(SplitLines(RunProbe("write-after-destruction")),
-			(std::vector<std::string>{"Opened log file \"brenvik.log\"", "first", "Closing log file",
-				"Re-opened log file after it had been destroyed", "late line", "Closing log file"}));
+			(std::vector<std::string>{"Opened log file \"brenvik.log\"", "first", "Closing log file", reopening,
+				"late line", "Closing log file"}));
 	}
 }

@@ -6,6 +6,7 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cUserMessageCapture.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,8 @@ namespace brenvik
 		m_log.Clear();
 		EXPECT_EQ(event.Set(), Outcomes::Failure);
 		EXPECT_EQ(m_log.GetLines(),
-			(std::vector<std::string>{"Linux failed to signal an event: " + Os::DescribeSystemError(EINVAL)}));
+			(std::vector<std::string>{std::string(Sync::SystemName) +
+				" failed to signal an event: " + Os::DescribeSystemError(Testing::MissingHandleError)}));
 	}
 
 	TEST_F(WaitableEventTest, EachModeAndStartStateAnswersTwoWaitsInTurn)

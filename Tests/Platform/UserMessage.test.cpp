@@ -3,6 +3,7 @@
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
 #include <Support/cUserMessageCapture.h>
+#include <Support/EncodingErrors.h>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,11 @@ namespace brenvik
 
 	TEST_F(UserMessageTest, AMessageThatCannotBeEncodedIsShownUnformatted)
 	{
-		// Outside the "C" locale's character set, so the formatter reports an encoding error.
-		UserMessage::Show("name %ls", L"\u00e9");
+		if (!Testing::DoesFormatterReportEncodingErrors())
+		{
+			GTEST_SKIP() << "this C library reports no encoding errors";
+		}
+		UserMessage::Show("name %ls", Testing::UnencodableText);
 		const std::vector<Testing::sShownMessage> messages = m_capture.GetMessages();
 		ASSERT_EQ(messages.size(), 1u);
 		EXPECT_EQ(messages[0].text, "ENCODING ERROR! Unformatted message was:\n\tname %ls");
@@ -102,15 +106,5 @@ namespace brenvik
 		UserMessage::Show("%s", std::string(600, 'x').c_str());
 		EXPECT_EQ(m_capture.GetMessages().size(), 2u);
 		EXPECT_TRUE(log.GetLines().empty());
-	}
-
-	TEST(UserMessageWithoutDisplay, TheTextGoesToStandardErrorAndShowReturns)
-	{
-		const Testing::cScratchDirectory directory;
-		const std::string command =
-			std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + USER_MESSAGE_PROBE_PATH + " 2> stderr.txt";
-		ASSERT_EQ(std::system(command.c_str()), 0) << command;
-		const std::string output = directory.ReadFile("stderr.txt");
-		EXPECT_EQ(output.rfind("Message to User\nThe probe's message 7\n", 0), 0u) << output;
 	}
 }

@@ -10,6 +10,26 @@ namespace brenvik::Testing
 		// Constant-initialised, so reading it needs no thread-local set-up, even in the first allocation of a
 		// thread.
 		thread_local cAllocationCounter* s_innermostCounter = nullptr;
+		std::atomic<cProcessAllocationCounter*> s_processCounter = nullptr;
+	}
+
+	cProcessAllocationCounter::cProcessAllocationCounter()
+	{
+		s_processCounter.store(this, std::memory_order_release);
+	}
+
+	cProcessAllocationCounter::~cProcessAllocationCounter()
+	{
+		cProcessAllocationCounter* expected = this;
+		s_processCounter.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+	}
+
+	void cProcessAllocationCounter::RecordAllocation()
+	{
+		if (cProcessAllocationCounter* const counter = s_processCounter.load(std::memory_order_acquire))
+		{
+			counter->m_allocationCount.fetch_add(1, std::memory_order_relaxed);
+		}
 	}
 
 	cAllocationCounter::cAllocationCounter() : m_outer(s_innermostCounter)
@@ -22,6 +42,16 @@ namespace brenvik::Testing
 		s_innermostCounter = m_outer;
 	}
 
+	cAllocationPause::cAllocationPause() : m_pausedCounter(s_innermostCounter)
+	{
+		s_innermostCounter = nullptr;
+	}
+
+	cAllocationPause::~cAllocationPause()
+	{
+		s_innermostCounter = m_pausedCounter;
+	}
+
 	void cAllocationCounter::Reset()
 	{
 		m_allocationCount = 0;
@@ -29,15 +59,49 @@ namespace brenvik::Testing
 		m_allocatedByteCount = 0;
 	}
 
-	bool cAllocationCounter::RecordAllocation(const std::size_t i_size)
+	void cAllocationCounter::FailAllocation(const uint64_t i_ordinal, const eForms i_forms, const bool i_isLasting)
 	{
+		m_isChosenPending = i_ordinal > 0;
+		m_allocationsBeforeChosen = i_ordinal > 0 ? i_ordinal - 1 : 0;
+		m_chosenFailureCount = 0;
+		m_chosenForms = i_forms;
+		m_isChosenLasting = i_isLasting;
+	}
+
+	bool cAllocationCounter::IsChosenAllocation(const bool i_isNothrow)
+	{
+		if (!m_isChosenPending || (m_chosenForms == eForms::NothrowOnly && !i_isNothrow))
+		{
+			return false;
+		}
+		if (m_allocationsBeforeChosen > 0)
+		{
+			--m_allocationsBeforeChosen;
+			return false;
+		}
+		m_isChosenPending = m_isChosenLasting;
+		++m_chosenFailureCount;
+		return true;
+	}
+
+	bool cAllocationCounter::RecordAllocation(const std::size_t i_size, const bool i_isNothrow)
+	{
+		cProcessAllocationCounter::RecordAllocation();
 		cAllocationCounter* const innermost = s_innermostCounter;
 		for (cAllocationCounter* counter = innermost; counter != nullptr; counter = counter->m_outer)
 		{
 			++counter->m_allocationCount;
 			counter->m_allocatedByteCount += i_size;
 		}
-		if (innermost == nullptr || innermost->m_failuresLeft == 0)
+		if (innermost == nullptr)
+		{
+			return false;
+		}
+		if (innermost->IsChosenAllocation(i_isNothrow))
+		{
+			return true;
+		}
+		if (innermost->m_failuresLeft == 0)
 		{
 			return false;
 		}
@@ -71,12 +135,8 @@ namespace
 	}
 
 	// The standard's loop: call the new-handler until the block comes or there is no handler.
-	void* AllocateOrThrow(const std::size_t i_size, const std::size_t i_alignment)
+	void* AllocateWithHandler(const std::size_t i_size, const std::size_t i_alignment)
 	{
-		if (cAllocationCounter::RecordAllocation(i_size))
-		{
-			throw std::bad_alloc();
-		}
 		for (;;)
 		{
 			if (void* const block = AllocateBlock(i_size, i_alignment))
@@ -92,11 +152,24 @@ namespace
 		}
 	}
 
+	void* AllocateOrThrow(const std::size_t i_size, const std::size_t i_alignment)
+	{
+		if (cAllocationCounter::RecordAllocation(i_size, false))
+		{
+			throw std::bad_alloc();
+		}
+		return AllocateWithHandler(i_size, i_alignment);
+	}
+
 	void* AllocateOrNull(const std::size_t i_size, const std::size_t i_alignment) noexcept
 	{
+		if (cAllocationCounter::RecordAllocation(i_size, true))
+		{
+			return nullptr;
+		}
 		try
 		{
-			return AllocateOrThrow(i_size, i_alignment);
+			return AllocateWithHandler(i_size, i_alignment);
 		}
 		catch (const std::bad_alloc&)
 		{

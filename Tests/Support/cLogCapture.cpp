@@ -1,5 +1,7 @@
 #include "cLogCapture.h"
 
+#include "cAllocationCounter.h"
+
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ namespace brenvik::Testing
 
 	void cLogCapture::Record(const char* const i_line, void* const io_capture)
 	{
+		// The record is the test's, not the measured code's.
+		const cAllocationPause pause;
 		auto& capture = *static_cast<cLogCapture*>(io_capture);
 		const std::lock_guard lock(capture.m_mutex);
 		capture.m_lines.emplace_back(i_line);

@@ -4,22 +4,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-
-#include <unistd.h>
+#include <string>
 
 namespace brenvik::Testing
 {
 	cScratchDirectory::cScratchDirectory()
 	{
 		m_previousDirectory = std::filesystem::current_path().string();
-		std::string pattern = (std::filesystem::temp_directory_path() / "brenvik-test-XXXXXX").string();
-		if (mkdtemp(pattern.data()) == nullptr)
+		// A name nobody else holds: create_directory fails on one that exists.
+		std::random_device entropy;
+		const std::filesystem::path parent = std::filesystem::temp_directory_path();
+		for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
 		{
-			ADD_FAILURE() << "mkdtemp failed for " << pattern;
+			const std::filesystem::path candidate = parent / ("brenvik-test-" + std::to_string(entropy()));
+			std::error_code error;
+			if (std::filesystem::create_directory(candidate, error))
+			{
+				m_path = candidate.string();
+			}
+		}
+		if (m_path.empty())
+		{
+			ADD_FAILURE() << "no scratch directory could be made in " << parent;
 			return;
 		}
-		m_path = pattern;
 		std::filesystem::current_path(m_path);
 	}
 

@@ -2,14 +2,39 @@
 
 #include "BuildCollision.h"
 #include "BuildMesh.h"
+#include "BuildReplay.h"
 #include "BuildStateMachine.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace brenvik::Assets
 {
+	namespace
+	{
+		bool BuildSource(
+			const sBuilder& i_builder, const std::string& i_sourcePath, cByteWriter& o_bytes, std::string& o_error)
+		{
+			if (i_builder.buildText)
+			{
+				std::ifstream file(i_sourcePath, std::ios::binary);
+				if (!file)
+				{
+					o_error = "could not read " + i_sourcePath;
+					return false;
+				}
+				std::ostringstream text;
+				text << file.rdbuf();
+				const std::string name = std::filesystem::path(i_sourcePath).filename().string();
+				return i_builder.buildText(text.str(), name, o_bytes, o_error);
+			}
+			const cLuaTable source = cLuaTable::LoadFile(i_sourcePath, o_error);
+			return source.IsValid() && i_builder.build(source, o_bytes, o_error);
+		}
+	}
+
 	const std::vector<sBuilder>& GetBuilders()
 	{
 		// One line per format.
@@ -17,18 +42,19 @@ namespace brenvik::Assets
 			{"collider", &BuildCollider},
 			{"collisionlayers", &BuildCollisionLayers},
 			{"mesh", &BuildMesh},
+			{"replay", nullptr, &BuildReplay},
 			{"statemachine", &BuildStateMachine},
 		};
 		return builders;
 	}
 
-	tBuild FindBuilder(const std::string& i_kind)
+	const sBuilder* FindBuilder(const std::string& i_kind)
 	{
 		for (const sBuilder& builder : GetBuilders())
 		{
 			if (i_kind == builder.kind)
 			{
-				return builder.build;
+				return &builder;
 			}
 		}
 		return nullptr;
@@ -37,19 +63,14 @@ namespace brenvik::Assets
 	bool BuildAssetFile(const std::string& i_kind, const std::string& i_sourcePath, const std::string& i_outputPath,
 		std::string& o_error)
 	{
-		const tBuild build = FindBuilder(i_kind);
-		if (!build)
+		const sBuilder* builder = FindBuilder(i_kind);
+		if (!builder)
 		{
 			o_error = "there is no asset kind \"" + i_kind + "\"";
 			return false;
 		}
-		const cLuaTable source = cLuaTable::LoadFile(i_sourcePath, o_error);
-		if (!source.IsValid())
-		{
-			return false;
-		}
 		cByteWriter bytes;
-		if (!build(source, bytes, o_error))
+		if (!BuildSource(*builder, i_sourcePath, bytes, o_error))
 		{
 			return false;
 		}

@@ -17,17 +17,23 @@ namespace brenvik::Assets
 	// False with o_error set when the source is not a valid asset of the kind.
 	using tBuild = bool (*)(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 
+	// A kind whose source is plain text, not a Lua table (a replay); i_name stands for the file.
+	using tBuildText = bool (*)(
+		const std::string& i_text, const std::string& i_name, cByteWriter& o_bytes, std::string& o_error);
+
 	struct sBuilder
 	{
 		// What the command line names the kind ("mesh", "statemachine", ...).
 		const char* kind;
+		// Exactly one of the two is set.
 		tBuild build;
+		tBuildText buildText = nullptr;
 	};
 
 	// Every kind the builder knows.
 	const std::vector<sBuilder>& GetBuilders();
 	// Null when there is no such kind.
-	tBuild FindBuilder(const std::string& i_kind);
+	const sBuilder* FindBuilder(const std::string& i_kind);
 
 	// Runs the source of i_sourcePath through the builder of i_kind into i_outputPath.
 	bool BuildAssetFile(const std::string& i_kind, const std::string& i_sourcePath, const std::string& i_outputPath,

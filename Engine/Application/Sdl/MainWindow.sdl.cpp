@@ -5,6 +5,7 @@
 #include "../MainWindow.h"
 
 #include "../DeterministicRun.h"
+#include "../GraphicsApiName.h"
 #include "../Keyboard.h"
 
 #include <Graphics/Renderer.h>
@@ -16,6 +17,8 @@
 
 namespace brenvik::Application
 {
+	const char* const GraphicsApiName = "OpenGL";
+
 	namespace
 	{
 		constexpr const char* ApplicationDataName = "brenvik.application";

@@ -1,5 +1,7 @@
 #include "Objects.gl.h"
 
+#include "BoundState.gl.h"
+
 #include <Platform/Log.h>
 
 #include <SDL.h>
@@ -28,8 +30,10 @@ namespace brenvik::OpenGL
 		// Lets a frame skip the lock when nothing waits.
 		std::atomic<bool> s_hasQueued = false;
 
+		// A deleted name can come back for a new object, which the bound state must not take as bound.
 		void DeleteNow(const eObjectKind i_kind, const GLuint i_name)
 		{
+			ForgetBoundState();
 			switch (i_kind)
 			{
 			case eObjectKind::Buffer: glDeleteBuffers(1, &i_name); return;

@@ -2,6 +2,7 @@
 
 #include "../Renderer.h"
 #include "../RendererPlatform.h"
+#include "BoundState.gl.h"
 #include "Errors.gl.h"
 #include "Objects.gl.h"
 
@@ -155,9 +156,11 @@ namespace brenvik::Renderer
 
 	void Platform::ClearTargets(const sColor& i_color)
 	{
+		// The frame's draws start here; what was bound before is not trusted.
+		OpenGL::StartTracking();
 		glClearColor(i_color.r, i_color.g, i_color.b, i_color.a);
 		// An effect may have turned depth writes off, and OpenGL's clear obeys that mask.
-		glDepthMask(GL_TRUE);
+		OpenGL::SetDepthMask(true);
 		glClearDepth(1.0);
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 	}
@@ -177,6 +180,7 @@ namespace brenvik::Renderer
 
 	void Platform::Present()
 	{
+		OpenGL::StopTracking();
 		SDL_GL_SwapWindow(s_window);
 	}
 

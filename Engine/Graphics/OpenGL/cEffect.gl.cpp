@@ -2,6 +2,7 @@
 
 #include "../cShader.h"
 #include "../cUniformBlock.h"
+#include "BoundState.gl.h"
 #include "Errors.gl.h"
 #include "Glsl.gl.h"
 #include "Objects.gl.h"
@@ -82,7 +83,7 @@ namespace brenvik
 
 	void cEffect::Bind() const
 	{
-		glUseProgram(static_cast<GLuint>(m_program));
+		OpenGL::UseProgram(static_cast<GLuint>(m_program));
 		m_renderState.Bind();
 	}
 }

@@ -1,5 +1,6 @@
 #include "../cMesh.h"
 
+#include "BoundState.gl.h"
 #include "Errors.gl.h"
 #include "Objects.gl.h"
 
@@ -82,7 +83,7 @@ namespace brenvik
 	// sets all three.
 	void cMesh::Draw() const
 	{
-		glBindVertexArray(GetName(m_vertexFormat->GetPlatformLayout()));
+		OpenGL::BindVertexArray(GetName(m_vertexFormat->GetPlatformLayout()));
 		glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indexCount), GL_UNSIGNED_SHORT, nullptr);
 	}
 }

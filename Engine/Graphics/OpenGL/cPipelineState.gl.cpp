@@ -1,6 +1,6 @@
 #include "../cPipelineState.h"
 
-#include <epoxy/gl.h>
+#include "BoundState.gl.h"
 
 namespace brenvik
 {
@@ -18,37 +18,19 @@ namespace brenvik
 			return GL_ONE;
 		}
 
-		void SetCapability(const GLenum i_capability, const bool i_isEnabled)
-		{
-			if (i_isEnabled)
-			{
-				glEnable(i_capability);
-			}
-			else
-			{
-				glDisable(i_capability);
-			}
-		}
 	}
 
 	void cPipelineState::Bind() const
 	{
-		SetCapability(GL_BLEND, m_blend.isEnabled);
-		glBlendFuncSeparate(ToGl(m_blend.sourceColor), ToGl(m_blend.destinationColor), ToGl(m_blend.sourceAlpha),
+		OpenGL::SetFixedDrawState();
+		OpenGL::SetCapability(GL_BLEND, m_blend.isEnabled);
+		OpenGL::SetBlendFunctions(ToGl(m_blend.sourceColor), ToGl(m_blend.destinationColor), ToGl(m_blend.sourceAlpha),
 			ToGl(m_blend.destinationAlpha));
-		glBlendEquation(GL_FUNC_ADD);
-		glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
 		// Without the test OpenGL writes no depth either, as Direct3D does.
-		SetCapability(GL_DEPTH_TEST, m_depth.isTestEnabled);
-		glDepthFunc(m_depth.comparison == eComparison::Less ? GL_LESS : GL_ALWAYS);
-		glDepthMask(m_depth.isWriteEnabled ? GL_TRUE : GL_FALSE);
-		glDisable(GL_STENCIL_TEST);
-
-		SetCapability(GL_CULL_FACE, m_rasterizer.cullMode == eCullMode::Back);
-		glCullFace(GL_BACK);
-		glFrontFace(m_rasterizer.isFrontClockwise ? GL_CW : GL_CCW);
-		glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-		glDisable(GL_SCISSOR_TEST);
+		OpenGL::SetCapability(GL_DEPTH_TEST, m_depth.isTestEnabled);
+		OpenGL::SetDepthFunction(m_depth.comparison == eComparison::Less ? GL_LESS : GL_ALWAYS);
+		OpenGL::SetDepthMask(m_depth.isWriteEnabled);
+		OpenGL::SetCapability(GL_CULL_FACE, m_rasterizer.cullMode == eCullMode::Back);
+		OpenGL::SetFrontFace(m_rasterizer.isFrontClockwise ? GL_CW : GL_CCW);
 	}
 }

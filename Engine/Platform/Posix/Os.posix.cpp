@@ -10,12 +10,29 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 	using namespace brenvik;
+
+	// The graphics driver allocates and frees megabytes every frame. glibc would give that memory back
+	// to the system at each free and fault it in again page by page at the next frame, which costs
+	// more than the frame's drawing; kept, it is reused. Set before main, so before the first
+	// allocation of any thread.
+	constexpr int KeptFreeBytes = 64 << 20;
+	constexpr int HeapGrowthPadBytes = 16 << 20;
+
+	struct sAllocatorTuning
+	{
+		sAllocatorTuning()
+		{
+			mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+			mallopt(M_TOP_PAD, HeapGrowthPadBytes);
+		}
+	} s_allocatorTuning;
 
 	// Enough for most files whose size the system cannot tell in advance; doubled as they grow.
 	constexpr uint64_t FirstUnsizedBlock = 4096;

@@ -1,0 +1,128 @@
+// The CPU time of one simulation step of the game, on the steps of a replay across the course
+// (the full-course run, or Benchmarks/across-course.replay where that is missing), so that the
+// steps see what a player's run sees: running, jumps, landings, crumbling platforms, the mover and
+// the gate. The game is set up as the program sets it up, on an offscreen renderer, from the built
+// data/.
+#include <Application/DeterministicRun.h>
+#include <cParvelle.h>
+#include <Graphics/Renderer.h>
+#include <Platform/Log.h>
+
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace
+{
+	using namespace brenvik;
+	namespace Run = Application::DeterministicRun;
+
+	constexpr float StepSeconds = 1.0f / 60.0f;
+
+	double GetThreadSeconds()
+	{
+		timespec now{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+		return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+	}
+
+	std::string ReadReplay()
+	{
+		for (const char* const path : {BRENVIK_SOURCE_DIR "/Assets/replays/full-course.replay",
+				 BRENVIK_SOURCE_DIR "/Benchmarks/across-course.replay"})
+		{
+			std::ifstream file(path);
+			if (file)
+			{
+				std::ostringstream text;
+				text << file.rdbuf();
+				return text.str();
+			}
+		}
+		return {};
+	}
+
+	// The game from its start with the replay at its first step; false if either cannot be had.
+	bool StartRun(cParvelle& io_game, const std::string& i_replay)
+	{
+		std::string problem;
+		Run::Reset();
+		if (!Run::ParseReplay(i_replay, "replay", problem) || !io_game.Initialize())
+		{
+			return false;
+		}
+		Run::BeginLoop(StepSeconds);
+		return true;
+	}
+
+	void GameStep(benchmark::State& io_state)
+	{
+		const std::string replay = ReadReplay();
+		cParvelle game;
+		if (!StartRun(game, replay))
+		{
+			io_state.SkipWithError("the game or the replay did not load; build game-data first");
+			game.CleanUp();
+			return;
+		}
+		uint64_t stepsDone = 0;
+		for (auto _ : io_state)
+		{
+			const bool isLastStep = Run::BeginPass(stepsDone);
+			const double start = GetThreadSeconds();
+			game.StepSimulation(StepSeconds);
+			io_state.SetIterationTime(GetThreadSeconds() - start);
+			++stepsDone;
+			game.ApplyInputAfterSteps();
+			Run::EndSteps(stepsDone);
+			if (isLastStep)
+			{
+				io_state.PauseTiming();
+				game.CleanUp();
+				stepsDone = 0;
+				if (!StartRun(game, replay))
+				{
+					io_state.SkipWithError("the game did not start again");
+				}
+				io_state.ResumeTiming();
+			}
+		}
+		game.CleanUp();
+		Run::Reset();
+	}
+	BENCHMARK(GameStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// The renderer stays up for the benchmark, as the game's loading needs it; data/ is found beside
+// the game.
+int main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	setenv("SDL_VIDEODRIVER", "offscreen", 1);
+	if (chdir(BRENVIK_DATA_PARENT) != 0 || !Log::EnsureOpen() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+		!Renderer::PrepareWindowAttributes())
+	{
+		std::fprintf(stderr, "simulation-step: could not set up video: %s\n", SDL_GetError());
+		return 1;
+	}
+	SDL_Window* const window =
+		SDL_CreateWindow("simulation-step", 0, 0, 960, 540, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+	if (window == nullptr || !Renderer::Start({reinterpret_cast<tWindowHandle>(window), 960, 540}))
+	{
+		std::fprintf(stderr, "simulation-step: the renderer did not start: %s\n", SDL_GetError());
+		return 1;
+	}
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	Renderer::Stop();
+	SDL_DestroyWindow(window);
+	return 0;
+}

@@ -1,0 +1,90 @@
+// The Windows thread: _beginthreadex, so that the C runtime is set up for the new thread, and
+// its handle for the wait, the exit code and the forced end.
+#include "Platform/cWorkerThread.h"
+
+#include "WindowsApi.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <process.h>
+
+namespace
+{
+	using namespace brenvik;
+
+	HANDLE ToHandle(Sync::sThreadHandle* const i_handle)
+	{
+		return reinterpret_cast<HANDLE>(i_handle);
+	}
+
+	// Returning ends the thread through _endthreadex with the trampoline's exit code.
+	unsigned __stdcall RunThread(void* const io_launchData)
+	{
+		return Sync::ThreadTrampoline(*static_cast<Sync::sThreadLaunchData*>(io_launchData));
+	}
+
+	bool HasEnded(const HANDLE i_thread)
+	{
+		return WaitForSingleObject(i_thread, 0) == WAIT_OBJECT_0;
+	}
+}
+
+namespace brenvik::Sync
+{
+	uint32_t cWorkerThread::CreateThread(sThreadLaunchData& io_launchData)
+	{
+		_doserrno = 0;
+		const uintptr_t thread = _beginthreadex(nullptr, 0, &RunThread, &io_launchData, 0, nullptr);
+		if (thread == 0)
+		{
+			// The runtime saves the system's error only when a system call failed; a refusal of
+			// its own (an invalid argument, no memory) leaves only errno.
+			if (const unsigned long savedError = _doserrno; savedError != 0)
+			{
+				return static_cast<uint32_t>(savedError);
+			}
+			return errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY;
+		}
+		m_handle = reinterpret_cast<sThreadHandle*>(thread);
+		return 0;
+	}
+
+	cOutcome cWorkerThread::WaitForEnd(const uint32_t i_timeLimit_ms, uint32_t& o_systemError)
+	{
+		switch (WaitForSingleObject(ToHandle(m_handle), i_timeLimit_ms))
+		{
+		case WAIT_OBJECT_0: return Outcomes::Success;
+		case WAIT_TIMEOUT: return Outcomes::TimedOut;
+		case WAIT_FAILED: o_systemError = GetLastError(); return Outcomes::Failure;
+		// Only a mutex is abandoned; a thread cannot give anything else.
+		default: o_systemError = ERROR_INVALID_FUNCTION; return Outcomes::Failure;
+		}
+	}
+
+	// Only a last resort, for a start whose handshake failed: the thread stops wherever it is,
+	// and whatever it held (a lock, half-written data) stays as it was.
+	uint32_t cWorkerThread::ForciblyTerminate()
+	{
+		return TerminateThread(ToHandle(m_handle), 0) ? 0 : GetLastError();
+	}
+
+	uint32_t cWorkerThread::ReleaseHandle()
+	{
+		const HANDLE thread = ToHandle(m_handle);
+		m_handle = nullptr;
+		return ::CloseHandle(thread) ? 0 : GetLastError();
+	}
+
+	bool cWorkerThread::ReadExitCode(uint32_t& o_exitCode) const
+	{
+		const HANDLE thread = ToHandle(m_handle);
+		DWORD exitCode = 0;
+		if (!HasEnded(thread) || !GetExitCodeThread(thread, &exitCode))
+		{
+			return false;
+		}
+		o_exitCode = exitCode;
+		return true;
+	}
+}

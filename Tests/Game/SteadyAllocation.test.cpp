@@ -1,0 +1,135 @@
+#include "cGameDirectory.h"
+
+#include <Application/iApplication.h>
+#include <Application/RunOptions.h>
+#include <cParvelle.h>
+
+#include <Support/cAllocationCounter.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+namespace brenvik
+{
+	namespace
+	{
+		// Steps before counting starts: the first run builds the driver's shader variants and fills the
+		// collision lists.
+		constexpr uint32_t WarmUpStepCount = 520;
+		constexpr uint32_t CountedStepCount = 1000;
+
+		// The game run by the framework as the program runs it, with counting on every thread over
+		// the counted steps: the loop's passes on its thread and the frames drawn on the main thread.
+		class cCountedParvelle final : public Application::iApplication
+		{
+		public:
+			void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override
+			{
+				m_game.GetDesiredResolution(o_width, o_height);
+			}
+			float GetSimulationStepPeriod() const override { return m_game.GetSimulationStepPeriod(); }
+			void ReactToInput() override { m_game.ReactToInput(); }
+			void ApplyInputAfterSteps() override { m_game.ApplyInputAfterSteps(); }
+			void StepSimulation(const float i_secondCount) override
+			{
+				if (m_stepCount == WarmUpStepCount)
+				{
+					m_counter.emplace();
+				}
+				m_game.StepSimulation(i_secondCount);
+				++m_stepCount;
+				if (m_stepCount == WarmUpStepCount + CountedStepCount)
+				{
+					m_allocationCount = m_counter->GetAllocationCount();
+					m_counter.reset();
+				}
+			}
+			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
+			{
+				m_game.SubmitRenderData(i_elapsedSeconds, i_secondsSinceLastStep);
+			}
+			cOutcome Initialize() override { return m_game.Initialize(); }
+			cOutcome CleanUp() override { return m_game.CleanUp(); }
+			const char* GetWindowTitle() const override { return m_game.GetWindowTitle(); }
+			const char* GetWindowClassLabel() const override { return m_game.GetWindowClassLabel(); }
+
+			// Read after the run: the loop thread has ended.
+			uint32_t GetStepCount() const { return m_stepCount; }
+			std::optional<uint64_t> GetAllocationCount() const { return m_allocationCount; }
+
+		private:
+			cParvelle m_game;
+			uint32_t m_stepCount = 0;
+			std::optional<Testing::cProcessAllocationCounter> m_counter;
+			std::optional<uint64_t> m_allocationCount;
+		};
+
+		// The same run across the course, jumping every 45 steps, again and again from a restart, so
+		// that the counted runs meet nothing the first one did not: the driver compiles a shader variant
+		// for each new combination of state the first time it draws one.
+		constexpr uint32_t RunStepCount = 500;
+
+		std::string MakeReplay(const uint32_t i_runCount)
+		{
+			std::string text = "parvelle-replay 1\n";
+			for (uint32_t run = 0; run < i_runCount; ++run)
+			{
+				const uint32_t start = 1 + run * RunStepCount;
+				text += std::to_string(start) + " R\n" + std::to_string(start + 5) + "\n";
+				for (uint32_t step = start + 10; step + 45 < start + RunStepCount; step += 45)
+				{
+					text += std::to_string(step) + " Right\n";
+					text += std::to_string(step + 30) + " Right Space\n";
+				}
+			}
+			return text + std::to_string(i_runCount * RunStepCount) + " end\n";
+		}
+
+		class cWorkingDirectory
+		{
+		public:
+			explicit cWorkingDirectory(const std::string& i_path)
+			{
+				m_isChanged = getcwd(m_previous, sizeof(m_previous)) != nullptr && chdir(i_path.c_str()) == 0;
+			}
+			~cWorkingDirectory()
+			{
+				if (m_isChanged)
+				{
+					(void)chdir(m_previous);
+				}
+			}
+			bool IsChanged() const { return m_isChanged; }
+
+		private:
+			char m_previous[4096] = {};
+			bool m_isChanged = false;
+		};
+	}
+
+	// Neither thread allocates once the game runs: not in a step, not in a submission, not in a frame.
+	TEST(SteadyAllocationTest, AThousandStepsAndFramesOfAReplayAllocateNothingOnEitherThread)
+	{
+		const Testing::cGameDirectory directory;
+		const std::string replayPath = directory.GetPath() + "/steady.replay";
+		std::ofstream(replayPath) << MakeReplay(4);
+		const cWorkingDirectory inGameDirectory(directory.GetPath());
+		ASSERT_TRUE(inGameDirectory.IsChanged());
+
+		Application::sRunOptions options;
+		options.isHeadless = true;
+		options.replayPath = replayPath.c_str();
+		cCountedParvelle game;
+		ASSERT_EQ(Application::RunApplication(game, {}, options), 0);
+
+		EXPECT_GE(game.GetStepCount(), WarmUpStepCount + CountedStepCount);
+		ASSERT_TRUE(game.GetAllocationCount().has_value());
+		EXPECT_EQ(*game.GetAllocationCount(), 0u);
+	}
+}

@@ -1,0 +1,196 @@
+#include "Direct3DFixture.h"
+
+#include <Graphics/Direct3D/Device.d3d.h>
+#include <Platform/Log.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace brenvik::Testing
+{
+	namespace
+	{
+		constexpr wchar_t WindowClassName[] = L"brenvik renderer test";
+
+		bool EnsureWindowClass()
+		{
+			static const bool s_isRegistered = []
+			{
+				WNDCLASSEXW windowClass{};
+				windowClass.cbSize = sizeof(windowClass);
+				windowClass.lpfnWndProc = DefWindowProcW;
+				windowClass.hInstance = GetModuleHandleW(nullptr);
+				windowClass.lpszClassName = WindowClassName;
+				return RegisterClassExW(&windowClass) != 0;
+			}();
+			return s_isRegistered;
+		}
+
+		// Hidden: Direct3D draws into a window that is never shown.
+		HWND CreateTestWindow(const DWORD i_style, const int i_width, const int i_height)
+		{
+			return CreateWindowExW(0, WindowClassName, L"renderer test", i_style, 0, 0, i_width, i_height, nullptr,
+				nullptr, GetModuleHandleW(nullptr), nullptr);
+		}
+
+		// The suite's tests share one scratch directory, so the first test copies the shaders for all.
+		std::error_code CopyBuiltShaders()
+		{
+			std::error_code error;
+			std::filesystem::create_directories("data", error);
+			if (!error)
+			{
+				std::filesystem::copy(BRENVIK_DATA_PARENT "/data/shaders", "data/shaders",
+					std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+			}
+			return error;
+		}
+
+	}
+
+	void Direct3DFixture::SetUp()
+	{
+		// Opened now, so that its first line is not among what a test captures.
+		ASSERT_EQ(Log::EnsureOpen(), Outcomes::Success);
+		ASSERT_FALSE(CopyBuiltShaders()) << "copying the built shaders from " BRENVIK_DATA_PARENT;
+		ASSERT_TRUE(EnsureWindowClass()) << "RegisterClassExW: " << GetLastError();
+		m_window = CreateTestWindow(m_windowStyle, Width, Height);
+		ASSERT_NE(m_window, nullptr) << "CreateWindowExW: " << GetLastError();
+		// The present may discard the back buffer, so frames are looked at in the copy the screenshot keeps.
+		Renderer::SetScreenshotPath("frame.png");
+		ASSERT_EQ(Renderer::Start({reinterpret_cast<tWindowHandle>(m_window), Width, Height}), Outcomes::Success);
+	}
+
+	void Direct3DFixture::TearDown()
+	{
+		Renderer::s_frameBeingFilled->ReleaseItems();
+		Renderer::s_frameBeingDrawn->ReleaseItems();
+		for (cMesh* const mesh : m_meshes)
+		{
+			mesh->DecrementReferenceCount();
+		}
+		for (cEffect* const effect : m_effects)
+		{
+			effect->DecrementReferenceCount();
+		}
+		m_meshes.clear();
+		m_effects.clear();
+		Renderer::Stop();
+		Renderer::SetScreenshotPath(nullptr);
+		if (m_window)
+		{
+			DestroyWindow(m_window);
+		}
+	}
+
+	cEffect* Direct3DFixture::LoadTint(const std::string& i_tint, const uint8_t i_bits)
+	{
+		const std::string fragment = "data/shaders/fragment/tint_" + i_tint + ".shader";
+		cEffect* effect = nullptr;
+		EXPECT_EQ(
+			cEffect::Load({"data/shaders/vertex/standard.shader", fragment.c_str(), i_bits}, effect), Outcomes::Success)
+			<< fragment;
+		if (effect)
+		{
+			m_effects.push_back(effect);
+		}
+		return effect;
+	}
+
+	cMesh* Direct3DFixture::LoadMeshBytes(const std::string& i_name, const std::string& i_bytes)
+	{
+		std::ofstream(i_name, std::ios::binary | std::ios::trunc) << i_bytes;
+		cMesh* mesh = nullptr;
+		EXPECT_EQ(cMesh::Load(i_name.c_str(), mesh), Outcomes::Success) << i_name;
+		if (mesh)
+		{
+			m_meshes.push_back(mesh);
+		}
+		return mesh;
+	}
+
+	Renderer::sFrameData& Direct3DFixture::TakeRecordToFill()
+	{
+		EXPECT_EQ(Renderer::s_frameMayBeFilled.Wait(0), Outcomes::Success);
+		return *Renderer::s_frameBeingFilled;
+	}
+
+	void Direct3DFixture::DrawFrame(const std::vector<sDraw>& i_draws)
+	{
+		Renderer::sFrameData& frame = TakeRecordToFill();
+		frame.clearColor = ToColor(Sky);
+		frame.perFrame.viewTransform = m_view;
+		frame.perFrame.projectionTransform = m_projection;
+		frame.perFrame.systemSeconds = m_systemSeconds;
+		for (const sDraw& draw : i_draws)
+		{
+			Renderer::sDrawItem& item = frame.items[frame.itemCount++];
+			draw.mesh->IncrementReferenceCount();
+			draw.effect->IncrementReferenceCount();
+			item.mesh = draw.mesh;
+			item.effect = draw.effect;
+			item.objectToWorld = draw.objectToWorld;
+		}
+		ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+		Renderer::DrawFrame();
+	}
+
+	sScreenPoint Direct3DFixture::Project(const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point) const
+	{
+		return ProjectToScreen(m_view, m_projection, i_objectToWorld, i_point, Width, Height);
+	}
+
+	std::vector<sPixel> Direct3DFixture::ReadFrame() const
+	{
+		std::vector<sPixel> pixels(static_cast<size_t>(Width) * Height);
+		ID3D11Texture2D* const copy = Direct3D::GetReadBackTexture();
+		D3D11_MAPPED_SUBRESOURCE mapped{};
+		if (copy == nullptr || FAILED(GetContext()->Map(copy, 0, D3D11_MAP_READ, 0, &mapped)))
+		{
+			ADD_FAILURE() << "no frame was read back";
+			return pixels;
+		}
+		// Direct3D keeps the top row first.
+		for (int row = 0; row < Height; ++row)
+		{
+			const auto* const source =
+				static_cast<const uint8_t*>(mapped.pData) + static_cast<size_t>(row) * mapped.RowPitch;
+			std::memcpy(&pixels[static_cast<size_t>(Height - 1 - row) * Width], source, sizeof(sPixel) * Width);
+		}
+		GetContext()->Unmap(copy, 0);
+		return pixels;
+	}
+
+	sPixel Direct3DFixture::ReadPixel(const int i_x, const int i_y) const
+	{
+		return ReadFrame()[static_cast<size_t>(i_y) * Width + i_x];
+	}
+
+	ID3D11DeviceContext* Direct3DFixture::GetContext()
+	{
+		return Direct3D::GetContext();
+	}
+
+	UINT TakeByteWidth(ID3D11Buffer* i_buffer)
+	{
+		if (i_buffer == nullptr)
+		{
+			return 0;
+		}
+		D3D11_BUFFER_DESC description{};
+		i_buffer->GetDesc(&description);
+		Direct3D::Release(i_buffer);
+		return description.ByteWidth;
+	}
+
+	D3D11_TEXTURE2D_DESC DescribeTexture(ID3D11View* const i_view)
+	{
+		ID3D11Resource* resource = nullptr;
+		i_view->GetResource(&resource);
+		D3D11_TEXTURE2D_DESC description{};
+		static_cast<ID3D11Texture2D*>(resource)->GetDesc(&description);
+		resource->Release();
+		return description;
+	}
+}

@@ -1,0 +1,95 @@
+#include "Pixels.h"
+
+#include "TintPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace brenvik::Testing
+{
+	namespace
+	{
+		sScreenPoint ToPixels(const float (&i_clip)[4], const float i_width, const float i_height)
+		{
+			return {(i_clip[0] / i_clip[3] + 1.0f) * 0.5f * i_width, (i_clip[1] / i_clip[3] + 1.0f) * 0.5f * i_height,
+				i_clip[2] / i_clip[3]};
+		}
+
+		// M * v for a column vector, M stored column by column.
+		void Transform(const Math::sMatrix4& i_matrix, const float (&i_vector)[4], float (&o_result)[4])
+		{
+			for (int row = 0; row < 4; ++row)
+			{
+				o_result[row] = 0.0f;
+				for (int column = 0; column < 4; ++column)
+				{
+					o_result[row] += i_matrix.elements[column * 4 + row] * i_vector[column];
+				}
+			}
+		}
+	}
+
+	Renderer::sColor ToColor(const sPixel& i_pixel)
+	{
+		return {i_pixel.r / 255.0f, i_pixel.g / 255.0f, i_pixel.b / 255.0f, i_pixel.a / 255.0f};
+	}
+
+	std::string MakeMeshFile(const std::vector<sMeshVertex>& i_vertices, const std::vector<uint16_t>& i_indices)
+	{
+		std::string bytes;
+		const auto append = [&bytes](const void* const i_data, const size_t i_size)
+		{
+			bytes.append(static_cast<const char*>(i_data), i_size);
+		};
+		const uint16_t counts[2] = {static_cast<uint16_t>(i_vertices.size()), static_cast<uint16_t>(i_indices.size())};
+		append(counts, sizeof(counts));
+		append(i_vertices.data(), i_vertices.size() * sizeof(sMeshVertex));
+		append(i_indices.data(), i_indices.size() * sizeof(uint16_t));
+		return bytes;
+	}
+
+	uint8_t ToChannel(const float i_value)
+	{
+		return static_cast<uint8_t>(std::lround(i_value * 255.0f));
+	}
+
+	sPixel Tinted(const char* const i_tint, const float i_shade, const float i_swing)
+	{
+		for (const sTint& tint : Tints)
+		{
+			if (std::strcmp(tint.name, i_tint) == 0)
+			{
+				// The vertex colour is stored in 8 bits before the tint multiplies it; the target saturates.
+				const float vertex = ToChannel(i_shade) / 255.0f * (1.0f + tint.pulse * i_swing);
+				return {ToChannel(std::min(1.0f, vertex * tint.r)), ToChannel(std::min(1.0f, vertex * tint.g)),
+					ToChannel(std::min(1.0f, vertex * tint.b)), 255};
+			}
+		}
+		ADD_FAILURE() << "there is no tint " << i_tint;
+		return {};
+	}
+
+	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, const int i_tolerance)
+	{
+		return std::abs(i_actual.r - i_expected.r) <= i_tolerance &&
+			std::abs(i_actual.g - i_expected.g) <= i_tolerance && std::abs(i_actual.b - i_expected.b) <= i_tolerance &&
+			std::abs(i_actual.a - i_expected.a) <= i_tolerance;
+	}
+
+	sScreenPoint ProjectToScreen(const Math::sMatrix4& i_view, const Math::sMatrix4& i_projection,
+		const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point, const float i_width, const float i_height)
+	{
+		const float object[4] = {i_point.x, i_point.y, i_point.z, 1.0f};
+		float world[4];
+		float camera[4];
+		float clip[4];
+		Transform(i_objectToWorld, object, world);
+		Transform(i_view, world, camera);
+		Transform(i_projection, camera, clip);
+		return ToPixels(clip, i_width, i_height);
+	}
+}

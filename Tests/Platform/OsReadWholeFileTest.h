@@ -1,0 +1,45 @@
+// The fixture of the whole-file reads, shared by the portable tests and each platform's own.
+#pragma once
+
+#include <Platform/Os.h>
+
+#include <Support/cScratchDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brenvik
+{
+	// A message the read must replace on failure and leave alone on success.
+	constexpr const char* EarlierMessage = "an earlier message";
+
+	class OsReadWholeFileTest : public testing::Test
+	{
+	protected:
+		~OsReadWholeFileTest() override { m_contents.Free(); }
+
+		cOutcome Read(const std::string& i_path)
+		{
+			m_errorMessage = EarlierMessage;
+			// Not a block: the read must not free it, only forget it.
+			m_contents.size = 7;
+			return Os::ReadWholeFile(i_path.c_str(), m_contents, &m_errorMessage);
+		}
+
+		std::string GetContents() const
+		{
+			return std::string(reinterpret_cast<const char*>(m_contents.data), m_contents.size);
+		}
+
+		void ExpectNoContents() const
+		{
+			EXPECT_EQ(m_contents.data, nullptr);
+			EXPECT_EQ(m_contents.size, 0u);
+		}
+
+		Testing::cScratchDirectory m_directory;
+		sFileContents m_contents;
+		std::string m_errorMessage;
+	};
+}
