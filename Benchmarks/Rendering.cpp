@@ -4,6 +4,8 @@
 //
 // The swap is taken out by measuring it: this program defines SDL_GL_SwapWindow itself, so the
 // renderer's call comes here, and the thread CPU time spent in SDL's own function is subtracted.
+#include "OffscreenRenderer.h"
+
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/Renderer.h>
@@ -245,23 +247,5 @@ namespace
 // Video and the renderer stay up for every benchmark; data/ is found beside the game.
 int main(int argc, char** argv)
 {
-	benchmark::Initialize(&argc, argv);
-	setenv("SDL_VIDEODRIVER", "offscreen", 1);
-	if (chdir(BRENVIK_DATA_PARENT) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
-		!Renderer::PrepareWindowAttributes())
-	{
-		std::fprintf(stderr, "render-frame: could not set up video: %s\n", SDL_GetError());
-		return 1;
-	}
-	SDL_Window* const window = SDL_CreateWindow("render-frame", 0, 0, 960, 540, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-	if (window == nullptr || !Renderer::Start({reinterpret_cast<tWindowHandle>(window), 960, 540}))
-	{
-		std::fprintf(stderr, "render-frame: the renderer did not start: %s\n", SDL_GetError());
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	Renderer::Stop();
-	SDL_DestroyWindow(window);
-	return 0;
+	return RunBenchmarksWithRenderer("render-frame", argc, argv);
 }

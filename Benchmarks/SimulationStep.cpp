@@ -3,6 +3,8 @@
 // steps see what a player's run sees: running, jumps, landings, crumbling platforms, the mover and
 // the gate. The game is set up as the program sets it up, on an offscreen renderer, from the built
 // data/.
+#include "OffscreenRenderer.h"
+
 #include <Application/DeterministicRun.h>
 #include <cParvelle.h>
 #include <Graphics/Renderer.h>
@@ -105,24 +107,5 @@ namespace
 // the game.
 int main(int argc, char** argv)
 {
-	benchmark::Initialize(&argc, argv);
-	setenv("SDL_VIDEODRIVER", "offscreen", 1);
-	if (chdir(BRENVIK_DATA_PARENT) != 0 || !Log::EnsureOpen() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
-		!Renderer::PrepareWindowAttributes())
-	{
-		std::fprintf(stderr, "simulation-step: could not set up video: %s\n", SDL_GetError());
-		return 1;
-	}
-	SDL_Window* const window =
-		SDL_CreateWindow("simulation-step", 0, 0, 960, 540, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-	if (window == nullptr || !Renderer::Start({reinterpret_cast<tWindowHandle>(window), 960, 540}))
-	{
-		std::fprintf(stderr, "simulation-step: the renderer did not start: %s\n", SDL_GetError());
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	Renderer::Stop();
-	SDL_DestroyWindow(window);
-	return 0;
+	return RunBenchmarksWithRenderer("simulation-step", argc, argv);
 }
