@@ -279,9 +279,13 @@ namespace brenvik
 		}
 
 		// Runs the program in the current directory with no display, for one frame; its exit code.
-		int RunOneFrame()
+		// A start that fails draws nothing, so the driver's compiled shaders, whose allocations
+		// LeakSanitizer cannot trace, never run: there the leak check of an ASan build is turned
+		// back on, and a leak ends the program with another exit code than 1.
+		int RunOneFrame(const bool i_isFailureExpected)
 		{
-			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH +
+			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
+				(i_isFailureExpected ? "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" " : "") + PARVELLE_PATH +
 				" --headless --frames 1 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -302,7 +306,7 @@ namespace brenvik
 		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
 		const std::string line = Damage(directory, GetParam());
 		ASSERT_FALSE(HasFailure());
-		const int exitCode = RunOneFrame();
+		const int exitCode = RunOneFrame(!line.empty());
 		const std::string log = directory.ReadFile("brenvik.log");
 		const std::string errors = directory.ReadFile("stderr.txt");
 		EXPECT_NE(log.find("\nParvelle cleaned up successfully\n"), std::string::npos) << log;

@@ -1,6 +1,7 @@
 // The crumbling platforms, the mover and the gate, stepped with the game as the loop steps it.
 // When their states change is their files' business; these tests follow the states as they come.
 #include "GameFixture.h"
+#include "LevelCycles.h"
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace brenvik
 {
@@ -206,6 +208,47 @@ namespace brenvik
 		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateClosed));
 		EXPECT_EQ(gate.entity.position.y, closed.y);
 		EXPECT_EQ(gate.entity.position.x, closed.x);
+	}
+
+	// The level must come back exactly to where it was, cycle after cycle: a drift of its timers
+	// would shift every later crossing of a long run.
+	TEST_F(LevelObjectsTest, TheMoverAndTheGateRepeatTheirCyclesExactly)
+	{
+		const sMover& mover = m_probe.Mover();
+		const sGate& gate = m_probe.Gate();
+		struct sPhase
+		{
+			uint16_t moverState;
+			float moverTime;
+			float moverFraction;
+			uint16_t gateState;
+			float gateTime;
+			float gateHeight;
+		};
+		const auto read = [&] {
+			return sPhase{mover.stateMachine.GetCurrentState(), mover.stateMachine.GetTimeInState(), mover.travelFraction,
+				gate.stateMachine.GetCurrentState(), gate.stateMachine.GetTimeInState(), gate.entity.position.y};
+		};
+		const sPhase start = read();
+		std::vector<uint64_t> moverReturns;
+		std::vector<uint64_t> gateReturns;
+		for (uint64_t step = 1; step <= 2 * Testing::MoverCycleSteps; ++step)
+		{
+			Step({});
+			const sPhase now = read();
+			if (now.moverState == start.moverState && now.moverTime == start.moverTime &&
+				now.moverFraction == start.moverFraction)
+			{
+				moverReturns.push_back(step);
+			}
+			if (now.gateState == start.gateState && now.gateTime == start.gateTime && now.gateHeight == start.gateHeight)
+			{
+				gateReturns.push_back(step);
+			}
+		}
+		using tSteps = std::vector<uint64_t>;
+		EXPECT_EQ(moverReturns, (tSteps{Testing::MoverCycleSteps, 2 * Testing::MoverCycleSteps}));
+		EXPECT_EQ(gateReturns, (tSteps{Testing::GateCycleSteps, 2 * Testing::GateCycleSteps}));
 	}
 
 	TEST_F(LevelObjectsTest, TheClosingGatePushesAsideOnlyAPlayerJustBelowItsLowerEdge)

@@ -1,22 +1,22 @@
-// The soak: the game plays one replay again and again in one process, each round a whole program
-// run as main() makes it (start-up, Initialize, the replay, CleanUp, stop) without a display,
-// until the asked simulated time has passed. Each round gets a new game object: the game's own
-// restart leaves the mover, the gate and the crumbling platforms where they are, so the same keys
-// replayed within one run would drift out of phase with the level.
+// The soak: one program run, as main() makes it but without a display, that plays the full-course
+// replay's keys over and over for the asked simulated time. The game's restart after the goal
+// leaves the mover and the gate wherever their cycles are, so each loop stands a little longer at
+// the two places where the replay waits for them, until they are where they were in the first
+// loop; everything else is the replay's keys, step for step.
 //
-// After each round: the run's exit code is 0, the game holds nothing, no shader is alive, and the
-// game's lines in the round's log are the first round's, line for line. Resident memory is read
-// at the end of each round; no round after the reference round may exceed that round's figure by
-// more than a small margin.
+// Checks: the run's exit code is 0; after clean-up the game holds nothing, the collision system is
+// shut down and no shader is alive; the log holds every loop's run (its checkpoints and its goal in
+// the first loop's order, no fall, the run's number, its time the first loop's plus the loop's
+// longer waits, the session's best time kept); resident memory, read as each goal is logged, never
+// exceeds by more than a small margin what it was at the first goal after the first minute.
 //
-// Usage: soak REPLAY [MINUTES]   (60 by default), in a folder that holds the game's data/. One
-// line per round goes to standard output and to the log; exit code 0 when every check held.
+// Usage: soak REPLAY [MINUTES]   (at least 2, 60 by default), in a folder that holds the game's data/. Writes
+// soak.replay there. One line per loop goes to standard output; exit code 0 when every check held.
 // Linux only (/proc/self/statm). Main thread.
+#include <LevelCycles.h>
 #include <cParvelle.h>
 #include <cParvelleProbe.h>
 
-#include <Application/DeterministicRun.h>
-#include <Application/Keyboard.h>
 #include <Application/RunOptions.h>
 #include <Collision/Collision.h>
 #include <Graphics/cShader.h>
@@ -24,116 +24,315 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdarg>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace brenvik::Soak
 {
 	namespace
 	{
-		// Room for the allocator's and the driver's own caches settling. A reference the game keeps
-		// is caught at once by the probe; what leaks below it adds up past this in an hour's rounds.
-		constexpr double MemoryMarginMebibytes = 4.0;
 		constexpr uint32_t DefaultMinutes = 60;
+		constexpr const char* LoopedReplayName = "soak.replay";
+		// Within one run nothing is allocated per step or frame; this is room for the pages the
+		// allocator and the driver touch for the first time late in a run.
+		constexpr double MemoryMarginMebibytes = 0.25;
+		// After the goal the player respawns at the start: half a second held, then a short drop.
+		constexpr uint64_t StandAfterGoalSteps = 60;
+		// A run time is a sum of float steps printed to hundredths.
+		constexpr double RunTimeTolerance = 0.015;
 
-		struct sRound
+		// The two places where the full-course replay stands and waits: its idle key line at the
+		// mover's roof and the one before the gate. A loop stands there longer until the object
+		// is at the phase it had in the first loop.
+		struct sWait
 		{
-			int exitCode = 0;
-			// Read once the run has ended.
-			double residentMebibytes = 0.0;
-			// The game's own lines of the round's log: what the run did. The framework's lines may
-			// differ from round to round (the settings file, for one, is looked for once a process).
-			std::string gameLines;
+			uint64_t idleStep;
+			uint64_t cycleSteps;
+			const char* what;
+		};
+		constexpr sWait Waits[] = {
+			{375, Testing::MoverCycleSteps, "the mover"},
+			{861, Testing::GateCycleSteps, "the gate"},
+		};
+
+		struct sKeyLine
+		{
+			uint64_t step = 0;
+			std::string keys;
+		};
+
+		struct sReplay
+		{
+			std::vector<sKeyLine> lines;
+			uint64_t endStep = 0;
+		};
+
+		struct sLoop
+		{
+			uint64_t startStep = 0;
+			// How much longer it stands at each wait than the first loop.
+			uint64_t extraSteps[std::size(Waits)] = {};
+			uint64_t endStep = 0;
+		};
+
+		// Resident memory as each goal is logged, on the simulation thread (one at a time, under the
+		// log's lock), into room reserved before the run; read once the run's threads have ended.
+		struct sMemoryRecord
+		{
+			std::vector<double> atGoals;
 		};
 
 		double ReadResidentMebibytes()
 		{
-			FILE* const file = std::fopen("/proc/self/statm", "r");
-			if (file == nullptr)
+			const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+			if (file < 0)
 			{
 				return 0.0;
 			}
+			char text[128] = {};
+			const ssize_t byteCount = read(file, text, sizeof(text) - 1);
+			close(file);
 			unsigned long long totalPages = 0;
 			unsigned long long residentPages = 0;
-			const bool isRead = std::fscanf(file, "%llu %llu", &totalPages, &residentPages) == 2;
-			std::fclose(file);
-			return isRead ? static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0
-						  : 0.0;
+			if (byteCount <= 0 || std::sscanf(text, "%llu %llu", &totalPages, &residentPages) != 2)
+			{
+				return 0.0;
+			}
+			return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 		}
 
-		// The step of the replay's end line; 0 when the file has none.
-		uint64_t ReadLastStep(const char* const i_path)
+		// The most the process has ever had resident (start-up included).
+		double ReadPeakResidentMebibytes()
+		{
+			std::ifstream status("/proc/self/status");
+			for (std::string line; std::getline(status, line);)
+			{
+				if (line.starts_with("VmHWM:"))
+				{
+					return std::stod(line.substr(std::strlen("VmHWM:"))) / 1024.0;
+				}
+			}
+			return 0.0;
+		}
+
+		bool IsGoalLine(const std::string_view i_line)
+		{
+			return i_line.starts_with("Parvelle: run ") && i_line.find(" reached the goal in ") != std::string_view::npos;
+		}
+
+		void RecordMemoryAtGoal(const char* const i_line, void* const io_record)
+		{
+			if (!IsGoalLine(i_line))
+			{
+				return;
+			}
+			auto& record = *static_cast<sMemoryRecord*>(io_record);
+			if (record.atGoals.size() < record.atGoals.capacity())
+			{
+				record.atGoals.push_back(ReadResidentMebibytes());
+			}
+		}
+
+		// The replay's key lines and end step; false with o_problem when it is not one the soak can loop.
+		bool ReadReplay(const char* const i_path, sReplay& o_replay, std::string& o_problem)
 		{
 			std::ifstream file(i_path);
-			uint64_t lastStep = 0;
+			std::string line;
+			if (!std::getline(file, line) || line != "parvelle-replay 1")
+			{
+				o_problem = "it is not a replay of version 1";
+				return false;
+			}
+			while (std::getline(file, line))
+			{
+				sKeyLine keyLine;
+				const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), keyLine.step);
+				if (error != std::errc())
+				{
+					continue;
+				}
+				keyLine.keys = line.substr(static_cast<size_t>(end - line.data()));
+				if (keyLine.keys == " end")
+				{
+					o_replay.endStep = keyLine.step;
+					break;
+				}
+				o_replay.lines.push_back(keyLine);
+			}
+			for (const sWait& wait : Waits)
+			{
+				const bool isIdleThere = std::any_of(o_replay.lines.begin(), o_replay.lines.end(),
+					[&](const sKeyLine& i_line) { return i_line.step == wait.idleStep && i_line.keys.empty(); });
+				if (!isIdleThere)
+				{
+					o_problem = "it does not stand still at step " + std::to_string(wait.idleStep) + " to wait for " +
+								wait.what;
+					return false;
+				}
+			}
+			if (o_replay.endStep == 0)
+			{
+				o_problem = "it has no end line";
+				return false;
+			}
+			return true;
+		}
+
+		// Each loop starts where the last one ended; the first one is the replay itself.
+		std::vector<sLoop> PlanLoops(const sReplay& i_replay, const uint64_t i_steps)
+		{
+			std::vector<sLoop> loops;
+			for (uint64_t start = 0; start < i_steps; start = loops.back().endStep)
+			{
+				sLoop loop;
+				loop.startStep = start;
+				uint64_t shift = start;
+				for (size_t i = 0; i < std::size(Waits); ++i)
+				{
+					loop.extraSteps[i] = (Waits[i].cycleSteps - shift % Waits[i].cycleSteps) % Waits[i].cycleSteps;
+					shift += loop.extraSteps[i];
+				}
+				loop.endStep = shift + i_replay.endStep + StandAfterGoalSteps;
+				loops.push_back(loop);
+			}
+			return loops;
+		}
+
+		// Where a step of the replay lands in a loop.
+		uint64_t StepInLoop(const sLoop& i_loop, const uint64_t i_step)
+		{
+			uint64_t step = i_loop.startStep + i_step;
+			for (size_t i = 0; i < std::size(Waits); ++i)
+			{
+				step += i_step > Waits[i].idleStep ? i_loop.extraSteps[i] : 0;
+			}
+			return step;
+		}
+
+		std::string FormatLoopedReplay(const sReplay& i_replay, const std::vector<sLoop>& i_loops)
+		{
+			std::string text = "parvelle-replay 1\n";
+			for (const sLoop& loop : i_loops)
+			{
+				for (const sKeyLine& line : i_replay.lines)
+				{
+					text += std::to_string(StepInLoop(loop, line.step)) + line.keys + '\n';
+				}
+			}
+			text += std::to_string(i_loops.back().endStep) + " end\n";
+			return text;
+		}
+
+		// A goal line as the game writes it.
+		struct sGoal
+		{
+			unsigned run = 0;
+			double time = 0.0;
+			unsigned falls = 0;
+			double bestTime = 0.0;
+		};
+
+		bool ParseGoal(const std::string& i_line, sGoal& o_goal)
+		{
+			return std::sscanf(i_line.c_str(),
+					   "Parvelle: run %u reached the goal in %lf s with %u falls (best time of this session: %lf s",
+					   &o_goal.run, &o_goal.time, &o_goal.falls, &o_goal.bestTime) == 4;
+		}
+
+		// The first time in seconds that a run-progress line gives.
+		double ReadFirstTime(const std::string& i_line)
+		{
+			static const std::regex time(R"((\d+\.\d\d) s)");
+			std::smatch found;
+			return std::regex_search(i_line, found, time) ? std::stod(found[1].str()) : 0.0;
+		}
+
+		// A run-progress line with its times and run number taken out, so that loops compare.
+		std::string Shape(const std::string& i_line)
+		{
+			static const std::regex time(R"(\d+\.\d\d s)");
+			static const std::regex run(R"(run \d+ )");
+			std::string shape = std::regex_replace(i_line, time, "T s");
+			shape = std::regex_replace(shape, run, "run N ");
+			const size_t newBest = shape.find(", a new best");
+			return newBest == std::string::npos ? shape : shape.erase(newBest, std::strlen(", a new best"));
+		}
+
+		// The log's run-progress lines (after the controls line), one group per goal.
+		std::vector<std::vector<std::string>> ReadRunsFromLog()
+		{
+			std::ifstream file(Log::FileName);
+			std::vector<std::vector<std::string>> runs(1);
+			bool isInRun = false;
 			for (std::string line; std::getline(file, line);)
 			{
-				uint64_t step = 0;
-				const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), step);
-				if (error == std::errc() && std::string_view(end, line.data() + line.size()).starts_with(" end"))
+				if (line.starts_with("Parvelle: arrows or A/D run"))
 				{
-					lastStep = step;
+					isInRun = true;
+					continue;
+				}
+				if (!isInRun || !line.starts_with("Parvelle: "))
+				{
+					continue;
+				}
+				runs.back().push_back(line);
+				if (IsGoalLine(line))
+				{
+					runs.emplace_back();
 				}
 			}
-			return lastStep;
+			return runs;
 		}
 
-		std::string ReadLogFrom(const std::uintmax_t i_offset)
+		// What the log must hold for loop i_number; empty when it does.
+		std::string CheckRun(const size_t i_number, const std::vector<std::string>& i_lines,
+			const std::vector<std::string>& i_firstLines, const sLoop& i_loop, const double i_stepSeconds)
 		{
-			std::ifstream file(Log::FileName, std::ios::binary);
-			file.seekg(static_cast<std::streamoff>(i_offset));
-			std::ostringstream text;
-			text << file.rdbuf();
-			return text.str();
-		}
-
-		std::uintmax_t GetLogSize()
-		{
-			std::error_code error;
-			const std::uintmax_t size = std::filesystem::file_size(Log::FileName, error);
-			return error ? 0 : size;
-		}
-
-		std::string KeepGameLines(const std::string& i_log)
-		{
-			std::string kept;
-			std::istringstream lines(i_log);
-			for (std::string line; std::getline(lines, line);)
+			if (i_lines.size() != i_firstLines.size())
 			{
-				if (line.starts_with("Parvelle"))
+				return "it has " + std::to_string(i_lines.size()) + " run lines where the first loop has " +
+					   std::to_string(i_firstLines.size());
+			}
+			for (size_t i = 0; i < i_lines.size(); ++i)
+			{
+				if (Shape(i_lines[i]) != Shape(i_firstLines[i]))
 				{
-					kept += line + '\n';
+					return "\"" + i_lines[i] + "\" where the first loop has \"" + i_firstLines[i] + "\"";
 				}
 			}
-			return kept;
-		}
-
-		// The first line of i_lines that is not the same line of i_other; empty where one ends first.
-		std::string FindFirstDifference(const std::string& i_lines, const std::string& i_other)
-		{
-			const auto found = std::mismatch(i_lines.begin(), i_lines.end(), i_other.begin(), i_other.end()).first;
-			const auto at = static_cast<size_t>(found - i_lines.begin());
-			const size_t from = at == 0 ? 0 : i_lines.rfind('\n', at - 1) + 1;
-			return i_lines.substr(from, i_lines.find('\n', from) - from);
-		}
-
-		size_t CountGoalLines(const std::string& i_gameLines)
-		{
-			size_t count = 0;
-			std::istringstream lines(i_gameLines);
-			for (std::string line; std::getline(lines, line);)
+			sGoal goal;
+			sGoal first;
+			if (!ParseGoal(i_lines.back(), goal) || !ParseGoal(i_firstLines.back(), first))
 			{
-				count += line.starts_with("Parvelle: run ") && line.find(" reached the goal in ") != std::string::npos;
+				return "its goal line cannot be read";
 			}
-			return count;
+			// A key held into the goal starts the next run's timer at once, so a loop's run starts as
+			// much earlier than the first loop's as its first line's time is later.
+			const double headStart = ReadFirstTime(i_lines.front()) - ReadFirstTime(i_firstLines.front());
+			double expected = first.time + headStart;
+			for (const uint64_t steps : i_loop.extraSteps)
+			{
+				expected += static_cast<double>(steps) * i_stepSeconds;
+			}
+			if (goal.run != i_number || goal.falls != 0 || goal.bestTime != first.time ||
+				std::fabs(goal.time - expected) > RunTimeTolerance)
+			{
+				char text[160];
+				std::snprintf(text, sizeof(text), " is not run %zu with no fall in %.2f s keeping the first run's best time",
+					i_number, expected);
+				return "\"" + i_lines.back() + "\"" + text;
+			}
+			return {};
 		}
 
 		size_t CountLiveShaders()
@@ -142,22 +341,14 @@ namespace brenvik::Soak
 			return cShader::s_liveShaders.shaders.size();
 		}
 
-		// One whole program run; o_round gets its figures. Null, or what was left behind.
-		const char* PlayRound(const char* const i_program, const char* const i_replay, sRound& o_round)
+		// Null, or what the run left behind.
+		const char* CheckCleanUp(cParvelle& i_game, const int i_exitCode)
 		{
-			Application::Keyboard::Reset();
-			const std::uintmax_t logOffset = GetLogSize();
-			Application::sRunOptions options;
-			options.isHeadless = true;
-			options.replayPath = i_replay;
-			cParvelle game;
-			Application::iApplication::sStartupArguments arguments;
-			arguments.commandLine = i_program;
-			o_round.exitCode = Application::RunApplication(game, arguments, options);
-			Application::DeterministicRun::Reset();
-			o_round.residentMebibytes = ReadResidentMebibytes();
-			o_round.gameLines = KeepGameLines(ReadLogFrom(logOffset));
-			if (!Testing::cParvelleProbe(game).HoldsNothing())
+			if (i_exitCode != 0)
+			{
+				return "the run did not end with exit code 0";
+			}
+			if (!Testing::cParvelleProbe(i_game).HoldsNothing())
 			{
 				return "the game still holds a reference after CleanUp";
 			}
@@ -165,116 +356,86 @@ namespace brenvik::Soak
 			{
 				return "the collision system is still initialized";
 			}
-			if (CountLiveShaders() != 0)
-			{
-				return "shaders are still alive";
-			}
-			return o_round.exitCode == 0 ? nullptr : "the run did not end with exit code 0";
+			return CountLiveShaders() == 0 ? nullptr : "shaders are still alive";
 		}
 
-		// To standard output and to the log, which stays closed between rounds as after a program run.
-		__attribute__((format(printf, 1, 2))) void Report(const char* const i_format, ...)
+		int PlayLoopedReplay(const char* const i_program, const std::vector<sLoop>& i_loops, sMemoryRecord& io_memory)
 		{
-			char line[512];
-			va_list arguments;
-			va_start(arguments, i_format);
-			std::vsnprintf(line, sizeof(line), i_format, arguments);
-			va_end(arguments);
-			std::printf("%s\n", line);
-			std::fflush(stdout);
-			Log::Write("%s", line);
-			Log::Close();
+			io_memory.atGoals.reserve(i_loops.size());
+			Log::SetLineSink(&RecordMemoryAtGoal, &io_memory);
+			Application::sRunOptions options;
+			options.isHeadless = true;
+			options.replayPath = LoopedReplayName;
+			cParvelle game;
+			Application::iApplication::sStartupArguments arguments;
+			arguments.commandLine = i_program;
+			const int exitCode = Application::RunApplication(game, arguments, options);
+			Log::SetLineSink(nullptr, nullptr);
+			const char* const problem = CheckCleanUp(game, exitCode);
+			if (problem != nullptr)
+			{
+				std::printf("Soak failed: %s\n", problem);
+				return 1;
+			}
+			return 0;
+		}
+
+		// Every loop's run in the log and memory at its goal; false after the first that fails.
+		bool CheckLoops(const std::vector<sLoop>& i_loops, const std::vector<double>& i_memory,
+			const uint64_t i_minuteSteps, const double i_stepSeconds)
+		{
+			const std::vector<std::vector<std::string>> runs = ReadRunsFromLog();
+			double reference = 0.0;
+			size_t referenceLoop = 0;
+			double highest = 0.0;
+			for (size_t i = 0; i < i_loops.size(); ++i)
+			{
+				const sLoop& loop = i_loops[i];
+				const double memory = i < i_memory.size() ? i_memory[i] : 0.0;
+				std::printf("Soak: loop %zu of %zu (steps %llu to %llu, standing %llu and %llu steps longer for the "
+							"mover and the gate): resident memory at the goal %.2f MiB\n",
+					i + 1, i_loops.size(), static_cast<unsigned long long>(loop.startStep + 1),
+					static_cast<unsigned long long>(loop.endStep), static_cast<unsigned long long>(loop.extraSteps[0]),
+					static_cast<unsigned long long>(loop.extraSteps[1]), memory);
+				const std::string problem = i < runs.size() ? CheckRun(i + 1, runs[i], runs[0], loop, i_stepSeconds)
+															: std::string("the log has no run for it");
+				if (!problem.empty())
+				{
+					std::printf("Soak failed: loop %zu: %s\n", i + 1, problem.c_str());
+					return false;
+				}
+				if (referenceLoop == 0 && loop.startStep >= i_minuteSteps)
+				{
+					reference = memory;
+					referenceLoop = i + 1;
+				}
+				if (referenceLoop != 0 && memory > reference + MemoryMarginMebibytes)
+				{
+					std::printf("Soak failed: loop %zu: resident memory grew by more than %.2f MiB after loop %zu\n",
+						i + 1, MemoryMarginMebibytes, referenceLoop);
+					return false;
+				}
+				highest = referenceLoop != 0 ? std::max(highest, memory) : highest;
+			}
+			if (runs.size() != i_loops.size() + 1 || !runs.back().empty())
+			{
+				std::printf("Soak failed: the log holds %zu runs for %zu loops\n", runs.size() - 1, i_loops.size());
+				return false;
+			}
+			std::printf("Soak: %llu steps in one run, %zu loops of the full course; resident memory at the goals: "
+						"%.2f MiB in the first loop, %.2f MiB in loop %zu (the first after the first minute), at most "
+						"%.2f MiB from then on, %.2f MiB in the last; peak %.2f MiB\n",
+				static_cast<unsigned long long>(i_loops.back().endStep), i_loops.size(), i_memory.empty() ? 0.0 : i_memory[0],
+				reference, referenceLoop, highest, i_memory.empty() ? 0.0 : i_memory.back(), ReadPeakResidentMebibytes());
+			return true;
 		}
 
 		bool ParseMinutes(const char* const i_text, uint32_t& o_minutes)
 		{
 			const char* const end = i_text + std::strlen(i_text);
 			const auto [last, error] = std::from_chars(i_text, end, o_minutes);
-			return error == std::errc() && last == end && o_minutes > 0;
-		}
-
-		// The rounds a soak plays and the ones its memory figures come from.
-		struct sPlan
-		{
-			uint64_t roundSteps = 0;
-			uint64_t roundCount = 0;
-			// The first round whose end lies at or after the first minute.
-			uint64_t minuteRound = 0;
-			// Memory must have stopped growing by the first minute; the driver and the allocator
-			// settle over the first few program runs of a process, so the reference is never
-			// before the soak's half-way round either.
-			uint64_t referenceRound = 0;
-		};
-
-		sPlan MakePlan(const uint64_t i_roundSteps, const uint32_t i_minutes)
-		{
-			sPlan plan;
-			plan.roundSteps = i_roundSteps;
-			const auto minuteSteps = static_cast<uint64_t>(60.0f / cParvelle().GetSimulationStepPeriod() + 0.5f);
-			plan.roundCount = (i_minutes * minuteSteps + i_roundSteps - 1) / i_roundSteps;
-			plan.minuteRound = (minuteSteps + i_roundSteps - 1) / i_roundSteps;
-			plan.referenceRound = std::max(plan.minuteRound, (plan.roundCount + 1) / 2);
-			return plan;
-		}
-
-		// True when round i_number's log is the first round's; else reports where they part.
-		bool IsLikeTheFirstRound(const uint64_t i_number, const sRound& i_round, const sRound& i_first)
-		{
-			if (i_number == 1 || i_round.gameLines == i_first.gameLines)
-			{
-				return true;
-			}
-			Report("Soak: round %llu failed: its game lines in the log differ from the first round's: \"%s\" "
-				   "where the first round has \"%s\"",
-				static_cast<unsigned long long>(i_number),
-				FindFirstDifference(i_round.gameLines, i_first.gameLines).c_str(),
-				FindFirstDifference(i_first.gameLines, i_round.gameLines).c_str());
-			return false;
-		}
-
-		// Plays every round; false after the first that fails a check (reported).
-		bool PlayAllRounds(const char* const i_program, const char* const i_replay, const sPlan& i_plan)
-		{
-			sRound first;
-			sRound round;
-			double minuteMebibytes = 0.0;
-			double referenceMebibytes = 0.0;
-			for (uint64_t number = 1; number <= i_plan.roundCount; ++number)
-			{
-				const char* const problem = PlayRound(i_program, i_replay, round);
-				Report("Soak: round %llu of %llu (steps %llu to %llu): exit code %d, goal lines %zu, resident memory "
-					   "%.1f MiB",
-					static_cast<unsigned long long>(number), static_cast<unsigned long long>(i_plan.roundCount),
-					static_cast<unsigned long long>((number - 1) * i_plan.roundSteps + 1),
-					static_cast<unsigned long long>(number * i_plan.roundSteps), round.exitCode,
-					CountGoalLines(round.gameLines), round.residentMebibytes);
-				if (problem != nullptr)
-				{
-					Report("Soak: round %llu failed: %s", static_cast<unsigned long long>(number), problem);
-					return false;
-				}
-				first = number == 1 ? round : first;
-				if (!IsLikeTheFirstRound(number, round, first))
-				{
-					return false;
-				}
-				minuteMebibytes = number == i_plan.minuteRound ? round.residentMebibytes : minuteMebibytes;
-				referenceMebibytes = number == i_plan.referenceRound ? round.residentMebibytes : referenceMebibytes;
-				if (number > i_plan.referenceRound &&
-					round.residentMebibytes > referenceMebibytes + MemoryMarginMebibytes)
-				{
-					Report("Soak: round %llu failed: resident memory grew by more than %.1f MiB after round %llu",
-						static_cast<unsigned long long>(number), MemoryMarginMebibytes,
-						static_cast<unsigned long long>(i_plan.referenceRound));
-					return false;
-				}
-			}
-			Report("Soak: %llu steps in %llu rounds; resident memory %.1f MiB after the first minute, %.1f MiB after "
-				   "round %llu, %.1f MiB at the end",
-				static_cast<unsigned long long>(i_plan.roundCount * i_plan.roundSteps),
-				static_cast<unsigned long long>(i_plan.roundCount), minuteMebibytes, referenceMebibytes,
-				static_cast<unsigned long long>(i_plan.referenceRound), round.residentMebibytes);
-			return true;
+			// Memory is compared from the first loop that starts after the first minute.
+			return error == std::errc() && last == end && o_minutes >= 2;
 		}
 
 		int Run(const int i_argumentCount, const char* const* const i_arguments)
@@ -283,18 +444,27 @@ namespace brenvik::Soak
 			if (i_argumentCount < 2 || i_argumentCount > 3 ||
 				(i_argumentCount == 3 && !ParseMinutes(i_arguments[2], minutes)))
 			{
-				std::fprintf(stderr, "Usage: %s REPLAY [MINUTES of simulated time, default %u]\n", i_arguments[0],
+				std::fprintf(stderr, "Usage: %s REPLAY [MINUTES of simulated time, at least 2, default %u]\n", i_arguments[0],
 					DefaultMinutes);
 				return 2;
 			}
-			const char* const replay = i_arguments[1];
-			const uint64_t roundSteps = ReadLastStep(replay);
-			if (roundSteps == 0)
+			sReplay replay;
+			std::string problem;
+			if (!ReadReplay(i_arguments[1], replay, problem))
 			{
-				std::fprintf(stderr, "%s: no replay with an end line could be read\n", replay);
+				std::fprintf(stderr, "%s cannot be looped: %s\n", i_arguments[1], problem.c_str());
 				return 2;
 			}
-			return PlayAllRounds(i_arguments[0], replay, MakePlan(roundSteps, minutes)) ? 0 : 1;
+			const double stepSeconds = cParvelle().GetSimulationStepPeriod();
+			const auto minuteSteps = static_cast<uint64_t>(std::lround(60.0 / stepSeconds));
+			const std::vector<sLoop> loops = PlanLoops(replay, minutes * minuteSteps);
+			std::ofstream(LoopedReplayName) << FormatLoopedReplay(replay, loops);
+			sMemoryRecord memory;
+			if (PlayLoopedReplay(i_arguments[0], loops, memory) != 0)
+			{
+				return 1;
+			}
+			return CheckLoops(loops, memory.atGoals, minuteSteps, stepSeconds) ? 0 : 1;
 		}
 	}
 }

@@ -42,6 +42,38 @@ namespace brenvik::Renderer
 		SDL_GLContext s_context = nullptr;
 		bool s_isDepthRangeZeroToOne = false;
 
+		// Frames the driver may still be working on. A swap that does not wait (an offscreen
+		// surface) would otherwise let the render thread queue frames faster than a software
+		// rasteriser draws them, each holding its memory until it is drawn.
+		constexpr size_t MaxFramesInFlight = 2;
+		GLsync s_frameFences[MaxFramesInFlight] = {};
+		size_t s_nextFrameFence = 0;
+
+		void WaitForFrameSlot()
+		{
+			GLsync& fence = s_frameFences[s_nextFrameFence];
+			if (fence != nullptr)
+			{
+				// One second at a time: a frame is only this late while the machine is stalled.
+				while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED)
+				{
+				}
+				glDeleteSync(fence);
+			}
+			fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+			s_nextFrameFence = (s_nextFrameFence + 1) % MaxFramesInFlight;
+		}
+
+		void ForgetFrameFences()
+		{
+			for (GLsync& fence : s_frameFences)
+			{
+				glDeleteSync(fence);
+				fence = nullptr;
+			}
+			s_nextFrameFence = 0;
+		}
+
 		// The context outlives a program that never stopped the renderer only until exit.
 		struct sContextReleaser
 		{
@@ -182,6 +214,7 @@ namespace brenvik::Renderer
 	{
 		OpenGL::StopTracking();
 		SDL_GL_SwapWindow(s_window);
+		WaitForFrameSlot();
 	}
 
 	void Platform::ReleaseAbandonedObjects()
@@ -197,6 +230,7 @@ namespace brenvik::Renderer
 		}
 		// What is still queued must go while its context is current; what is released later went with the context.
 		OpenGL::AbandonContext();
+		ForgetFrameFences();
 		// SDL ignores the call once its video has been shut down.
 		SDL_GL_DeleteContext(s_context);
 		s_context = nullptr;
