@@ -138,7 +138,10 @@ namespace brenvik
 			{
 				velocity.y = FastestFall;
 			}
-			if (!m_isRunTimerRunning && (m_runInput != 0.0f || m_isJumpRequested))
+			// A restart's respawn is still to come on this step: a key held through the restart
+			// must not start the new run before the player is back on the course.
+			const bool isRespawnComing = m_player.stateMachine.IsTriggerSet(m_fellOutIndex);
+			if (!m_isRunTimerRunning && !isRespawnComing && (m_runInput != 0.0f || m_isJumpRequested))
 			{
 				m_isRunTimerRunning = true;
 			}

@@ -1,14 +1,13 @@
 #include "Settings.h"
 
 #include <Platform/Log.h>
+#include <Platform/Os.h>
 
 #include <lua.hpp>
 
 #include <csetjmp>
 #include <cstring>
 #include <new>
-
-#include <sys/stat.h>
 
 namespace brenvik::Settings
 {
@@ -237,8 +236,7 @@ namespace brenvik::Settings
 
 	cOutcome RunSettingsChunk(lua_State* const io_state)
 	{
-		struct stat fileStatus;
-		if (stat(FileName, &fileStatus) != 0)
+		if (!Os::DoesPathExist(FileName))
 		{
 			Log::Write("The user settings file \"%s\" doesn't exist. Using default settings instead.", FileName);
 			return Outcomes::FileNotFound;

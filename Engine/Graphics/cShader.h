@@ -7,11 +7,11 @@
 // started; DecrementReferenceCount may run on any thread.
 #pragma once
 
+#include <Platform/cExclusiveLock.h>
 #include <Platform/cOutcome.h>
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace brenvik
@@ -33,8 +33,8 @@ namespace brenvik
 		{
 			~sLiveShaders();
 
-			// Always taken exclusively, and never held while the graphics interface is called.
-			std::mutex lock;
+			// Never held while the graphics interface is called.
+			Sync::cExclusiveLock lock;
 			std::vector<const cShader*> shaders;
 		};
 		static sLiveShaders s_liveShaders;

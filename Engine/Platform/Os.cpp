@@ -1,33 +1,14 @@
 #include "Os.h"
 
+#include "cWaitableEvent.h"
 #include "Log.h"
+#include "OsPlatform.h"
 
 #include <cstdlib>
-#include <iterator>
-#include <string_view>
-
-#include <utf8.h>
 
 namespace
 {
 	using namespace brenvik;
-
-	constexpr uint32_t ReplacementCharacter = 0xFFFD;
-
-	constexpr bool IsSurrogate(const uint32_t i_unit)
-	{
-		return i_unit >= 0xD800 && i_unit <= 0xDFFF;
-	}
-
-	constexpr bool IsLeadSurrogate(const uint32_t i_unit)
-	{
-		return i_unit >= 0xD800 && i_unit <= 0xDBFF;
-	}
-
-	constexpr bool IsTrailSurrogate(const uint32_t i_unit)
-	{
-		return i_unit >= 0xDC00 && i_unit <= 0xDFFF;
-	}
 
 	void LogNullInput(const char* const i_conversion)
 	{
@@ -53,15 +34,7 @@ namespace brenvik
 				LogNullInput("UTF-8 string to UTF-16");
 				return u"INVALIDCONVERSION";
 			}
-			const std::string_view text(i_utf8);
-			// Repaired first: the library's own conversion rejects ill-formed input.
-			std::string wellFormed;
-			wellFormed.reserve(text.size());
-			utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(wellFormed), ReplacementCharacter);
-			std::u16string result;
-			result.reserve(wellFormed.size());
-			utf8::unchecked::utf8to16(wellFormed.begin(), wellFormed.end(), std::back_inserter(result));
-			return result;
+			return Platform::ConvertUtf8ToUtf16(i_utf8);
 		}
 
 		std::string Utf16ToUtf8(const char16_t* const i_utf16)
@@ -71,23 +44,58 @@ namespace brenvik
 				LogNullInput("UTF-16 string to UTF-8");
 				return "INVALIDCONVERSION";
 			}
-			std::string result;
-			for (const char16_t* unit = i_utf16; *unit != 0; ++unit)
+			return Platform::ConvertUtf16ToUtf8(i_utf16);
+		}
+	}
+
+	namespace Os::Platform
+	{
+		std::string Quoted(const char* const i_path)
+		{
+			return std::string("\"") + i_path + "\"";
+		}
+
+		std::string SystemFailureText(
+			const char* const i_attempt, const char* const i_path, const char* const i_detail, const uint32_t i_error)
+		{
+			return std::string(Sync::SystemName) + " failed to " + i_attempt + " " + Quoted(i_path) + i_detail + ": " +
+				DescribeSystemError(i_error);
+		}
+
+		void Describe(std::string* const o_errorMessage, std::string i_text)
+		{
+			if (o_errorMessage)
 			{
-				uint32_t codePoint = *unit;
-				// A lead surrogate is never last: at worst the terminator follows it.
-				if (IsLeadSurrogate(codePoint) && IsTrailSurrogate(unit[1]))
-				{
-					codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unit[1] - 0xDC00u);
-					++unit;
-				}
-				else if (IsSurrogate(codePoint))
-				{
-					codePoint = ReplacementCharacter;
-				}
-				utf8::append(codePoint, std::back_inserter(result));
+				*o_errorMessage = std::move(i_text);
 			}
-			return result;
+		}
+
+		cOutcome DescribeTooLarge(
+			const char* const i_path, const std::string& i_size, std::string* const o_errorMessage)
+		{
+			Describe(o_errorMessage,
+				"Failed to read the file " + Quoted(i_path) + ": its size of " + i_size +
+					" bytes is too large to read in one piece (the largest is " + std::to_string(LargestWholeFile) +
+					" bytes)");
+			return Outcomes::Failure;
+		}
+
+		cOutcome DescribeAllocationFailure(
+			const char* const i_path, const uint64_t i_size, std::string* const o_errorMessage)
+		{
+			Describe(o_errorMessage,
+				"Failed to allocate " + std::to_string(i_size) + " bytes to read in the file " + Quoted(i_path));
+			return Outcomes::OutOfMemory;
+		}
+
+		// The file shrank since its size was taken: what is missing cannot be made up.
+		cOutcome DescribeEarlyEnd(const char* const i_path, const uint64_t i_readCount, const uint64_t i_size,
+			std::string* const o_errorMessage)
+		{
+			Describe(o_errorMessage,
+				"Failed to read the contents of the file " + Quoted(i_path) + ": it ended after " +
+					std::to_string(i_readCount) + " of its " + std::to_string(i_size) + " bytes");
+			return Outcomes::Failure;
 		}
 	}
 }

@@ -1,6 +1,7 @@
 // Os: the operating-system services the engine builds on: reading a whole file into memory,
 // UTF-8 / UTF-16 conversion, and system error codes as text.
 //
+// Windows converts with its own calls and logs their failures; POSIX converts with utfcpp.
 // ReadWholeFile logs nothing (apart from a failed conversion of the path); it describes a
 // failure in the caller's string, and the caller decides how to report it. Any thread may call
 // any function.
@@ -44,5 +45,9 @@ namespace brenvik
 		std::string DescribeSystemError(uint32_t i_code);
 		// The calling thread's last system error code.
 		uint32_t GetLastSystemError();
+
+		// Whether anything (a file or a directory) is found at i_path; a search that fails for any
+		// reason, memory included, finds nothing. Windows searches with the name as a pattern.
+		bool DoesPathExist(const char* i_path);
 	}
 }

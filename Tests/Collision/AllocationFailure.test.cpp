@@ -4,6 +4,7 @@
 
 #include <Support/AllocationWalk.h>
 #include <Support/cLogCapture.h>
+#include <Support/PlatformTraits.h>
 
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ namespace brenvik
 		uint32_t nextId = 0;
 		cCollider* collider = nullptr;
 		Testing::cLogCapture capture;
+		// Where reading the file allocates (Windows), that can run out first.
+		const uint64_t firstOwnAllocation = Testing::DoesReadingAFileAllocate ? 2 : 1;
 		// Every run starts with a world whose list is full, so that it needs room.
 		Collision::s_colliders.shrink_to_fit();
 		const uint64_t walked = Testing::WalkAllocationFailures(
@@ -57,10 +60,13 @@ namespace brenvik
 				EXPECT_EQ(outcome, Outcomes::OutOfMemory);
 				EXPECT_TRUE(wasNull);
 				EXPECT_EQ(Collision::s_nextColliderId, nextId);
-				EXPECT_EQ(
-					lines, std::vector<std::string>{"Failed to allocate memory for the collider \"box.bincollider\""});
+				EXPECT_EQ(lines,
+					std::vector<std::string>{i_run.ordinal < firstOwnAllocation
+							? "Failed to load the collider file \"box.bincollider\": " +
+								Testing::DescribePathConversionFailure("box.bincollider")
+							: "Failed to allocate memory for the collider \"box.bincollider\""});
 			});
-		EXPECT_EQ(walked, 2u);
+		EXPECT_EQ(walked, firstOwnAllocation + 1);
 		RecordProperty("allocationsWalked", std::to_string(walked));
 	}
 }

@@ -1,9 +1,12 @@
 #include "CollisionFixture.h"
 
 #include <Collision/World.h>
+#include <Platform/cWaitableEvent.h>
+#include <Platform/Os.h>
 
 #include <Support/cAllocationCounter.h>
 #include <Support/cLogCapture.h>
+#include <Support/PlatformTraits.h>
 
 #include <cmath>
 #include <cstring>
@@ -160,9 +163,12 @@ namespace brenvik
 		cCollider* collider = reinterpret_cast<cCollider*>(this);
 		EXPECT_EQ(cCollider::Load("missing.bincollider", MakeEntity(), collider), Outcomes::FileNotFound);
 		EXPECT_EQ(collider, nullptr);
+		std::string readFailure;
+		sFileContents nothing;
+		Os::ReadWholeFile("missing.bincollider", nothing, &readFailure);
 		EXPECT_EQ(capture.GetLines(),
-			std::vector<std::string>{"Failed to load the collider file \"missing.bincollider\": Linux failed to open "
-									 "the file \"missing.bincollider\" for reading: No such file or directory"});
+			std::vector<std::string>{"Failed to load the collider file \"missing.bincollider\": " + readFailure});
+		EXPECT_EQ(readFailure.rfind(std::string(Sync::SystemName) + " failed to open the file", 0), 0u) << readFailure;
 	}
 
 	TEST_F(ColliderTest, LoadingOutsideAnInitialisedWorldFails)
@@ -270,7 +276,8 @@ namespace brenvik
 			cOutcome outcome = Outcomes::Unset;
 			{
 				Testing::cAllocationCounter counter;
-				counter.FailNextAllocations(1);
+				// The loader's own allocation, after any the file's read makes.
+				counter.FailAllocation(Testing::DoesReadingAFileAllocate ? 2 : 1);
 				outcome = cCollider::Load("box.bincollider", owner, collider);
 			}
 			EXPECT_EQ(outcome, Outcomes::OutOfMemory);

@@ -1,6 +1,7 @@
 #include "CollisionFixture.h"
 
 #include <Collision/World.h>
+#include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>
@@ -110,7 +111,8 @@ namespace brenvik
 		EXPECT_EQ(Collision::Initialize(), Outcomes::FileNotFound);
 		ASSERT_EQ(capture.GetLines().size(), 1u);
 		EXPECT_EQ(capture.GetLines()[0].rfind("Failed to load the collision layers file "
-											  "\"data/collision/game.binlayers\": Linux failed to open the file",
+											  "\"data/collision/game.binlayers\": " +
+						  std::string(Sync::SystemName) + " failed to open the file",
 					  0),
 			0u)
 			<< capture.GetLines()[0];

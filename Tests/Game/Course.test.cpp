@@ -67,11 +67,11 @@ namespace brenvik
 			"Parvelle: checkpoint 2 reached at 18.88 s",
 			"Parvelle: checkpoint 3 reached at 29.42 s",
 			"Parvelle: run 1 reached the goal in 31.93 s with 0 falls (best time of this session: 31.93 s, a new best)",
-			"Parvelle: fell at 3.00 s (fall 1 of this run)",
-			"Parvelle: checkpoint 1 reached at 9.42 s",
-			"Parvelle: checkpoint 2 reached at 23.08 s",
-			"Parvelle: checkpoint 3 reached at 30.32 s",
-			"Parvelle: run 2 reached the goal in 32.83 s with 1 falls (best time of this session: 31.93 s)",
+			"Parvelle: fell at 1.80 s (fall 1 of this run)",
+			"Parvelle: checkpoint 1 reached at 8.22 s",
+			"Parvelle: checkpoint 2 reached at 21.88 s",
+			"Parvelle: checkpoint 3 reached at 35.68 s",
+			"Parvelle: run 2 reached the goal in 38.20 s with 1 falls (best time of this session: 31.93 s)",
 		};
 		EXPECT_EQ(RunLines(directory.ReadFile("brenvik.log")), expected);
 	}

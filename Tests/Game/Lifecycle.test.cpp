@@ -24,7 +24,7 @@ namespace brenvik
 
 			static size_t LiveShaderCount()
 			{
-				const std::lock_guard<std::mutex> lock(cShader::s_liveShaders.lock);
+				const std::lock_guard lock(cShader::s_liveShaders.lock);
 				return cShader::s_liveShaders.shaders.size();
 			}
 

@@ -89,6 +89,38 @@ namespace brenvik
 		EXPECT_FALSE(m_probe.IsRunTimerRunning());
 	}
 
+	// Running into the goal, or pressing R, with Right still held: the new run's time starts when
+	// the player is back on the course, not while it is being sent there.
+	TEST_F(RunProgressTest, AKeyHeldThroughARestartStartsTheNewRunOnlyAfterTheRespawn)
+	{
+		const bool isThroughGoal[] = {false, true};
+		for (const bool throughGoal : isThroughGoal)
+		{
+			Step({eKey::Right}, 30);
+			if (throughGoal)
+			{
+				Touch(m_probe.Goal().collider);
+				Step({eKey::Right});
+			}
+			else
+			{
+				Step({eKey::Right, eKey::R});
+			}
+			// The step on which the restart's respawn begins, and the respawn itself.
+			Step({eKey::Right});
+			ASSERT_TRUE(IsRespawning()) << throughGoal;
+			EXPECT_FALSE(m_probe.IsRunTimerRunning()) << throughGoal;
+			for (int i = 0; i < 600 && IsRespawning(); ++i)
+			{
+				Step({eKey::Right});
+				EXPECT_EQ(m_probe.RunTime(), 0.0f) << throughGoal;
+			}
+			ASSERT_FALSE(IsRespawning()) << throughGoal;
+			Step({eKey::Right});
+			EXPECT_TRUE(m_probe.IsRunTimerRunning()) << throughGoal;
+		}
+	}
+
 	TEST_F(RunProgressTest, RestartingBeforeMovingResetsTheCheckpointsAndCountsNoFall)
 	{
 		TouchCheckpoint(1);

@@ -1,5 +1,7 @@
 #include "RendererFixture.h"
 
+#include "cHeldDrawables.h"
+
 #include <Platform/Log.h>
 
 #include <cstdlib>
@@ -50,8 +52,7 @@ namespace brenvik::Testing
 
 	Renderer::sFrameData& RendererFixture::TakeRecordToFill()
 	{
-		EXPECT_EQ(Renderer::s_frameMayBeFilled.Wait(0), Outcomes::Success);
-		return *Renderer::s_frameBeingFilled;
+		return Testing::TakeRecordToFill();
 	}
 
 	void RendererFixture::DrawEmptyFrame(const Renderer::sColor& i_clearColor)

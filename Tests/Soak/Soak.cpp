@@ -111,20 +111,6 @@ namespace brenvik::Soak
 			return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 		}
 
-		// The most the process has ever had resident (start-up included).
-		double ReadPeakResidentMebibytes()
-		{
-			std::ifstream status("/proc/self/status");
-			for (std::string line; std::getline(status, line);)
-			{
-				if (line.starts_with("VmHWM:"))
-				{
-					return std::stod(line.substr(std::strlen("VmHWM:"))) / 1024.0;
-				}
-			}
-			return 0.0;
-		}
-
 		bool IsGoalLine(const std::string_view i_line)
 		{
 			return i_line.starts_with("Parvelle: run ") && i_line.find(" reached the goal in ") != std::string_view::npos;
@@ -249,14 +235,6 @@ namespace brenvik::Soak
 					   &o_goal.run, &o_goal.time, &o_goal.falls, &o_goal.bestTime) == 4;
 		}
 
-		// The first time in seconds that a run-progress line gives.
-		double ReadFirstTime(const std::string& i_line)
-		{
-			static const std::regex time(R"((\d+\.\d\d) s)");
-			std::smatch found;
-			return std::regex_search(i_line, found, time) ? std::stod(found[1].str()) : 0.0;
-		}
-
 		// A run-progress line with its times and run number taken out, so that loops compare.
 		std::string Shape(const std::string& i_line)
 		{
@@ -316,10 +294,7 @@ namespace brenvik::Soak
 			{
 				return "its goal line cannot be read";
 			}
-			// A key held into the goal starts the next run's timer at once, so a loop's run starts as
-			// much earlier than the first loop's as its first line's time is later.
-			const double headStart = ReadFirstTime(i_lines.front()) - ReadFirstTime(i_firstLines.front());
-			double expected = first.time + headStart;
+			double expected = first.time;
 			for (const uint64_t steps : i_loop.extraSteps)
 			{
 				expected += static_cast<double>(steps) * i_stepSeconds;
@@ -424,9 +399,9 @@ namespace brenvik::Soak
 			}
 			std::printf("Soak: %llu steps in one run, %zu loops of the full course; resident memory at the goals: "
 						"%.2f MiB in the first loop, %.2f MiB in loop %zu (the first after the first minute), at most "
-						"%.2f MiB from then on, %.2f MiB in the last; peak %.2f MiB\n",
+						"%.2f MiB from then on, %.2f MiB in the last\n",
 				static_cast<unsigned long long>(i_loops.back().endStep), i_loops.size(), i_memory.empty() ? 0.0 : i_memory[0],
-				reference, referenceLoop, highest, i_memory.empty() ? 0.0 : i_memory.back(), ReadPeakResidentMebibytes());
+				reference, referenceLoop, highest, i_memory.empty() ? 0.0 : i_memory.back());
 			return true;
 		}
 

@@ -7,6 +7,7 @@
 #include <Support/AllocationWalk.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,12 @@ namespace brenvik
 			},
 			[&](const Testing::sAllocationRun& i_run)
 			{
+				// Where reading the file allocates (Windows), that runs out first.
+				const bool isReading = Testing::DoesReadingAFileAllocate && i_run.ordinal == 1;
 				ExpectCleanRun(i_run, outcome, wasNull, lines,
-					"Failed to allocate memory for the state machine definition test.fsmbin");
+					isReading ? "Failed to load the state machine file test.fsmbin: " +
+							Testing::DescribePathConversionFailure("test.fsmbin")
+							  : "Failed to allocate memory for the state machine definition test.fsmbin");
 			});
 		Log::Close();
 		EXPECT_GT(walked, 0u);

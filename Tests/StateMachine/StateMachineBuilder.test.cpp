@@ -7,14 +7,13 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace brenvik
 {
@@ -64,7 +63,7 @@ namespace brenvik
 				result.output.append(buffer, count);
 			}
 			const int status = pclose(pipe);
-			result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+			result.exitCode = Testing::GetExitCodeOfCommand(status);
 			return result;
 		}
 

@@ -6,6 +6,7 @@
 #include <Support/cAllocationCounter.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -296,7 +297,8 @@ namespace brenvik
 		cOutcome outcome = Outcomes::Unset;
 		{
 			Testing::cAllocationCounter counter;
-			counter.FailNextAllocations(1);
+			// The loader's own allocation, after any the file's read makes.
+			counter.FailAllocation(Testing::DoesReadingAFileAllocate ? 2 : 1);
 			outcome = cStateMachineDefinition::Load(Path, definition);
 		}
 		EXPECT_EQ(outcome, Outcomes::OutOfMemory);

@@ -1,9 +1,10 @@
 // What tests expect that differs by platform: the system's error codes in failure lines (their
-// texts come from Os::DescribeSystemError and Sync::SystemName) and the C runtime's order at
-// process exit.
+// texts come from Os::DescribeSystemError and Sync::SystemName), the C runtime's order at
+// process exit, and how it reports a child's exit.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brenvik::Testing
 {
@@ -15,4 +16,11 @@ namespace brenvik::Testing
 	// What Lua's file loader says of a directory named "settings.ini": glibc opens it and fails
 	// the read, the Windows C runtime refuses to open it.
 	extern const char* const LuaTextForADirectory;
+	// The exit code of a command whose pipe pclose closed with i_status; -1 when it did not exit.
+	int GetExitCodeOfCommand(int i_status);
+	// Whether Os::ReadWholeFile allocates with operator new before it opens the file (Windows
+	// converts the path to UTF-16), so that a load's first allocation is not its own.
+	extern const bool DoesReadingAFileAllocate;
+	// What Os::ReadWholeFile says when that allocation fails; empty where it makes none.
+	std::string DescribePathConversionFailure(const std::string& i_path);
 }

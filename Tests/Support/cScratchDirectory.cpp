@@ -22,7 +22,8 @@ namespace brenvik::Testing
 			std::error_code error;
 			if (std::filesystem::create_directory(candidate, error))
 			{
-				m_path = candidate.string();
+				// Forward slashes on every platform, so that a path can stand in a Lua string as it is.
+				m_path = candidate.generic_string();
 			}
 		}
 		if (m_path.empty())

@@ -15,6 +15,7 @@ namespace brenvik::Testing
 		cScratchDirectory(const cScratchDirectory&) = delete;
 		cScratchDirectory& operator=(const cScratchDirectory&) = delete;
 
+		// With forward slashes, on Windows too.
 		const std::string& GetPath() const { return m_path; }
 		// Writes a file relative to the directory, replacing what was there.
 		void WriteFile(const std::string& i_name, const std::string& i_contents) const;

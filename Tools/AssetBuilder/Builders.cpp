@@ -1,6 +1,7 @@
 #include "Builders.h"
 
 #include "BuildCollision.h"
+#include "BuildIcon.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
 #include "BuildStateMachine.h"
@@ -41,6 +42,7 @@ namespace brenvik::Assets
 		static const std::vector<sBuilder> builders = {
 			{"collider", &BuildCollider},
 			{"collisionlayers", &BuildCollisionLayers},
+			{"icon", &BuildIcon},
 			{"mesh", &BuildMesh},
 			{"replay", nullptr, &BuildReplay},
 			{"statemachine", &BuildStateMachine},

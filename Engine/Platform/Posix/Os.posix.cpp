@@ -1,22 +1,46 @@
 // The POSIX half of Os. Paths go to the system as the UTF-8 bytes they are, so the path needs
-// no conversion before it is opened.
+// no conversion before it is opened; UTF-16 exists only for the callers, and utfcpp converts it.
 #include "../Os.h"
+
+#include "../OsPlatform.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utf8.h>
+
 namespace
 {
 	using namespace brenvik;
+	using namespace brenvik::Os::Platform;
+
+	constexpr uint32_t ReplacementCharacter = 0xFFFD;
+
+	constexpr bool IsSurrogate(const uint32_t i_unit)
+	{
+		return i_unit >= 0xD800 && i_unit <= 0xDFFF;
+	}
+
+	constexpr bool IsLeadSurrogate(const uint32_t i_unit)
+	{
+		return i_unit >= 0xD800 && i_unit <= 0xDBFF;
+	}
+
+	constexpr bool IsTrailSurrogate(const uint32_t i_unit)
+	{
+		return i_unit >= 0xDC00 && i_unit <= 0xDFFF;
+	}
 
 	// The graphics driver allocates and frees megabytes every frame. glibc would give that memory back
 	// to the system at each free and fault it in again page by page at the next frame, which costs
@@ -36,44 +60,6 @@ namespace
 
 	// Enough for most files whose size the system cannot tell in advance; doubled as they grow.
 	constexpr uint64_t FirstUnsizedBlock = 4096;
-
-	std::string Quoted(const char* const i_path)
-	{
-		return std::string("\"") + i_path + "\"";
-	}
-
-	std::string SystemFailureText(
-		const char* const i_attempt, const char* const i_path, const char* const i_detail, const int i_error)
-	{
-		return std::string("Linux failed to ") + i_attempt + " " + Quoted(i_path) + i_detail + ": " +
-			Os::DescribeSystemError(static_cast<uint32_t>(i_error));
-	}
-
-	// Replaces the caller's message; without a string, a failure leaves no text anywhere.
-	void Describe(std::string* const o_errorMessage, std::string i_text)
-	{
-		if (o_errorMessage)
-		{
-			*o_errorMessage = std::move(i_text);
-		}
-	}
-
-	cOutcome DescribeTooLarge(const char* const i_path, const std::string& i_size, std::string* const o_errorMessage)
-	{
-		Describe(o_errorMessage,
-			"Failed to read the file " + Quoted(i_path) + ": its size of " + i_size +
-				" bytes is too large to read in one piece (the largest is " + std::to_string(Os::LargestWholeFile) +
-				" bytes)");
-		return Outcomes::Failure;
-	}
-
-	cOutcome DescribeAllocationFailure(
-		const char* const i_path, const uint64_t i_size, std::string* const o_errorMessage)
-	{
-		Describe(o_errorMessage,
-			"Failed to allocate " + std::to_string(i_size) + " bytes to read in the file " + Quoted(i_path));
-		return Outcomes::OutOfMemory;
-	}
 
 	int OpenForReading(const char* const i_path)
 	{
@@ -110,7 +96,8 @@ namespace
 				{
 					continue;
 				}
-				Describe(o_errorMessage, SystemFailureText("read the contents of the file", i_path, "", error));
+				Describe(o_errorMessage,
+					SystemFailureText("read the contents of the file", i_path, "", static_cast<uint32_t>(error)));
 				return Outcomes::Failure;
 			}
 			io_count += static_cast<uint64_t>(readCount);
@@ -137,13 +124,9 @@ namespace
 		{
 			return outcome;
 		}
-		// The file shrank since its size was taken: what is missing cannot be made up.
 		if (readCount < i_size)
 		{
-			Describe(o_errorMessage,
-				"Failed to read the contents of the file " + Quoted(i_path) + ": it ended after " +
-					std::to_string(readCount) + " of its " + std::to_string(i_size) + " bytes");
-			return Outcomes::Failure;
+			return DescribeEarlyEnd(i_path, readCount, i_size, o_errorMessage);
 		}
 		return Outcomes::Success;
 	}
@@ -193,7 +176,8 @@ namespace
 		if (fstat(i_file, &status) != 0)
 		{
 			const int error = errno;
-			Describe(o_errorMessage, SystemFailureText("get the size of the file", i_path, "", error));
+			Describe(o_errorMessage,
+				SystemFailureText("get the size of the file", i_path, "", static_cast<uint32_t>(error)));
 			return Outcomes::Failure;
 		}
 		// A directory, device, pipe or socket has no whole contents to read.
@@ -225,7 +209,8 @@ namespace brenvik::Os
 		if (file < 0)
 		{
 			const int error = errno;
-			Describe(o_errorMessage, SystemFailureText("open the file", i_path, " for reading", error));
+			Describe(o_errorMessage,
+				SystemFailureText("open the file", i_path, " for reading", static_cast<uint32_t>(error)));
 			return (error == ENOENT || error == ENOTDIR) ? Outcomes::FileNotFound : Outcomes::Failure;
 		}
 		const cOutcome outcome = ReadOpenFile(file, i_path, o_contents, o_errorMessage);
@@ -238,7 +223,8 @@ namespace brenvik::Os
 		{
 			const int error = errno;
 			*o_errorMessage += '\n';
-			*o_errorMessage += SystemFailureText("close the file handle from", i_path, "", error);
+			*o_errorMessage +=
+				SystemFailureText("close the file handle from", i_path, "", static_cast<uint32_t>(error));
 		}
 		return outcome;
 	}
@@ -258,5 +244,48 @@ namespace brenvik::Os
 	uint32_t GetLastSystemError()
 	{
 		return static_cast<uint32_t>(errno);
+	}
+
+	bool DoesPathExist(const char* const i_path)
+	{
+		struct stat status;
+		return stat(i_path, &status) == 0;
+	}
+}
+
+namespace brenvik::Os::Platform
+{
+	std::u16string ConvertUtf8ToUtf16(const char* const i_utf8)
+	{
+		const std::string_view text(i_utf8);
+		// Repaired first: the library's own conversion rejects ill-formed input.
+		std::string wellFormed;
+		wellFormed.reserve(text.size());
+		utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(wellFormed), ReplacementCharacter);
+		std::u16string result;
+		result.reserve(wellFormed.size());
+		utf8::unchecked::utf8to16(wellFormed.begin(), wellFormed.end(), std::back_inserter(result));
+		return result;
+	}
+
+	std::string ConvertUtf16ToUtf8(const char16_t* const i_utf16)
+	{
+		std::string result;
+		for (const char16_t* unit = i_utf16; *unit != 0; ++unit)
+		{
+			uint32_t codePoint = *unit;
+			// A lead surrogate is never last: at worst the terminator follows it.
+			if (IsLeadSurrogate(codePoint) && IsTrailSurrogate(unit[1]))
+			{
+				codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unit[1] - 0xDC00u);
+				++unit;
+			}
+			else if (IsSurrogate(codePoint))
+			{
+				codePoint = ReplacementCharacter;
+			}
+			utf8::append(codePoint, std::back_inserter(result));
+		}
+		return result;
 	}
 }

@@ -1,38 +1,22 @@
-// The Windows half of Os: CreateFileW, GetFileSizeEx and ReadFile for whole files, and
-// FormatMessageW for system error texts.
+// The Windows half of Os: CreateFileW, GetFileSizeEx and ReadFile for whole files,
+// MultiByteToWideChar and WideCharToMultiByte for text, FormatMessageW for system error texts
+// and FindFirstFileW to look for a file.
 #include "../Os.h"
 
+#include "../Log.h"
+#include "../OsPlatform.h"
 #include "WindowsApi.h"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 namespace
 {
 	using namespace brenvik;
+	using namespace brenvik::Os::Platform;
 
 	constexpr DWORD MessageNotFoundError = 317;
-
-	std::string Quoted(const char* const i_path)
-	{
-		return std::string("\"") + i_path + "\"";
-	}
-
-	std::string SystemFailureText(
-		const char* const i_attempt, const char* const i_path, const char* const i_detail, const DWORD i_error)
-	{
-		return std::string("Windows failed to ") + i_attempt + " " + Quoted(i_path) + i_detail + ": " +
-			Os::DescribeSystemError(i_error);
-	}
-
-	// Replaces the caller's message; without a string, a failure leaves no text anywhere.
-	void Describe(std::string* const o_errorMessage, std::string i_text)
-	{
-		if (o_errorMessage)
-		{
-			*o_errorMessage = std::move(i_text);
-		}
-	}
 
 	// One ReadFile request carries a 32-bit count, and may return fewer bytes than asked for.
 	cOutcome ReadAll(
@@ -51,11 +35,7 @@ namespace
 			}
 			if (chunk == 0)
 			{
-				// The file shrank since its size was taken: what is missing cannot be made up.
-				Describe(o_errorMessage,
-					"Failed to read the contents of the file " + Quoted(i_path) + ": it ended after " +
-						std::to_string(readCount) + " of its " + std::to_string(io_contents.size) + " bytes");
-				return Outcomes::Failure;
+				return DescribeEarlyEnd(i_path, readCount, io_contents.size, o_errorMessage);
 			}
 			readCount += chunk;
 		}
@@ -75,11 +55,7 @@ namespace
 		const auto byteCount = static_cast<uint64_t>(size.QuadPart);
 		if (byteCount > Os::LargestWholeFile)
 		{
-			Describe(o_errorMessage,
-				"Failed to read the file " + Quoted(i_path) + ": its size of " + std::to_string(byteCount) +
-					" bytes is too large to read in one piece (the largest is " + std::to_string(Os::LargestWholeFile) +
-					" bytes)");
-			return Outcomes::Failure;
+			return DescribeTooLarge(i_path, std::to_string(byteCount), o_errorMessage);
 		}
 		// An empty file has no block to read into.
 		if (byteCount == 0)
@@ -89,12 +65,44 @@ namespace
 		o_contents.data = static_cast<uint8_t*>(std::malloc(byteCount));
 		if (!o_contents.data)
 		{
-			Describe(o_errorMessage,
-				"Failed to allocate " + std::to_string(byteCount) + " bytes to read in the file " + Quoted(i_path));
-			return Outcomes::OutOfMemory;
+			return DescribeAllocationFailure(i_path, byteCount, o_errorMessage);
 		}
 		o_contents.size = byteCount;
 		return ReadAll(i_file, i_path, o_contents, o_errorMessage);
+	}
+
+	enum class eConversionStep : uint8_t
+	{
+		Measure,
+		Convert,
+	};
+
+	// Both directions: ask how many units the text needs, its terminator included, then convert
+	// into that many. i_convert(buffer, capacity) is the system's call (a null buffer measures);
+	// i_logFailure(step, error) writes the direction's line.
+	template <typename tText, typename tConvert, typename tLogFailure>
+	tText ConvertInTwoSteps(
+		const tConvert& i_convert, const tLogFailure& i_logFailure, const typename tText::value_type* const i_fallback)
+	{
+		const int unitCount = i_convert(nullptr, 0);
+		if (unitCount == 0)
+		{
+			i_logFailure(eConversionStep::Measure, GetLastError());
+			return tText(i_fallback);
+		}
+		// Only the terminator: the text is empty.
+		if (unitCount == 1)
+		{
+			return tText();
+		}
+		tText result(static_cast<size_t>(unitCount), 0);
+		if (i_convert(result.data(), unitCount) == 0)
+		{
+			i_logFailure(eConversionStep::Convert, GetLastError());
+			return tText(i_fallback);
+		}
+		result.pop_back();
+		return result;
 	}
 
 	std::string WithoutTrailingLineBreaks(std::string i_text)
@@ -118,7 +126,16 @@ namespace brenvik::Os
 			Describe(o_errorMessage, "Failed to read a file: no path was given (a null pointer)");
 			return Outcomes::Failure;
 		}
-		const std::u16string path = Utf8ToUtf16(i_path);
+		std::u16string path;
+		try
+		{
+			path = Utf8ToUtf16(i_path);
+		}
+		catch (const std::bad_alloc&)
+		{
+			Describe(o_errorMessage, "Failed to allocate memory to convert the path " + Quoted(i_path) + " to UTF-16");
+			return Outcomes::OutOfMemory;
+		}
 		const HANDLE file = CreateFileW(Windows::AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
 			FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 		if (file == INVALID_HANDLE_VALUE)
@@ -166,5 +183,77 @@ namespace brenvik::Os
 	uint32_t GetLastSystemError()
 	{
 		return GetLastError();
+	}
+
+	bool DoesPathExist(const char* const i_path)
+	{
+		// A name that cannot be converted for want of memory is a search that failed.
+		std::u16string name;
+		try
+		{
+			name = Utf8ToUtf16(i_path);
+		}
+		catch (const std::bad_alloc&)
+		{
+			return false;
+		}
+		WIN32_FIND_DATAW found;
+		const HANDLE search = FindFirstFileW(Windows::AsWide(name), &found);
+		if (search == INVALID_HANDLE_VALUE)
+		{
+			return false;
+		}
+		FindClose(search);
+		return true;
+	}
+}
+
+namespace brenvik::Os::Platform
+{
+	// No flags: ill-formed input gets replacement characters instead of failing the conversion.
+	std::u16string ConvertUtf8ToUtf16(const char* const i_utf8)
+	{
+		const auto convert = [i_utf8](char16_t* const o_units, const int i_capacity)
+		{
+			return MultiByteToWideChar(CP_UTF8, 0, i_utf8, -1, reinterpret_cast<wchar_t*>(o_units), i_capacity);
+		};
+		const auto logFailure = [i_utf8](const eConversionStep i_step, const DWORD i_error)
+		{
+			const std::string error = DescribeSystemError(i_error);
+			if (i_step == eConversionStep::Measure)
+			{
+				Log::WriteError("Windows couldn't calculate how many code units are required to convert a UTF-8 string "
+								"to UTF-16: %s\n\tThe UTF-8 string is:\n%s",
+					error.c_str(), i_utf8);
+				return;
+			}
+			Log::WriteError("Windows couldn't convert a UTF-8 string to UTF-16: %s\n\tThe UTF-8 string is:\n%s",
+				error.c_str(), i_utf8);
+		};
+		return ConvertInTwoSteps<std::u16string>(convert, logFailure, u"INVALIDCONVERSION");
+	}
+
+	// No default character: UTF-8 takes none, and an unpaired surrogate becomes U+FFFD.
+	std::string ConvertUtf16ToUtf8(const char16_t* const i_utf16)
+	{
+		const auto convert = [i_utf16](char* const o_units, const int i_capacity)
+		{
+			return WideCharToMultiByte(
+				CP_UTF8, 0, reinterpret_cast<const wchar_t*>(i_utf16), -1, o_units, i_capacity, nullptr, nullptr);
+		};
+		const auto logFailure = [](const eConversionStep i_step, const DWORD i_error)
+		{
+			const std::string error = DescribeSystemError(i_error);
+			if (i_step == eConversionStep::Measure)
+			{
+				Log::WriteError(
+					"Windows couldn't calculate how many code units are required to convert a UTF-16 string "
+					"to UTF-8: %s",
+					error.c_str());
+				return;
+			}
+			Log::WriteError("Windows couldn't convert a UTF-16 string to UTF-8: %s", error.c_str());
+		};
+		return ConvertInTwoSteps<std::string>(convert, logFailure, "INVALIDCONVERSION");
 	}
 }

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace brenvik::Testing
 {
@@ -64,18 +63,7 @@ namespace brenvik::Testing
 
 	void Direct3DFixture::TearDown()
 	{
-		Renderer::s_frameBeingFilled->ReleaseItems();
-		Renderer::s_frameBeingDrawn->ReleaseItems();
-		for (cMesh* const mesh : m_meshes)
-		{
-			mesh->DecrementReferenceCount();
-		}
-		for (cEffect* const effect : m_effects)
-		{
-			effect->DecrementReferenceCount();
-		}
-		m_meshes.clear();
-		m_effects.clear();
+		ReleaseHeld();
 		Renderer::Stop();
 		Renderer::SetScreenshotPath(nullptr);
 		if (m_window)
@@ -84,45 +72,9 @@ namespace brenvik::Testing
 		}
 	}
 
-	cEffect* Direct3DFixture::LoadTint(const std::string& i_tint, const uint8_t i_bits)
-	{
-		const std::string fragment = "data/shaders/fragment/tint_" + i_tint + ".shader";
-		cEffect* effect = nullptr;
-		EXPECT_EQ(
-			cEffect::Load({"data/shaders/vertex/standard.shader", fragment.c_str(), i_bits}, effect), Outcomes::Success)
-			<< fragment;
-		if (effect)
-		{
-			m_effects.push_back(effect);
-		}
-		return effect;
-	}
-
-	cMesh* Direct3DFixture::LoadMeshBytes(const std::string& i_name, const std::string& i_bytes)
-	{
-		std::ofstream(i_name, std::ios::binary | std::ios::trunc) << i_bytes;
-		cMesh* mesh = nullptr;
-		EXPECT_EQ(cMesh::Load(i_name.c_str(), mesh), Outcomes::Success) << i_name;
-		if (mesh)
-		{
-			m_meshes.push_back(mesh);
-		}
-		return mesh;
-	}
-
-	Renderer::sFrameData& Direct3DFixture::TakeRecordToFill()
-	{
-		EXPECT_EQ(Renderer::s_frameMayBeFilled.Wait(0), Outcomes::Success);
-		return *Renderer::s_frameBeingFilled;
-	}
-
 	void Direct3DFixture::DrawFrame(const std::vector<sDraw>& i_draws)
 	{
-		Renderer::sFrameData& frame = TakeRecordToFill();
-		frame.clearColor = ToColor(Sky);
-		frame.perFrame.viewTransform = m_view;
-		frame.perFrame.projectionTransform = m_projection;
-		frame.perFrame.systemSeconds = m_systemSeconds;
+		Renderer::sFrameData& frame = StartFrame();
 		for (const sDraw& draw : i_draws)
 		{
 			Renderer::sDrawItem& item = frame.items[frame.itemCount++];
@@ -132,8 +84,7 @@ namespace brenvik::Testing
 			item.effect = draw.effect;
 			item.objectToWorld = draw.objectToWorld;
 		}
-		ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
-		Renderer::DrawFrame();
+		FinishFrame();
 	}
 
 	sScreenPoint Direct3DFixture::Project(const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point) const

@@ -2,10 +2,12 @@
 // copied beside the test, and what a test needs to look at the result through Direct3D itself:
 // the frame's pixels and the device context's bindings.
 //
-// Whatever the helpers load the fixture holds and gives back before the renderer stops, so a
-// test that fails part-way leaks nothing into the shader exit check. Main thread only.
+// Whatever the helpers load the fixture holds and gives back before the renderer stops
+// (cHeldDrawables), so a test that fails part-way leaks nothing into the shader exit check. Main
+// thread only.
 #pragma once
 
+#include "cHeldDrawables.h"
 #include "Pixels.h"
 
 #include <Graphics/cEffect.h>
@@ -22,23 +24,17 @@
 
 namespace brenvik::Testing
 {
-	class Direct3DFixture : public testing::Test
+	class Direct3DFixture : public testing::Test, protected cHeldDrawables
 	{
 	protected:
 		static constexpr uint16_t Width = 64;
 		static constexpr uint16_t Height = 32;
-		static constexpr sPixel Sky{84, 107, 158, 255};
 
 		void SetUp() override;
 		void TearDown() override;
 
-		// standard.shader with tint_<i_tint>.shader and i_bits; null (and a failed test) when it does not load.
-		cEffect* LoadTint(const std::string& i_tint, uint8_t i_bits);
-		// Writes i_bytes to i_name in the scratch directory and loads it; null (and a failed test) on failure.
-		cMesh* LoadMeshBytes(const std::string& i_name, const std::string& i_bytes);
-
 		// The record the loop may fill now, as the application loop takes it.
-		Renderer::sFrameData& TakeRecordToFill();
+		static Renderer::sFrameData& TakeRecordToFill() { return Testing::TakeRecordToFill(); }
 		// Fills the record with the sky, the camera, m_systemSeconds and one pair per (mesh, effect, transform), then
 		// draws it.
 		struct sDraw
@@ -61,11 +57,6 @@ namespace brenvik::Testing
 		static ID3D11DeviceContext* GetContext();
 
 	protected:
-		Math::sMatrix4 m_view;
-		Math::sMatrix4 m_projection;
-		float m_systemSeconds = 0.0f;
-		std::vector<cMesh*> m_meshes;
-		std::vector<cEffect*> m_effects;
 		// A pop-up has no frame, so no smallest size either: its client area is exactly the resolution, as the main
 		// window's is. Set before SetUp.
 		DWORD m_windowStyle = WS_POPUP;

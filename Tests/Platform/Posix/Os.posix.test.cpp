@@ -115,4 +115,10 @@ namespace brenvik
 		errno = ENOTDIR;
 		EXPECT_EQ(Os::GetLastSystemError(), static_cast<uint32_t>(ENOTDIR));
 	}
+
+	TEST(Os, AnOverlongFormOrAnEncodedSurrogateIsOneBadSequence)
+	{
+		EXPECT_EQ(Os::Utf8ToUtf16("\xC0\xAF!"), u"\uFFFD!");
+		EXPECT_EQ(Os::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");
+	}
 }

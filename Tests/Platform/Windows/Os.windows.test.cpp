@@ -1,7 +1,9 @@
-// The whole-file reads and error texts as Windows gives them.
+// The whole-file reads, error texts and conversions as Windows gives them.
 #include "../OsReadWholeFileTest.h"
 
 #include <Platform/Windows/WindowsApi.h>
+#include <Support/cLogCapture.h>
+#include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +88,30 @@ namespace brenvik
 		}
 		SetLastError(ERROR_PATH_NOT_FOUND);
 		EXPECT_EQ(Os::GetLastSystemError(), static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+	}
+
+	// MultiByteToWideChar and WideCharToMultiByte with no flags replace what is ill-formed instead
+	// of failing, so nothing is logged. The counts of replacements are the system's (Wine's here).
+	TEST(Os, TheSystemsConversionsReplaceIllFormedTextWithoutAFailure)
+	{
+		const Testing::cScratchDirectory directory;
+		const Testing::cLogCapture log;
+		EXPECT_EQ(Os::Utf8ToUtf16("\xC0\xAF!"), u"\uFFFD\uFFFD!");
+		EXPECT_EQ(Os::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD");
+		// UTF-8 takes no default character: a lone surrogate becomes U+FFFD.
+		EXPECT_EQ(Os::Utf16ToUtf8(u"\xDC00"), "\uFFFD");
+		EXPECT_EQ(Os::Utf16ToUtf8(u"a\xD800"), "a\uFFFD");
+		EXPECT_TRUE(log.GetLines().empty());
+	}
+
+	TEST(Os, DoesPathExistLooksForTheWideName)
+	{
+		const Testing::cScratchDirectory directory;
+		const HANDLE file =
+			CreateFileW(L"r\u00e9glages.ini", GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+		ASSERT_NE(file, INVALID_HANDLE_VALUE);
+		CloseHandle(file);
+		EXPECT_TRUE(Os::DoesPathExist("r\xC3\xA9glages.ini"));
+		EXPECT_FALSE(Os::DoesPathExist("r\xC3\xA9glages.lua"));
 	}
 }
