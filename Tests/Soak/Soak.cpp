@@ -23,13 +23,13 @@
 #include <Platform/Log.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,13 +235,28 @@ namespace brenvik::Soak
 					   &o_goal.run, &o_goal.time, &o_goal.falls, &o_goal.bestTime) == 4;
 		}
 
-		// A run-progress line with its times and run number taken out, so that loops compare.
+		// A run-progress line with its times ("12.34 s") and its run number ("run 5") taken out,
+		// and without the new-best suffix, so that loops compare.
 		std::string Shape(const std::string& i_line)
 		{
-			static const std::regex time(R"(\d+\.\d\d s)");
-			static const std::regex run(R"(run \d+ )");
-			std::string shape = std::regex_replace(i_line, time, "T s");
-			shape = std::regex_replace(shape, run, "run N ");
+			std::string shape;
+			for (size_t at = 0; at < i_line.size();)
+			{
+				if (!std::isdigit(static_cast<unsigned char>(i_line[at])))
+				{
+					shape += i_line[at++];
+					continue;
+				}
+				const size_t from = at;
+				while (at < i_line.size() && (std::isdigit(static_cast<unsigned char>(i_line[at])) || i_line[at] == '.'))
+				{
+					++at;
+				}
+				const std::string_view number(i_line.data() + from, at - from);
+				const bool isTime = number.find('.') != std::string_view::npos && i_line.compare(at, 2, " s") == 0;
+				const bool isRun = shape.ends_with("run ");
+				shape += isTime ? "T" : isRun ? "N" : std::string(number);
+			}
 			const size_t newBest = shape.find(", a new best");
 			return newBest == std::string::npos ? shape : shape.erase(newBest, std::strlen(", a new best"));
 		}
