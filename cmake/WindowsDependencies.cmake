@@ -30,7 +30,6 @@ target_include_directories(brenvik_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(brenvik_windows_system INTERFACE)
 target_link_libraries(brenvik_windows_system INTERFACE user32 kernel32)
 
-# The engine formats with the C99 printf (%zu, %llu): mingw's own, not msvcrt's. GCC checks
-# printf formats against msvcrt's on this target, so the format checks are the Linux build's.
+# The engine formats with the C99 printf (%zu, %llu): mingw's own, not msvcrt's
+# (Platform/PrintfFormat.h has the compiler check formats against it).
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
-target_compile_options(brenvik_warnings INTERFACE -Wno-format)

@@ -69,7 +69,7 @@ namespace
 		return fits ? put : Outcomes::Failure;
 	}
 
-	cOutcome WriteLocked(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+	cOutcome WriteLocked(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 	cOutcome WriteLocked(const char* i_format, ...)
 	{
 		va_list arguments;

@@ -8,6 +8,7 @@
 // Does not rotate, filter or timestamp, and it never reports to the user.
 #pragma once
 
+#include "PrintfFormat.h"
 #include "cOutcome.h"
 
 namespace brenvik::Log
@@ -16,9 +17,9 @@ namespace brenvik::Log
 
 	// Writes one printf-formatted line. A line that does not fit in 511 characters, or that
 	// cannot be formatted, is logged in an error form and gives Failure. Does not flush.
-	cOutcome Write(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+	cOutcome Write(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 	// Write, then flush whatever the write gave.
-	cOutcome WriteError(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+	cOutcome WriteError(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 
 	// Opens the file if it is not open: truncates on the first opening in the process, appends
 	// on every later one (each announced by its own line).

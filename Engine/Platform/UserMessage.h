@@ -6,6 +6,7 @@
 // calling thread.
 #pragma once
 
+#include "PrintfFormat.h"
 #include "tWindowHandle.h"
 
 namespace brenvik::UserMessage
@@ -14,7 +15,7 @@ namespace brenvik::UserMessage
 
 	// Shows a printf-formatted text and returns once the user has dismissed it. A text that
 	// does not fit in 511 characters, or cannot be formatted, is shown in an error form.
-	void Show(const char* i_format, ...) __attribute__((format(printf, 1, 2)));
+	void Show(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 
 	// Boxes belong to this window while it is set (the framework sets it while the main window
 	// exists); null means no owner.
