@@ -1,8 +1,7 @@
-// The CPU time of one simulation step of the game, on the steps of a replay across the course
-// (the full-course run, or Benchmarks/across-course.replay where that is missing), so that the
-// steps see what a player's run sees: running, jumps, landings, crumbling platforms, the mover and
-// the gate. The game is set up as the program sets it up, on an offscreen renderer, from the built
-// data/.
+// The CPU time of one simulation step of the game, on the steps of the built full-course replay,
+// so that the steps see what a player's run sees: running, jumps, landings, crumbling platforms,
+// the mover and the gate. The game is set up as the program sets it up, on an offscreen renderer,
+// from the built data/.
 #include "OffscreenRenderer.h"
 
 #include <Application/DeterministicRun.h>
@@ -36,20 +35,13 @@ namespace
 		return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 	}
 
+	// Empty when the game's data has not been built.
 	std::string ReadReplay()
 	{
-		for (const char* const path : {BRENVIK_SOURCE_DIR "/Assets/replays/full-course.replay",
-				 BRENVIK_SOURCE_DIR "/Benchmarks/across-course.replay"})
-		{
-			std::ifstream file(path);
-			if (file)
-			{
-				std::ostringstream text;
-				text << file.rdbuf();
-				return text.str();
-			}
-		}
-		return {};
+		std::ifstream file(BRENVIK_DATA_PARENT "/data/replays/full-course.replay");
+		std::ostringstream text;
+		text << file.rdbuf();
+		return text.str();
 	}
 
 	// The game from its start with the replay at its first step; false if either cannot be had.
