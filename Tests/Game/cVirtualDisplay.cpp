@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,16 +19,29 @@ namespace brenvik::Testing
 {
 	namespace
 	{
-		// The display number Xvfb writes to the descriptor it was given, once it accepts clients.
+		// A server that has not started by then is not going to.
+		constexpr int ServerStartMilliseconds = 30000;
+
+		// The display number Xvfb writes to the descriptor it was given, once it accepts clients;
+		// empty when it does not within the time.
 		std::string ReadDisplayNumber(const int i_descriptor)
 		{
 			std::string number;
+			pollfd waiting{i_descriptor, POLLIN, 0};
 			char character = 0;
-			while (read(i_descriptor, &character, 1) == 1 && character != '\n')
+			while (poll(&waiting, 1, ServerStartMilliseconds) == 1 && read(i_descriptor, &character, 1) == 1 &&
+				   character != '\n')
 			{
 				number += character;
 			}
-			return number;
+			return character == '\n' ? number : std::string();
+		}
+
+		// A window of the program may go between listing it and asking for its name or size; Xlib's
+		// own handler would end the test process for that.
+		int IgnoreError(Display*, XErrorEvent*)
+		{
+			return 0;
 		}
 
 		bool HasTitle(Display* const i_display, const Window i_window, const char* const i_title)
@@ -98,6 +112,7 @@ namespace brenvik::Testing
 			return;
 		}
 		m_name = ":" + number;
+		XSetErrorHandler(&IgnoreError);
 		m_display = XOpenDisplay(m_name.c_str());
 	}
 
