@@ -35,4 +35,26 @@ namespace brenvik::Renderer
 		}
 		return true;
 	}
+
+	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		if (i_width > INT_MAX / 4 || i_height > INT_MAX)
+		{
+			o_problem = "the image is too large";
+			return false;
+		}
+		const int width = static_cast<int>(i_width);
+		int size = 0;
+		unsigned char* const bytes =
+			stbi_write_png_to_mem(i_pixels, width * 4, width, static_cast<int>(i_height), 4, &size);
+		if (bytes == nullptr)
+		{
+			o_problem = "stb's image writer failed";
+			return false;
+		}
+		o_bytes.assign(bytes, bytes + size);
+		STBIW_FREE(bytes);
+		return true;
+	}
 }
