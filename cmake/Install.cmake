@@ -24,14 +24,20 @@ install(DIRECTORY ${BRENVIK_ICON_THEME_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}
 configure_file(${PROJECT_SOURCE_DIR}/Packaging/org.parvelle.Parvelle.metainfo.xml.in
 	${CMAKE_BINARY_DIR}/Packaging/org.parvelle.Parvelle.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/Packaging/org.parvelle.Parvelle.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# Debian's places for the licence and the history: copyright, and changelog.gz compressed
-# without a time stamp so that every build gives the same bytes.
+# Debian's places for the licence, the history and the manual: the last two compressed without a
+# time stamp, so that every build gives the same bytes.
+function(parvelle_add_gzipped source output)
+	add_custom_command(OUTPUT ${output}
+		COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${source} ${output}
+		DEPENDS ${source}
+		VERBATIM)
+endfunction()
 set(PARVELLE_CHANGELOG ${CMAKE_BINARY_DIR}/Packaging/changelog.gz)
-add_custom_command(OUTPUT ${PARVELLE_CHANGELOG}
-	COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/Packaging/changelog ${PARVELLE_CHANGELOG}
-	DEPENDS ${PROJECT_SOURCE_DIR}/Packaging/changelog
-	VERBATIM)
-add_custom_target(parvelle-changelog ALL DEPENDS ${PARVELLE_CHANGELOG})
+set(PARVELLE_MANUAL ${CMAKE_BINARY_DIR}/Packaging/parvelle.6.gz)
+parvelle_add_gzipped(${PROJECT_SOURCE_DIR}/Packaging/changelog ${PARVELLE_CHANGELOG})
+parvelle_add_gzipped(${PROJECT_SOURCE_DIR}/Packaging/parvelle.6 ${PARVELLE_MANUAL})
+add_custom_target(parvelle-documents ALL DEPENDS ${PARVELLE_CHANGELOG} ${PARVELLE_MANUAL})
+install(FILES ${PARVELLE_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/Packaging/copyright
 	${PARVELLE_CHANGELOG}
 	DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/parvelle)

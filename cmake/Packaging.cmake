@@ -2,7 +2,7 @@
 # on Linux, a .zip that unpacks into one folder on Windows.
 set(CPACK_PACKAGE_NAME parvelle)
 set(CPACK_PACKAGE_VENDOR "Parvelle developers")
-set(CPACK_PACKAGE_CONTACT "Parvelle developers <parvelle@localhost>")
+set(CPACK_PACKAGE_CONTACT "Parvelle developers <developers@parvelle.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-view 3D platformer over seven rooftops")
 set(CPACK_PACKAGE_DESCRIPTION "Run right over seven rooftops, jump the gaps, slide down walls and jump off
 them, ride the mover over the kill zone, slip under the gate, touch the
@@ -19,7 +19,8 @@ if(WIN32)
 else()
 	set(CPACK_GENERATOR DEB)
 	set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-	set(CPACK_DEBIAN_PACKAGE_SECTION games)
+	# "games" would ask for the program in /usr/games; it is installed as bin/parvelle.
+	set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 	set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 	set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")

@@ -65,8 +65,13 @@ namespace brenvik::Locations
 				io_problems.push_back(problem);
 				return Places().startingFolder;
 			}
-			const std::filesystem::path home =
+			std::filesystem::path home =
 				(ToPath(executable).parent_path() / ToPath(i_dataHomeFromExecutable)).lexically_normal();
+			// A relative part ending in ".." normalises to a path that ends in a separator.
+			if (!home.has_filename())
+			{
+				home = home.parent_path();
+			}
 			std::error_code error;
 			std::filesystem::current_path(home, error);
 			if (error)
