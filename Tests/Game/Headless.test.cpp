@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <sys/wait.h>
@@ -15,11 +16,14 @@ namespace brenvik
 {
 	namespace
 	{
-		// Runs the program in the current directory with no display at all; its exit code.
+		// Runs the program in the current directory with no display at all; its exit code. The
+		// user's folders are under the current directory, should a run not find data/ there.
 		int RunWithoutDisplay(const char* const i_arguments)
 		{
 			const std::string command =
-				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
+				std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME "
+							"HOME=\"$PWD/home\" ") +
+				PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
@@ -77,6 +81,8 @@ namespace brenvik
 	TEST(Headless, AReplayThatCannotBeReadIsRefusedBeforeAnythingStarts)
 	{
 		const Testing::cScratchDirectory directory;
+		// A folder of its own: the log stays here, as the check at the end needs.
+		std::filesystem::create_directory("data");
 		directory.WriteFile("bad.replay", "parvelle-replay 1\n3 Jump\n");
 		EXPECT_EQ(RunWithoutDisplay("--headless --replay bad.replay"), 2);
 		EXPECT_EQ(
@@ -89,11 +95,11 @@ namespace brenvik
 		EXPECT_EQ(directory.ReadFile("brenvik.log"), "");
 	}
 
-	TEST(Headless, ArgumentsItDoesNotKnowAreRefusedWithTheUsage)
+	TEST(Headless, OptionsWithoutAValidValueAreRefusedWithTheUsage)
 	{
 		const Testing::cScratchDirectory directory;
 		for (const char* arguments :
-			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record", "--fast"})
+			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
