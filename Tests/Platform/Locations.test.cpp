@@ -38,7 +38,7 @@ namespace brenvik
 		EXPECT_EQ(Locations::LogFile(), "brenvik.log");
 		EXPECT_EQ(Locations::RecordsFolder(), ".");
 		EXPECT_EQ(Locations::FromStartingFolder("run.replay"), "run.replay");
-		EXPECT_EQ(Locations::ToUtf8(std::filesystem::current_path()), m_scratch.GetPath());
+		EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Locations::ToPath(m_scratch.GetPath())));
 		EXPECT_TRUE(log.GetLines().empty()) << "a self-contained run logs as it always did";
 	}
 
