@@ -281,11 +281,12 @@ namespace brenvik
 		// Runs the program in the current directory with no display, for one frame; its exit code.
 		// A start that fails draws nothing, so the driver's compiled shaders, whose allocations
 		// LeakSanitizer cannot trace, never run: there the leak check of an ASan build is turned
-		// back on, and a leak ends the program with another exit code than 1.
+		// back on, and a leak ends the program with another exit code than 1. The unwind is the
+		// full one, so that the suppressions see the system library a leak comes from.
 		int RunOneFrame(const bool i_isFailureExpected)
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
-				(i_isFailureExpected ? "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" " : "") + PARVELLE_PATH +
+				(i_isFailureExpected ? "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1:fast_unwind_on_malloc=0\" " : "") + PARVELLE_PATH +
 				" --headless --frames 1 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
