@@ -33,7 +33,8 @@ namespace brenvik::Locations
 		}
 
 		// The user's folder of that kind, or the starting folder when there is none.
-		std::string UserFolder(const eUserFolder i_kind, const char* const i_name, std::vector<std::string>& io_problems)
+		std::string UserFolder(
+			const eUserFolder i_kind, const char* const i_name, std::vector<std::string>& io_problems)
 		{
 			std::string problem;
 			std::string folder = Platform::UserFolder(i_kind, i_name, problem);
@@ -76,7 +77,8 @@ namespace brenvik::Locations
 			std::filesystem::current_path(home, error);
 			if (error)
 			{
-				io_problems.push_back("the data's folder \"" + ToUtf8(home) + "\" cannot be entered: " + error.message());
+				io_problems.push_back(
+					"the data's folder \"" + ToUtf8(home) + "\" cannot be entered: " + error.message());
 				return Places().startingFolder;
 			}
 			return ToUtf8(home);
@@ -97,8 +99,8 @@ namespace brenvik::Locations
 		Places().settingsFile = Join(UserFolder(eUserFolder::Config, i_name, problems), SettingsFileName);
 		Places().recordsFolder = UserFolder(eUserFolder::Data, i_name, problems);
 		const std::string dataHome = EnterDataHome(i_dataHomeFromExecutable, problems);
-		Log::Write("Locations: installed; data from \"%s\", settings from \"%s\", records in \"%s\"",
-			dataHome.c_str(), Places().settingsFile.c_str(), Places().recordsFolder.c_str());
+		Log::Write("Locations: installed; data from \"%s\", settings from \"%s\", records in \"%s\"", dataHome.c_str(),
+			Places().settingsFile.c_str(), Places().recordsFolder.c_str());
 		for (const std::string& problem : problems)
 		{
 			Log::Write("Locations: %s; the starting folder \"%s\" serves instead", problem.c_str(),

@@ -144,8 +144,8 @@ namespace brenvik
 		EXPECT_EQ(std::vector<uint8_t>(png.begin() + 16, png.begin() + 26),
 			(std::vector<uint8_t>{0, 0, 0, 6, 0, 0, 0, 6, 8, 6}));
 
-		const Assets::cLuaTable bad = Assets::cLuaTable::LoadText(
-			R"(return {palette = {{"r", 1, 2, 3, 4}}, rows = {"x"}})", "icon.lua", error);
+		const Assets::cLuaTable bad =
+			Assets::cLuaTable::LoadText(R"(return {palette = {{"r", 1, 2, 3, 4}}, rows = {"x"}})", "icon.lua", error);
 		Assets::cByteWriter none;
 		EXPECT_FALSE(Assets::BuildIconPng(bad, 16, none, error));
 		EXPECT_EQ(error, "icon.lua: rows: row 1 has the character 'x', which is not in the palette");

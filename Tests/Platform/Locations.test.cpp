@@ -38,7 +38,8 @@ namespace brenvik
 		EXPECT_EQ(Locations::LogFile(), "brenvik.log");
 		EXPECT_EQ(Locations::RecordsFolder(), ".");
 		EXPECT_EQ(Locations::FromStartingFolder("run.replay"), "run.replay");
-		EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), Locations::ToPath(m_scratch.GetPath())));
+		EXPECT_TRUE(
+			std::filesystem::equivalent(std::filesystem::current_path(), Locations::ToPath(m_scratch.GetPath())));
 		EXPECT_TRUE(log.GetLines().empty()) << "a self-contained run logs as it always did";
 	}
 
@@ -49,7 +50,6 @@ namespace brenvik
 		EXPECT_TRUE(std::filesystem::is_directory(Locations::ToPath(file).parent_path()));
 		EXPECT_TRUE(Locations::MakeFoldersFor(file)) << "a second time finds them there";
 		m_scratch.WriteFile("plain", "");
-		EXPECT_FALSE(Locations::MakeFoldersFor(m_scratch.GetPath() + "/plain/sub/brenvik.log"))
-			<< "a file in the way";
+		EXPECT_FALSE(Locations::MakeFoldersFor(m_scratch.GetPath() + "/plain/sub/brenvik.log")) << "a file in the way";
 	}
 }

@@ -138,7 +138,8 @@ namespace brenvik::Assets
 		}
 
 		// The pattern's pixel that covers (i_x, i_y) of an image i_edge pixels wide: nearest neighbour.
-		const tColor& GetScaledPixel(const sPattern& i_pattern, const uint32_t i_edge, const uint32_t i_x, const uint32_t i_y)
+		const tColor& GetScaledPixel(
+			const sPattern& i_pattern, const uint32_t i_edge, const uint32_t i_x, const uint32_t i_y)
 		{
 			const size_t patternY = i_y * i_pattern.edge / i_edge;
 			return i_pattern.pixels[patternY * i_pattern.edge + i_x * i_pattern.edge / i_edge];

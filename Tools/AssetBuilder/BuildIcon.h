@@ -20,8 +20,7 @@ namespace brenvik::Assets
 	bool BuildIconPng(const cLuaTable& i_source, uint32_t i_edge, cByteWriter& o_bytes, std::string& o_error);
 
 	// BuildIconPng at one edge: a builder kind for each size of the desktop's icon theme.
-	template <uint32_t Edge>
-	bool BuildIconPngOf(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error)
+	template <uint32_t Edge> bool BuildIconPngOf(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error)
 	{
 		return BuildIconPng(i_source, Edge, o_bytes, o_error);
 	}

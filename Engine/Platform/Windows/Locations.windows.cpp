@@ -17,8 +17,8 @@ namespace brenvik::Locations::Platform
 			const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
 			if (length == 0)
 			{
-				o_problem = "Windows failed to name the program's file: " +
-					Os::DescribeSystemError(Os::GetLastSystemError());
+				o_problem =
+					"Windows failed to name the program's file: " + Os::DescribeSystemError(Os::GetLastSystemError());
 				return {};
 			}
 			if (length < path.size())

@@ -102,7 +102,9 @@ namespace brenvik
 			EXPECT_EQ(Locations::SettingsFile(), test.settings);
 			EXPECT_EQ(Locations::LogFile(), test.log);
 			EXPECT_EQ(Locations::RecordsFolder(), test.records);
-			struct stat status{};
+			struct stat status
+			{
+			};
 			ASSERT_EQ(stat(Locations::ToPath(test.log).parent_path().c_str(), &status), 0) << test.log;
 			EXPECT_EQ(status.st_mode & 0777, 0700u) << "the log's folder is the user's alone";
 			EXPECT_FALSE(std::filesystem::exists(Locations::ToPath(test.settings).parent_path()))
@@ -121,9 +123,9 @@ namespace brenvik
 		EXPECT_EQ(std::filesystem::current_path(), executable.parent_path().parent_path());
 		EXPECT_EQ(Locations::FromStartingFolder("runs/a.replay"), In("/runs/a.replay"));
 		EXPECT_EQ(Locations::FromStartingFolder("/tmp/a.png"), "/tmp/a.png");
-		EXPECT_TRUE(log.HasLine("Locations: installed; data from \"" +
-			executable.parent_path().parent_path().string() + "\", settings from \"" + In("/home") +
-			"/.config/parvelle/settings.ini\", records in \"" + In("/home") + "/.local/share/parvelle\""));
+		EXPECT_TRUE(log.HasLine("Locations: installed; data from \"" + executable.parent_path().parent_path().string() +
+			"\", settings from \"" + In("/home") + "/.config/parvelle/settings.ini\", records in \"" + In("/home") +
+			"/.local/share/parvelle\""));
 	}
 
 	TEST_F(InstalledLocationsTest, WithoutAnyUserFolderTheFilesStayInTheStartingFolderAndSaySo)
@@ -134,6 +136,7 @@ namespace brenvik
 		EXPECT_EQ(Locations::LogFile(), In("/brenvik.log"));
 		EXPECT_EQ(Locations::SettingsFile(), In("/settings.ini"));
 		EXPECT_TRUE(log.HasLine("Locations: neither XDG_STATE_HOME nor HOME names an absolute folder; the "
-								"starting folder \"" + m_scratch.GetPath() + "\" serves instead"));
+								"starting folder \"" +
+			m_scratch.GetPath() + "\" serves instead"));
 	}
 }
