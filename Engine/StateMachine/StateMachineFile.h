@@ -37,6 +37,7 @@ namespace brenvik
 	};
 
 	inline constexpr uint8_t LargestParameterType = static_cast<uint8_t>(eParameterType::Trigger);
+	inline constexpr uint8_t LargestComparison = static_cast<uint8_t>(eComparison::IsSet);
 
 	// The type's name as a state machine source writes it ("float", "bool", "trigger"); "?" for another value.
 	constexpr const char* GetParameterTypeName(const eParameterType i_type)
@@ -49,7 +50,6 @@ namespace brenvik
 		}
 		return "?";
 	}
-	inline constexpr uint8_t LargestComparison = static_cast<uint8_t>(eComparison::IsSet);
 
 	struct sStateMachineFileHeader
 	{
