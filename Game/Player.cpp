@@ -1,6 +1,6 @@
 // The player: keys, movement, the ground probe, its state machine's parameters and callbacks,
-// and what its contacts mean. The instance's setters skip a parameter of another type, which
-// is the check the game relies on.
+// and what its contacts mean. Each parameter's type was checked when the state machines were
+// loaded, so every write here takes.
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>

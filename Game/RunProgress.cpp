@@ -70,8 +70,9 @@ namespace brenvik
 		m_hasReachedGoal = false;
 		++m_goalCount;
 		const float time = m_runTime;
-		// Strictly faster only: equalling the best is not a new one.
-		const bool isNewBest = m_bestTime <= 0.0f || m_bestTime > time;
+		// The first finished run sets the best whatever its time, 0 included; after it only a
+		// strictly faster run does.
+		const bool isNewBest = m_goalCount == 1 || m_bestTime > time;
 		if (isNewBest)
 		{
 			m_bestTime = time;

@@ -62,6 +62,13 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
+		// How many of each the level has; the level's tables are checked against these when built.
+		static constexpr size_t RoofPieceCount = 7;
+		static constexpr size_t CrumbleCount = 3;
+		static constexpr size_t CheckpointCount = 4;
+		static constexpr size_t DecorationCount = 14;
+		static constexpr size_t DecorationMeshCount = 4;
+
 	private:
 		friend class Testing::cParvelleProbe;
 
@@ -106,6 +113,9 @@ namespace brenvik
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
 		void HandleGoal();
 
+		// Calls i_visit with every record that has an entity and a collider, in the order of the
+		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
+		template <typename tVisit> void ForEachRecord(tVisit i_visit);
 		void ReleaseColliders();
 		void CleanUpStateMachines();
 		void ReleaseEntityResources();
@@ -167,21 +177,22 @@ namespace brenvik
 		uint8_t m_killzoneLayer = 0;
 		sCamera m_camera;
 		sPlayer m_player;
-		sLevelPiece m_roofPieces[7];
-		sCrumble m_crumbles[3];
+		sLevelPiece m_roofPieces[RoofPieceCount];
+		sCrumble m_crumbles[CrumbleCount];
 		sMover m_mover;
 		sGate m_gate;
-		sCheckpoint m_checkpoints[4];
+		sCheckpoint m_checkpoints[CheckpointCount];
 		sLevelPiece m_goal;
 		sLevelPiece m_killzone;
-		cEntity m_decorations[14];
-		cMesh* m_decorationMeshes[4] = {};
+		cEntity m_decorations[DecorationCount];
+		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
 		float m_runInput = 0.0f;
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;
 		bool m_wasRestartKeyDown = false;
 		float m_runTime = 0.0f;
 		bool m_isRunTimerRunning = false;
+		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.
 		float m_bestTime = 0.0f;
 		uint32_t m_goalCount = 0;
 		uint32_t m_fallCount = 0;

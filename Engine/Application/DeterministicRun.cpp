@@ -68,6 +68,41 @@ namespace brenvik::Application::DeterministicRun
 			return word;
 		}
 
+		// A word of the file as a message may show it: in double quotes, at most QuotedWordLength
+		// bytes of it, with every byte that is not printable ASCII (escape sequences, NUL) and the
+		// quote and backslash themselves escaped, so that a line stays short and says what it meant.
+		constexpr size_t QuotedWordLength = 40;
+
+		std::string QuoteWord(const std::string_view i_word)
+		{
+			std::string quoted = "\"";
+			for (const char character : i_word.substr(0, QuotedWordLength))
+			{
+				const unsigned char byte = static_cast<unsigned char>(character);
+				if (byte == '"' || byte == '\\')
+				{
+					quoted += '\\';
+					quoted += character;
+				}
+				else if (byte >= 0x20 && byte < 0x7F)
+				{
+					quoted += character;
+				}
+				else
+				{
+					char escaped[5];
+					std::snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
+					quoted += escaped;
+				}
+			}
+			quoted += '"';
+			if (i_word.size() > QuotedWordLength)
+			{
+				quoted += "... (" + std::to_string(i_word.size()) + " bytes)";
+			}
+			return quoted;
+		}
+
 		bool FindKey(const std::string_view i_name, uint8_t& io_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
@@ -120,7 +155,7 @@ namespace brenvik::Application::DeterministicRun
 			const auto [last, error] = std::from_chars(stepWord.data(), stepWord.data() + stepWord.size(), step);
 			if (error != std::errc() || last != stepWord.data() + stepWord.size() || step == 0)
 			{
-				o_problem = "a line must start with a step number of at least 1, not \"" + std::string(stepWord) + "\"";
+				o_problem = "a line must start with a step number of at least 1, not " + QuoteWord(stepWord);
 				return false;
 			}
 			// A run may end in the step its keys last changed (Escape pressed to quit), so the end
@@ -149,7 +184,7 @@ namespace brenvik::Application::DeterministicRun
 				}
 				if (!FindKey(word, downKeys))
 				{
-					o_problem = "there is no key \"" + std::string(word) + "\"";
+					o_problem = "there is no key " + QuoteWord(word);
 					return false;
 				}
 			}

@@ -6,9 +6,11 @@
 // pumps window events and draws frames until the main window is gone, then StopFramework
 // releases everything in reverse. Game timing comes from steps, not the wall clock.
 //
-// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window slots run on the
-// main thread; slots 2 to 7 (GetSimulationStepPeriod to SubmitRenderData) run only on the
-// application-loop thread.
+// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window's functions
+// (GetDesiredResolution, GetWindowTitle, GetWindowClassLabel and the two icon functions) run on
+// the main thread; GetSimulationStepPeriod, ReactToInput, AdvanceByFrameTime,
+// ApplyInputAfterSteps, StepSimulation and SubmitRenderData run only on the application-loop
+// thread.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -36,7 +38,7 @@ namespace brenvik::Application
 
 		virtual ~iApplication() = 0;
 
-		// Slots 1 and 10 to 13 are asked while the main window is made.
+		// Asked while the main window is made, as are GetWindowTitle, GetWindowClassLabel and the icons.
 		virtual void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const;
 		virtual float GetSimulationStepPeriod() const;
 		virtual void ReactToInput() {}
