@@ -30,7 +30,8 @@ namespace brenvik::Application::DisplayWatch
 
 		int OnError(Display* const i_display, XErrorEvent* const i_error)
 		{
-			if (i_error->resourceid == s_watchedWindow && s_watchedWindow != 0)
+			const bool isGone = i_error->error_code == BadWindow || i_error->error_code == BadDrawable;
+			if (isGone && s_watchedWindow != 0 && i_error->resourceid == s_watchedWindow)
 			{
 				s_isWindowLost = true;
 				return 0;
