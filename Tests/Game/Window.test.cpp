@@ -197,7 +197,7 @@ namespace brenvik
 			ASSERT_NE(window, 0u);
 			ASSERT_TRUE(WaitUntilDrawing(window));
 			ASSERT_TRUE((s_display->*c.act)(window));
-			ASSERT_EQ(WaitForExit(30.0), c.exitCode) << c.line;
+			ASSERT_EQ(WaitForExit(30.0), c.exitCode) << c.line << "\n" << m_directory.ReadFile("brenvik.log");
 			const std::string log = m_directory.ReadFile("brenvik.log");
 			EXPECT_NE(log.find(std::string("\n") + c.line + "\n"), std::string::npos) << log;
 			EXPECT_EQ(log.find("Not every"), std::string::npos) << log;

@@ -29,10 +29,12 @@ namespace brenvik::Application::DisplayWatch
 	void WatchWindow(SDL_Window* i_window);
 	// What was lost since the last call; Display wins over Window.
 	eLoss TakeLoss();
-	// Whether the connection broke: then SDL must not close its connections, because closing
-	// the second one it keeps to the same server would meet the break again, and Xlib's
-	// default handling would end the process from inside the close.
-	bool IsDisplayLost();
+	// Whether the window or its connection was lost. SDL must then make no more calls on the
+	// window nor close its video subsystem: hiding the window (which destroying it and closing
+	// the subsystem do first) can wait for ever for the server's answer, and closing the second
+	// connection SDL keeps to a server that is gone would meet the break again, which Xlib's
+	// default handling ends with exit().
+	bool IsWindowGone();
 	// Gives the handlers back before SDL closes its connection.
 	void End();
 }

@@ -161,9 +161,9 @@ namespace brenvik::Application::DisplayWatch
 		return eLoss::Nothing;
 	}
 
-	bool IsDisplayLost()
+	bool IsWindowGone()
 	{
-		return s_isDisplayLost;
+		return s_isDisplayLost || s_isWindowLost;
 	}
 
 	void End()

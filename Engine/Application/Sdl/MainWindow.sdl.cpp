@@ -53,13 +53,31 @@ namespace brenvik::Application
 			s_quitExitCode = i_exitCode;
 		}
 
+		// A window that is gone, or whose display is, is only forgotten (DisplayWatch.h says why);
+		// the process ends soon after.
 		void ReleaseRetiredWindow()
 		{
-			if (s_retiredWindow)
+			if (s_retiredWindow && !DisplayWatch::IsWindowGone())
 			{
 				SDL_DestroyWindow(s_retiredWindow);
-				s_retiredWindow = nullptr;
 			}
+			s_retiredWindow = nullptr;
+		}
+
+		// The quit of a destroyed window, without a call on it; a lost display's carries 1.
+		void ForgetLiveWindow(const bool i_isDisplayLost)
+		{
+			if (!s_liveWindow)
+			{
+				return;
+			}
+			auto* const application = static_cast<iApplication*>(SDL_GetWindowData(s_liveWindow, ApplicationDataName));
+			s_liveWindow = nullptr;
+			if (application)
+			{
+				sMainWindowAccess::SetWindow(*application, nullptr);
+			}
+			PostQuit(i_isDisplayLost ? 1 : (application ? sMainWindowAccess::GetExitCode(*application) : 0));
 		}
 
 		bool TranslateKey(const SDL_Scancode i_scancode, Keyboard::eKey& o_key)
@@ -109,12 +127,11 @@ namespace brenvik::Application
 			{
 			case DisplayWatch::eLoss::Display:
 				Log::WriteError("SDL lost the connection to the display, so the program ends");
-				DestroyLiveWindow();
-				PostQuit(1);
+				ForgetLiveWindow(true);
 				return true;
 			case DisplayWatch::eLoss::Window:
 				Log::Write("The main window was destroyed from outside the program, which ends as when it is closed");
-				DestroyLiveWindow();
+				ForgetLiveWindow(false);
 				return true;
 			case DisplayWatch::eLoss::Nothing: break;
 			}
@@ -190,7 +207,7 @@ namespace brenvik::Application
 		ReleaseRetiredWindow();
 		DisplayWatch::End();
 		s_closeRequestEventType = static_cast<Uint32>(-1);
-		if (DisplayWatch::IsDisplayLost())
+		if (DisplayWatch::IsWindowGone())
 		{
 			// The process ends next; SDL's video state goes with it.
 			return Outcomes::Success;
