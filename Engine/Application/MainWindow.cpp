@@ -42,7 +42,9 @@ namespace brenvik::Application
 
 		tWindowHandle window = nullptr;
 		const auto build = [&]
-		{ return BuildMainWindow(m_instance, GetWindowTitle(), m_windowClassAtom, width, height, *this, window); };
+		{
+			return BuildMainWindow(m_instance, GetWindowTitle(), m_windowClassAtom, width, height, *this, window);
+		};
 		cOutcome built = build();
 		// Nor does a size the system cannot make a window of (the settings allow up to 65535).
 		if (!built && (width != defaultWidth || height != defaultHeight))

@@ -1,12 +1,13 @@
 #include "SystemFailure.h"
 
+#include "cWaitableEvent.h"
 #include "Log.h"
 #include "Os.h"
-#include "cWaitableEvent.h"
 
 namespace brenvik::Sync
 {
-	void WriteSystemFailure(const char* const i_attempt, const uint32_t i_systemError, const char* const i_unknownReason)
+	void WriteSystemFailure(
+		const char* const i_attempt, const uint32_t i_systemError, const char* const i_unknownReason)
 	{
 		if (i_systemError == 0)
 		{

@@ -311,8 +311,8 @@ namespace brenvik
 	{
 		cLineWritingApplication application;
 		RunLoopWithEagerRenderer(application, 2, {0, 1000, 2000});
-		EXPECT_NE(application.m_fileInSecondPass.find(std::string(cLineWritingApplication::Line) + "\n"),
-			std::string::npos)
+		EXPECT_NE(
+			application.m_fileInSecondPass.find(std::string(cLineWritingApplication::Line) + "\n"), std::string::npos)
 			<< application.m_fileInSecondPass;
 	}
 }

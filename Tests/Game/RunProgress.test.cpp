@@ -292,8 +292,9 @@ namespace brenvik
 		Touch(m_probe.Goal().collider);
 		Step({});
 		const std::string file = m_directory.ReadFile(Log::FileName);
-		EXPECT_TRUE(file.ends_with("Parvelle: run 1 reached the goal in 12.00 s with 0 falls (best time of this session: "
-								   "12.00 s, a new best)\n"))
+		EXPECT_TRUE(
+			file.ends_with("Parvelle: run 1 reached the goal in 12.00 s with 0 falls (best time of this session: "
+						   "12.00 s, a new best)\n"))
 			<< file;
 	}
 }

@@ -32,8 +32,7 @@ namespace brenvik::Application::DisplayWatch
 			int (*sync)(Display*, Bool) = nullptr;
 		};
 
-		template <typename tFunction>
-		bool Find(void* const i_library, const char* const i_name, tFunction& o_function)
+		template <typename tFunction> bool Find(void* const i_library, const char* const i_name, tFunction& o_function)
 		{
 			o_function = reinterpret_cast<tFunction>(dlsym(i_library, i_name));
 			return o_function != nullptr;
@@ -49,7 +48,8 @@ namespace brenvik::Application::DisplayWatch
 			if (!isFound)
 			{
 				const char* const reason = dlerror();
-				Log::WriteError("SDL's X11 driver runs, but its Xlib could not be found, so X errors end the program: %s",
+				Log::WriteError(
+					"SDL's X11 driver runs, but its Xlib could not be found, so X errors end the program: %s",
 					reason ? reason : "no reason given");
 				return false;
 			}
