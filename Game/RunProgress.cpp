@@ -80,6 +80,8 @@ namespace brenvik
 		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		// A finished run is what a player least wants to lose to a crash.
+		Log::Flush();
 		RestartRun();
 	}
 }

@@ -10,6 +10,8 @@
 #include <Platform/Os.h>
 #include <Platform/UserMessage.h>
 
+#include <cstdlib>
+
 namespace brenvik::Application
 {
 	namespace
@@ -122,8 +124,17 @@ namespace brenvik::Application
 			}
 			MergeOutcome(result, step);
 		}
-		MergeOutcome(result, CleanUp());
-		Renderer::Stop();
+		if (m_applicationLoopThread.IsHoldingThread())
+		{
+			Log::WriteError("The application's clean-up and the renderer's release are skipped, since the application "
+							"loop thread may still be using what they would free; the process ends after the rest of "
+							"the clean-up");
+		}
+		else
+		{
+			MergeOutcome(result, CleanUp());
+			Renderer::Stop();
+		}
 		UserMessage::s_ownerWindow = nullptr;
 		MergeOutcome(result, CloseMainWindow());
 		Log::Close();
@@ -160,6 +171,12 @@ namespace brenvik::Application
 			RunMessagePump(0, exitCode);
 		}
 		io_application.StopFramework();
+		if (io_application.m_applicationLoopThread.IsHoldingThread())
+		{
+			// Nor may the process's own ending free it: static destruction would close the events
+			// and the log stream under the running thread.
+			std::_Exit(exitCode);
+		}
 		FinishRunOptions(i_options);
 		return exitCode;
 	}

@@ -65,7 +65,8 @@ namespace brenvik::Application
 
 		// Stops at the first failing step and returns its outcome.
 		cOutcome StartFramework(const sStartupArguments& i_arguments);
-		// Runs every step, also after a failed start-up; returns the first failure.
+		// Runs every step, also after a failed start-up; returns the first failure. A loop thread
+		// that has not ended in time keeps CleanUp and the renderer's release from running.
 		cOutcome StopFramework();
 
 		// The body of the application-loop thread; io_application is the iApplication.
@@ -101,7 +102,8 @@ namespace brenvik::Application
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's
 	// exit code: the one the main window was destroyed with, 1 after a failed start-up, or 2
-	// when the options cannot be met (a replay that cannot be read).
+	// when the options cannot be met (a replay that cannot be read). A loop thread that did not
+	// end in time makes it end the process with that code instead of returning.
 	int RunApplication(
 		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options);
 	// Without options: exactly the program as a user starts it.

@@ -2,6 +2,7 @@
 
 #include "BoundedFormat.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,9 @@ namespace
 	// process, static destruction included. Every public function takes it once; the internal
 	// functions below expect it held, which is how the opening lines nest.
 	std::mutex s_mutex;
+	// Set by every line put into the stream, cleared by Flush: read without the lock, so that a
+	// Flush with nothing to do costs no more than this read.
+	std::atomic<bool> s_hasUnflushedLines = false;
 	Log::tLineSink s_lineSink = nullptr;
 	void* s_lineSinkUserData = nullptr;
 
@@ -58,6 +62,7 @@ namespace
 			s_lineSink(i_line, s_lineSinkUserData);
 		}
 		Stream() << i_line << '\n';
+		s_hasUnflushedLines.store(true, std::memory_order_relaxed);
 		return Outcomes::Success;
 	}
 
@@ -184,6 +189,20 @@ namespace brenvik::Log
 			Stream().flush();
 		}
 		return outcome;
+	}
+
+	void Flush()
+	{
+		if (!s_hasUnflushedLines.load(std::memory_order_relaxed))
+		{
+			return;
+		}
+		const std::lock_guard lock(s_mutex);
+		s_hasUnflushedLines.store(false, std::memory_order_relaxed);
+		if (!s_hasBeenDestroyed)
+		{
+			Stream().flush();
+		}
 	}
 
 	cOutcome EnsureOpen()

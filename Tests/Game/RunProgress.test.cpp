@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include <Collision/cCollider.h>
+#include <Platform/Log.h>
 #include <Support/cLogCapture.h>
 
 #include <string>
@@ -316,5 +317,20 @@ namespace brenvik
 			std::vector<std::string>{"Parvelle: run 1 reached the goal in 30.00 s with 1 falls (best time of this "
 									 "session: 30.00 s, a new best)"});
 		EXPECT_EQ(m_probe.FallCount(), 0u);
+	}
+}
+
+namespace brenvik
+{
+	TEST_F(RunProgressTest, TheGoalLineIsInTheLogFileAsSoonAsItIsWritten)
+	{
+		m_probe.RunTime() = 12.0f;
+		Touch(m_probe.Goal().collider);
+		Step({});
+		const std::string file = m_directory.ReadFile(Log::FileName);
+		EXPECT_TRUE(
+			file.ends_with("Parvelle: run 1 reached the goal in 12.00 s with 0 falls (best time of this session: "
+						   "12.00 s, a new best)\n"))
+			<< file;
 	}
 }
