@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Keyboard.h"
 
+#include <Platform/AtomicFile.h>
 #include <Platform/Os.h>
 
 #include <array>
@@ -264,19 +265,14 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return true;
 		}
-		FILE* const file = std::fopen(s_recordingPath.c_str(), "wb");
 		const std::string text = FormatRecording();
-		const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-		if (file && std::fclose(file) != 0)
+		std::string problem;
+		if (AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &problem).Failed())
 		{
-			o_problem = "could not finish writing the recording " + s_recordingPath;
+			o_problem = "could not write the recording " + s_recordingPath + ": " + problem;
 			return false;
 		}
-		if (!written)
-		{
-			o_problem = "could not write the recording " + s_recordingPath;
-		}
-		return written;
+		return true;
 	}
 
 	void BeginLoop(const float i_stepPeriod)

@@ -35,6 +35,7 @@ namespace
 	std::mutex s_mutex;
 	Log::tLineSink s_lineSink = nullptr;
 	void* s_lineSinkUserData = nullptr;
+	bool s_isKeptOutOfFile = false;
 
 	// Constructed before and destroyed after every other static object of the program.
 	struct sStreamHolder
@@ -57,7 +58,10 @@ namespace
 		{
 			s_lineSink(i_line, s_lineSinkUserData);
 		}
-		Stream() << i_line << '\n';
+		if (!s_isKeptOutOfFile)
+		{
+			Stream() << i_line << '\n';
+		}
 		return Outcomes::Success;
 	}
 
@@ -86,6 +90,10 @@ namespace
 
 	cOutcome EnsureOpenLocked()
 	{
+		if (s_isKeptOutOfFile)
+		{
+			return Outcomes::Success;
+		}
 		if (Log::s_hasBeenDestroyed)
 		{
 			new (s_streamStorage) std::ofstream();
@@ -203,5 +211,11 @@ namespace brenvik::Log
 		const std::lock_guard lock(s_mutex);
 		s_lineSink = i_sink;
 		s_lineSinkUserData = io_userData;
+	}
+
+	void KeepOutOfFile()
+	{
+		const std::lock_guard lock(s_mutex);
+		s_isKeptOutOfFile = true;
 	}
 }
