@@ -266,13 +266,7 @@ namespace brenvik::Application::DeterministicRun
 			return true;
 		}
 		const std::string text = FormatRecording();
-		std::string problem;
-		if (AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &problem).Failed())
-		{
-			o_problem = "could not write the recording " + s_recordingPath + ": " + problem;
-			return false;
-		}
-		return true;
+		return AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &o_problem).Succeeded();
 	}
 
 	void BeginLoop(const float i_stepPeriod)

@@ -110,7 +110,7 @@ namespace brenvik::Application
 		if (i_options.recordPath && !DeterministicRun::WriteRecording(problem))
 		{
 			// The log has closed by now; this reopens it for the one line.
-			Log::WriteError("Failed to write the recording: %s", problem.c_str());
+			Log::WriteError("The recording wasn't written: %s", problem.c_str());
 			std::fprintf(stderr, "%s\n", problem.c_str());
 		}
 	}

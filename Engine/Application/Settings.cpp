@@ -191,7 +191,8 @@ namespace brenvik::Settings
 		// Lua's loader would wait for ever on a FIFO for a writer to come.
 		if (!Os::IsRegularFile(FileName))
 		{
-			Log::Write("The user settings file \"%s\" is not a regular file. Using default settings instead.", FileName);
+			Log::Write(
+				"The user settings file \"%s\" is not a regular file. Using default settings instead.", FileName);
 			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))

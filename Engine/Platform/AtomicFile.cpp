@@ -16,8 +16,8 @@ namespace
 
 namespace brenvik::AtomicFile
 {
-	cOutcome Write(const char* const i_path, const void* const i_bytes, const size_t i_size,
-		std::string* const o_errorMessage)
+	cOutcome Write(
+		const char* const i_path, const void* const i_bytes, const size_t i_size, std::string* const o_errorMessage)
 	{
 		if (!i_path || i_path[0] == '\0')
 		{
@@ -44,8 +44,8 @@ namespace brenvik::AtomicFile
 			// makes it safe even when a name is guessed or left over.
 			const unsigned count = s_temporaryCount.fetch_add(1, std::memory_order_relaxed);
 			return std::string(path.substr(0, nameStart)) + "." + std::string(name) + "." +
-				std::to_string(CurrentProcessNumber()) + "-" + std::to_string(count) + "-" +
-				std::to_string(i_attempt) + ".tmp";
+				std::to_string(CurrentProcessNumber()) + "-" + std::to_string(count) + "-" + std::to_string(i_attempt) +
+				".tmp";
 		}
 
 		cOutcome DescribeNotRegular(const char* const i_path, std::string* const o_errorMessage)

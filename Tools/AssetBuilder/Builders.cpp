@@ -80,8 +80,9 @@ namespace brenvik::Assets
 		}
 		if (bytes.HasNonFinite())
 		{
-			o_error = i_sourcePath + ": a number the asset holds is not finite (a value computed from the source is "
-									 "beyond the range of a 32-bit float)";
+			o_error = i_sourcePath +
+				": a number the asset holds is not finite (a value computed from the source is "
+				"beyond the range of a 32-bit float)";
 			return false;
 		}
 		const std::filesystem::path output(i_outputPath);

@@ -25,7 +25,8 @@ namespace
 		const int i_error, std::string* const o_errorMessage)
 	{
 		const std::string detail = std::string(" for ") + Quoted(i_target);
-		Describe(o_errorMessage, SystemFailureText(i_attempt, i_path.c_str(), detail.c_str(), static_cast<uint32_t>(i_error)));
+		Describe(o_errorMessage,
+			SystemFailureText(i_attempt, i_path.c_str(), detail.c_str(), static_cast<uint32_t>(i_error)));
 		return Outcomes::Failure;
 	}
 
@@ -43,7 +44,8 @@ namespace
 				return Outcomes::Success;
 			}
 			Describe(o_errorMessage,
-				SystemFailureText("get the status of the file", i_path, " to replace it", static_cast<uint32_t>(error)));
+				SystemFailureText(
+					"get the status of the file", i_path, " to replace it", static_cast<uint32_t>(error)));
 			return Outcomes::Failure;
 		}
 		if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
@@ -60,8 +62,8 @@ namespace
 		for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt)
 		{
 			o_temporaryPath = AtomicFile::Platform::MakeTemporaryPath(i_path, attempt);
-			const int file = open(o_temporaryPath.c_str(),
-				O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, NewFileMode);
+			const int file = open(
+				o_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, NewFileMode);
 			if (file >= 0)
 			{
 				return file;
@@ -92,7 +94,8 @@ namespace
 				{
 					continue;
 				}
-				return DescribeSystemFailure("write the temporary file", i_temporaryPath, i_path, error, o_errorMessage);
+				return DescribeSystemFailure(
+					"write the temporary file", i_temporaryPath, i_path, error, o_errorMessage);
 			}
 			writtenCount += static_cast<size_t>(count);
 		}

@@ -28,11 +28,12 @@ namespace
 
 	// Opened without following a reparse point, so that a link is judged as itself. A device
 	// (NUL, COM1), a pipe or a directory is refused; nothing at the path is fine.
-	cOutcome CheckReplaceable(const char* const i_path, const std::u16string& i_widePath, std::string* const o_errorMessage)
+	cOutcome CheckReplaceable(
+		const char* const i_path, const std::u16string& i_widePath, std::string* const o_errorMessage)
 	{
-		const HANDLE file = CreateFileW(Windows::AsWide(i_widePath), 0,
-			FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-			FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+		const HANDLE file =
+			CreateFileW(Windows::AsWide(i_widePath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+				OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 		if (file == INVALID_HANDLE_VALUE)
 		{
 			const DWORD error = GetLastError();
@@ -44,8 +45,7 @@ namespace
 			return Outcomes::Failure;
 		}
 		BY_HANDLE_FILE_INFORMATION information{};
-		const bool isRegular = GetFileType(file) == FILE_TYPE_DISK &&
-			GetFileInformationByHandle(file, &information) &&
+		const bool isRegular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
 			(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 		CloseHandle(file);
 		return isRegular ? Outcomes::Success : AtomicFile::Platform::DescribeNotRegular(i_path, o_errorMessage);
@@ -72,8 +72,7 @@ namespace
 				return INVALID_HANDLE_VALUE;
 			}
 		}
-		DescribeSystemFailure(
-			"create the temporary file", o_temporaryPath, i_path, ERROR_FILE_EXISTS, o_errorMessage);
+		DescribeSystemFailure("create the temporary file", o_temporaryPath, i_path, ERROR_FILE_EXISTS, o_errorMessage);
 		return INVALID_HANDLE_VALUE;
 	}
 

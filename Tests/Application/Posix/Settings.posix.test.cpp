@@ -25,8 +25,9 @@ namespace brenvik
 		uint16_t width = 960;
 		EXPECT_EQ(Settings::GetResolutionWidth(width), Outcomes::InvalidFile);
 		EXPECT_EQ(width, 960);
-		EXPECT_EQ(capture.GetLines(), std::vector<std::string>{"The user settings file \"settings.ini\" is not a "
-															   "regular file. Using default settings instead."});
+		EXPECT_EQ(capture.GetLines(),
+			std::vector<std::string>{"The user settings file \"settings.ini\" is not a "
+									 "regular file. Using default settings instead."});
 		Log::Close();
 		Settings::ResetForTesting();
 	}

@@ -2,8 +2,8 @@
 // and a disk that is full.
 #include <Platform/AtomicFile.h>
 
-#include <Support/Posix/cFullDisk.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/Posix/cFullDisk.h>
 
 #include <gtest/gtest.h>
 

@@ -26,8 +26,8 @@ namespace brenvik::Testing
 		std::filesystem::create_directories(m_path, error);
 		if (mount("brenvik-full-disk", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, MountOptions) != 0)
 		{
-			ADD_FAILURE() << "a tmpfs could not be mounted on " << m_path << " (the test needs root): "
-						  << std::strerror(errno);
+			ADD_FAILURE() << "a tmpfs could not be mounted on " << m_path
+						  << " (the test needs root): " << std::strerror(errno);
 			return;
 		}
 		m_isMounted = true;
