@@ -37,7 +37,8 @@ namespace
 		if (file == INVALID_HANDLE_VALUE)
 		{
 			const DWORD error = GetLastError();
-			if (error == ERROR_FILE_NOT_FOUND)
+			// A missing folder is left for the temporary file's creation to report.
+			if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
 			{
 				return Outcomes::Success;
 			}
