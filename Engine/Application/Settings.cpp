@@ -191,7 +191,7 @@ namespace brenvik::Settings
 		// Lua's loader would wait for ever on a FIFO for a writer to come.
 		if (!Os::IsRegularFile(FileName))
 		{
-			Log::Write(
+			Log::WriteError(
 				"The user settings file \"%s\" is not a regular file. Using default settings instead.", FileName);
 			return Outcomes::InvalidFile;
 		}
