@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Keyboard.h"
 
+#include <Platform/AtomicFile.h>
 #include <Platform/Os.h>
 
 #include <array>
@@ -299,19 +300,8 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return true;
 		}
-		FILE* const file = std::fopen(s_recordingPath.c_str(), "wb");
 		const std::string text = FormatRecording();
-		const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-		if (file && std::fclose(file) != 0)
-		{
-			o_problem = "could not finish writing the recording " + s_recordingPath;
-			return false;
-		}
-		if (!written)
-		{
-			o_problem = "could not write the recording " + s_recordingPath;
-		}
-		return written;
+		return AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &o_problem).Succeeded();
 	}
 
 	void BeginLoop(const float i_stepPeriod)

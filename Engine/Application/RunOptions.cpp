@@ -3,6 +3,7 @@
 #include "DeterministicRun.h"
 
 #include <Graphics/Renderer.h>
+#include <Platform/Log.h>
 #include <Platform/UserMessage.h>
 
 #include <charconv>
@@ -108,6 +109,8 @@ namespace brenvik::Application
 		std::string problem;
 		if (i_options.recordPath && !DeterministicRun::WriteRecording(problem))
 		{
+			// The log has closed by now; this reopens it for the one line.
+			Log::WriteError("The recording wasn't written: %s", problem.c_str());
 			std::fprintf(stderr, "%s\n", problem.c_str());
 		}
 	}

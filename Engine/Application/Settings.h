@@ -2,9 +2,11 @@
 // replace the main window's resolution.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
-// table as its globals; only "resolutionWidth" and "resolutionHeight" are read from it. Every
-// problem is logged and leaves the application's own value in place; none stops start-up. The
-// file is never read again in the run, even when it appears or changes later.
+// table as its globals, within limits of instructions, memory and processor time (LuaLimits);
+// only "resolutionWidth" and "resolutionHeight" are read from it. A path that is not a regular
+// file is not run. Every problem is logged and leaves the application's own value in place;
+// none stops start-up. The file is never read again in the run, even when it appears or
+// changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once

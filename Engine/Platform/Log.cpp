@@ -39,6 +39,7 @@ namespace
 	std::atomic<bool> s_hasUnflushedLines = false;
 	Log::tLineSink s_lineSink = nullptr;
 	void* s_lineSinkUserData = nullptr;
+	bool s_isKeptOutOfFile = false;
 
 	// Constructed before and destroyed after every other static object of the program.
 	struct sStreamHolder
@@ -61,8 +62,11 @@ namespace
 		{
 			s_lineSink(i_line, s_lineSinkUserData);
 		}
-		Stream() << i_line << '\n';
-		s_hasUnflushedLines.store(true, std::memory_order_relaxed);
+		if (!s_isKeptOutOfFile)
+		{
+			Stream() << i_line << '\n';
+			s_hasUnflushedLines.store(true, std::memory_order_relaxed);
+		}
 		return Outcomes::Success;
 	}
 
@@ -91,6 +95,10 @@ namespace
 
 	cOutcome EnsureOpenLocked()
 	{
+		if (s_isKeptOutOfFile)
+		{
+			return Outcomes::Success;
+		}
 		if (Log::s_hasBeenDestroyed)
 		{
 			new (s_streamStorage) std::ofstream();
@@ -222,5 +230,11 @@ namespace brenvik::Log
 		const std::lock_guard lock(s_mutex);
 		s_lineSink = i_sink;
 		s_lineSinkUserData = io_userData;
+	}
+
+	void KeepOutOfFile()
+	{
+		const std::lock_guard lock(s_mutex);
+		s_isKeptOutOfFile = true;
 	}
 }

@@ -41,4 +41,9 @@ namespace brenvik::Log
 	// with it. Null removes it.
 	using tLineSink = void (*)(const char* i_line, void* io_userData);
 	void SetLineSink(tLineSink i_sink, void* io_userData);
+
+	// From now on lines reach only the sink and the file is never opened: a tool, whose user
+	// reads the terminal, must not replace the game's log of the folder it runs in. For the
+	// first line of main, before anything is logged.
+	void KeepOutOfFile();
 }

@@ -48,6 +48,9 @@ namespace brenvik
 				// Where the search for the file converts its name (Windows), memory can run out there too.
 				{{"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."},
 					Outcomes::FileNotFound},
+				// And where the check of what the file is converts it again.
+				{{"The user settings file \"settings.ini\" is not a regular file. Using default settings instead."},
+					Outcomes::InvalidFile},
 			};
 		}
 	}

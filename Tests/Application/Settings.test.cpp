@@ -3,7 +3,6 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
-#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -134,9 +133,7 @@ namespace brenvik
 				{"Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"a directory", eSettingsFile::Directory, "",
-				{std::string(
-					 "Error opening or reading the user settings file \"settings.ini\" even though it exists: ") +
-					Testing::LuaTextForADirectory},
+				{"The user settings file \"settings.ini\" is not a regular file. Using default settings instead."},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"precompiled", eSettingsFile::Written, precompiledValid, {binaryRefused}, Outcomes::InvalidFile,
 				Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
@@ -160,6 +157,13 @@ namespace brenvik
 			{"a string that doubles", eSettingsFile::Written, "local s = 'x'\nwhile true do s = s .. s end\n",
 				{"Error processing the user settings file \"settings.ini\": not enough memory"}, Outcomes::OutOfMemory,
 				Outcomes::OutOfMemory, DefaultWidth, Outcomes::OutOfMemory, DefaultHeight},
+			// Comparing two 8 MiB strings is one instruction: these few would stall start-up for minutes.
+			{"slow instructions", eSettingsFile::Written,
+				"local a, b = 'x', 'x'\nfor i = 1, 23 do a = a .. a; b = b .. b end\n"
+				"for i = 1, 100000 do local same = a == b end\n",
+				{"Error in the user settings file \"settings.ini\": settings.ini:3: the chunk ran for more than 1.0 s "
+				 "of processor time"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 		};
 		for (const sCase& c : cases)
 		{

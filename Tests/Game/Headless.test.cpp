@@ -2,6 +2,7 @@
 #include "cGameDirectory.h"
 
 #include <Support/cScratchDirectory.h>
+#include <Support/Posix/cFullDisk.h>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +130,48 @@ namespace brenvik
 		EXPECT_FALSE(screenshots[0].empty());
 		EXPECT_EQ(screenshots[0], screenshots[1]);
 		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
+	}
+
+	// libpng removed what stood at a screenshot's path when its write failed, a device node
+	// included, and the recording was truncated to a fragment: now each keeps what was there and
+	// says so in the log, and the run's exit code stays that of the run.
+	TEST(Headless, AScreenshotOrRecordingThatCannotBeWrittenKeepsWhatStoodAtItsPath)
+	{
+		const Testing::cGameDirectory directory;
+		const Testing::cFullDisk disk(directory.GetPath() + "/full");
+		const std::string oldPicture = "an older picture";
+		const std::string oldReplay = "parvelle-replay 1\n5 Right\n9 end\n";
+		disk.WriteFile("shot.png", oldPicture);
+		disk.WriteFile("run.replay", oldReplay);
+		disk.Fill();
+		ASSERT_EQ(mknod("device", S_IFCHR | 0600, makedev(1, 3)), 0) << "the test needs root";
+		ASSERT_EQ(mkfifo("fifo", 0600), 0);
+		struct sCase
+		{
+			const char* screenshot;
+			const char* recording;
+			const char* problem;
+		};
+		for (const sCase& c : {sCase{"full/shot.png", "full/run.replay", "No space left on device"},
+				 sCase{"device", "fifo", "it is not a regular file"}})
+		{
+			SCOPED_TRACE(c.screenshot);
+			const std::string arguments =
+				std::string("--headless --frames 3 --screenshot ") + c.screenshot + " --record " + c.recording;
+			EXPECT_EQ(RunWithoutDisplay(arguments.c_str()), 0) << directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			for (const std::string what : {"\nFailed to write the screenshot ", "\nThe recording wasn't written: "})
+			{
+				const size_t line = log.find(what);
+				ASSERT_NE(line, std::string::npos) << log;
+				EXPECT_NE(log.substr(line, log.find('\n', line + 1) - line).find(c.problem), std::string::npos) << log;
+			}
+		}
+		EXPECT_EQ(directory.ReadFile("full/shot.png"), oldPicture);
+		EXPECT_EQ(directory.ReadFile("full/run.replay"), oldReplay);
+		EXPECT_EQ(disk.ListNames(), (std::vector<std::string>{"filler", "run.replay", "shot.png"}));
+		EXPECT_TRUE(std::filesystem::is_character_file("device"));
+		EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
 	}
 
 	TEST(Headless, AReplayThatCannotBeReadIsRefusedBeforeAnythingStarts)
