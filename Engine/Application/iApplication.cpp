@@ -3,7 +3,9 @@
 #include "Clock.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
+#include "Settings.h"
 
+#include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
@@ -33,6 +35,15 @@ namespace brenvik::Application
 			Clock::s_ticksPerSecond = ticksPerSecond;
 			Log::Write("Initialized time");
 			return Outcomes::Success;
+		}
+
+		// Sound is never essential: whatever the settings or the device, start-up goes on.
+		void StartAudio()
+		{
+			float volume = Audio::DefaultVolume;
+			Settings::GetVolume(volume);
+			Audio::SetVolume(volume);
+			Audio::Start();
 		}
 
 		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
@@ -92,6 +103,7 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
+		StartAudio();
 		if (const cOutcome outcome = Initialize(); !outcome)
 		{
 			return outcome;
@@ -123,6 +135,7 @@ namespace brenvik::Application
 			MergeOutcome(result, step);
 		}
 		MergeOutcome(result, CleanUp());
+		Audio::Stop();
 		Renderer::Stop();
 		UserMessage::s_ownerWindow = nullptr;
 		MergeOutcome(result, CloseMainWindow());

@@ -4,6 +4,7 @@
 #include "BuildIcon.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
+#include "BuildSound.h"
 #include "BuildStateMachine.h"
 
 #include <cstdio>
@@ -45,6 +46,7 @@ namespace brenvik::Assets
 			{"icon", &BuildIcon},
 			{"mesh", &BuildMesh},
 			{"replay", nullptr, &BuildReplay},
+			{"sound", &BuildSound},
 			{"statemachine", &BuildStateMachine},
 		};
 		return builders;
