@@ -149,4 +149,9 @@ namespace brenvik::Audio
 	{
 		return !s_isDeviceOpen && s_queue.Pop(o_sound);
 	}
+
+	bool AreRequestsWaitingForTesting()
+	{
+		return !s_queue.IsEmpty();
+	}
 }

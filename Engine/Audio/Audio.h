@@ -44,4 +44,6 @@ namespace brenvik::Audio
 	void AcceptRequestsForTesting(bool i_isAccepting);
 	// For tests only, without a device: the oldest request waiting, as the mixer would take it.
 	bool TakeRequestForTesting(tSoundId& o_sound);
+	// For tests only: whether requests wait that the mixer has not taken yet.
+	bool AreRequestsWaitingForTesting();
 }
