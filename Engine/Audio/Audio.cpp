@@ -1,10 +1,10 @@
 #include "Audio.h"
 
 #include "AudioDevice.h"
-#include "WaveFile.h"
 #include "cMixer.h"
 #include "cPlayQueue.h"
 #include "sSound.h"
+#include "WaveFile.h"
 
 #include <Platform/Log.h>
 
@@ -34,7 +34,8 @@ namespace brenvik::Audio
 
 		void MixForDevice(int16_t* const o_samples, const uint32_t i_count)
 		{
-			const float gain = s_isMuted.load(std::memory_order_relaxed) ? 0.0f : s_volume.load(std::memory_order_relaxed);
+			const float gain =
+				s_isMuted.load(std::memory_order_relaxed) ? 0.0f : s_volume.load(std::memory_order_relaxed);
 			s_mixer.Mix(o_samples, i_count, gain);
 		}
 

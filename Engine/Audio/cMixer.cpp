@@ -34,8 +34,8 @@ namespace brenvik::Audio
 
 	size_t cMixer::GetActiveVoiceCount() const
 	{
-		return static_cast<size_t>(
-			std::count_if(std::begin(m_voices), std::end(m_voices), [](const sVoice& i_voice) { return i_voice.sound; }));
+		return static_cast<size_t>(std::count_if(
+			std::begin(m_voices), std::end(m_voices), [](const sVoice& i_voice) { return i_voice.sound; }));
 	}
 
 	void cMixer::StopAll()

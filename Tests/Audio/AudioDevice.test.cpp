@@ -4,9 +4,9 @@
 #include <Audio/Audio.h>
 #include <Platform/Log.h>
 
-#include <Support/WaveTestFiles.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/WaveTestFiles.h>
 
 #include <gtest/gtest.h>
 

@@ -28,15 +28,15 @@ namespace brenvik
 			}
 			int16_t* samples = nullptr;
 			uint32_t count = 0;
-			const cOutcome outcome = Audio::ReadWaveBytes(
-				"sound.wav", bytes.GetBytes().data(), bytes.GetSize(), samples, count);
+			const cOutcome outcome =
+				Audio::ReadWaveBytes("sound.wav", bytes.GetBytes().data(), bytes.GetSize(), samples, count);
 			o_samples.assign(samples, samples + count);
 			delete[] samples;
 			return outcome.Succeeded();
 		}
 
-		std::string Source(const std::string& i_wave, const double i_start, const double i_end,
-			const std::string& i_extra = "")
+		std::string Source(
+			const std::string& i_wave, const double i_start, const double i_end, const std::string& i_extra = "")
 		{
 			return "return { wave = \"" + i_wave + "\", startFrequency = " + std::to_string(i_start) +
 				", endFrequency = " + std::to_string(i_end) +
@@ -125,8 +125,9 @@ namespace brenvik
 		} cases[] = {
 			{Source("sine", 440, 440, ", pitch = 3"), "sound.lua: pitch: unknown key"},
 			{Source("sine", 440, 440, ", 7"), "sound.lua: [number key]: unknown key"},
-			{Source("triangle", 440, 440), "sound.lua: wave: expected \"square\", \"saw\", \"sine\" or \"noise\", got "
-										   "\"triangle\""},
+			{Source("triangle", 440, 440),
+				"sound.lua: wave: expected \"square\", \"saw\", \"sine\" or \"noise\", got "
+				"\"triangle\""},
 			{Source("sine", 10, 440), "sound.lua: startFrequency: expected a number from 20"},
 			{Source("sine", 440, 440, ", vibratoRate = -1"), "sound.lua: vibratoRate: expected a number from 0"},
 			{"return { wave = \"sine\", startFrequency = 440, endFrequency = 440, attack = 0, sustain = 0, decay = "

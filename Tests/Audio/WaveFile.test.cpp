@@ -5,10 +5,10 @@
 #include <Audio/WaveFile.h>
 #include <Platform/Log.h>
 
-#include <Support/WaveTestFiles.h>
 #include <Support/cAllocationCounter.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/WaveTestFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,10 @@ namespace brenvik
 			std::string bytes;
 			std::string line;
 		} cases[] = {
-			{valid.substr(0, 44), "The sound file test.wav is 44 bytes, not a 44-byte WAV header and at least one sample"},
-			{valid.substr(0, 20), "The sound file test.wav is 20 bytes, not a 44-byte WAV header and at least one sample"},
+			{valid.substr(0, 44),
+				"The sound file test.wav is 44 bytes, not a 44-byte WAV header and at least one sample"},
+			{valid.substr(0, 20),
+				"The sound file test.wav is 20 bytes, not a 44-byte WAV header and at least one sample"},
 			{valid + "x", "The sound file test.wav is 55 bytes, which leaves half a 16-bit sample"},
 			{WithField(valid, 0, 0x58464952, 4), "The sound file test.wav has no \"RIFF\" at byte 0"},
 			{WithField(valid, 8, 0x45564157 + 1, 4), "The sound file test.wav has no \"WAVE\" at byte 8"},
@@ -76,7 +78,8 @@ namespace brenvik
 			{WithField(valid, 16, 18, 4), "The sound file test.wav has 18 as its format block size (byte 16), not 16"},
 			{WithField(valid, 20, 3, 2), "The sound file test.wav has 3 as its format (1 is PCM) (byte 20), not 1"},
 			{WithField(valid, 22, 2, 2), "The sound file test.wav has 2 as its channel count (byte 22), not 1"},
-			{WithField(valid, 24, 44100, 4), "The sound file test.wav has 44100 as its sample rate (byte 24), not 48000"},
+			{WithField(valid, 24, 44100, 4),
+				"The sound file test.wav has 44100 as its sample rate (byte 24), not 48000"},
 			{WithField(valid, 28, 88200, 4), "The sound file test.wav has 88200 as its byte rate (byte 28), not 96000"},
 			{WithField(valid, 32, 4, 2), "The sound file test.wav has 4 as its block alignment (byte 32), not 2"},
 			{WithField(valid, 34, 8, 2), "The sound file test.wav has 8 as its bits per sample (byte 34), not 16"},
@@ -103,8 +106,8 @@ namespace brenvik
 			counter.FailNextAllocations(1);
 			int16_t* samples = nullptr;
 			uint32_t count = 0;
-			EXPECT_EQ(Audio::ReadWaveBytes("test.wav", reinterpret_cast<const uint8_t*>(valid.data()), valid.size(),
-						  samples, count),
+			EXPECT_EQ(Audio::ReadWaveBytes(
+						  "test.wav", reinterpret_cast<const uint8_t*>(valid.data()), valid.size(), samples, count),
 				Outcomes::OutOfMemory);
 			EXPECT_EQ(samples, nullptr);
 			EXPECT_EQ(count, 0u);

@@ -33,7 +33,8 @@ namespace brenvik
 			{
 				std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
 				std::erase_if(sounds,
-					[](const eSound i_sound) { return i_sound == eSound::MoverStarting || i_sound == eSound::GateMoving; });
+					[](const eSound i_sound)
+					{ return i_sound == eSound::MoverStarting || i_sound == eSound::GateMoving; });
 				return sounds;
 			}
 

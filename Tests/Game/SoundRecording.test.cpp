@@ -65,8 +65,8 @@ namespace brenvik
 		EXPECT_EQ(expected.front(), eSound::Jump);
 
 		ASSERT_EQ(RunWithDiskAudio(), 0) << m_directory.ReadFile("stderr.txt");
-		EXPECT_NE(m_directory.ReadFile("brenvik.log").find("\nAudio plays through SDL's disk driver"),
-			std::string::npos)
+		EXPECT_NE(
+			m_directory.ReadFile("brenvik.log").find("\nAudio plays through SDL's disk driver"), std::string::npos)
 			<< m_directory.ReadFile("brenvik.log");
 		const std::string played = m_directory.ReadFile("played.raw");
 		ASSERT_EQ(played.size() % 2, 0u);

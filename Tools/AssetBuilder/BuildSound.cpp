@@ -30,8 +30,9 @@ namespace brenvik::Assets
 			const double value = i_isOptional ? i_source.GetNumber(i_key, i_default) : i_source.GetNumber(i_key);
 			if (!i_source.HasError() && !(value >= i_minimum && value <= i_maximum))
 			{
-				i_source.Fail(i_key, "expected a number from " + std::to_string(i_minimum) + " to " +
-						std::to_string(i_maximum) + ", got " + std::to_string(value));
+				i_source.Fail(i_key,
+					"expected a number from " + std::to_string(i_minimum) + " to " + std::to_string(i_maximum) +
+						", got " + std::to_string(value));
 			}
 			return value;
 		}

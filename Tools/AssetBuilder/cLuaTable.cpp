@@ -348,13 +348,14 @@ namespace brenvik::Assets
 			// lua_tostring would turn a number key into a string under lua_next's feet.
 			const bool isName = lua_type(m_state, -1) == LUA_TSTRING;
 			const std::string key = isName ? lua_tostring(m_state, -1) : std::string();
-			const bool isKnown = isName && std::any_of(i_knownKeys.begin(), i_knownKeys.end(),
-				[&key](const char* const i_known) { return key == i_known; });
+			const bool isKnown = isName &&
+				std::any_of(i_knownKeys.begin(), i_knownKeys.end(),
+					[&key](const char* const i_known) { return key == i_known; });
 			if (!isKnown)
 			{
-				const std::string path = isName ? FieldPath(key.c_str())
-												: (m_path.empty() ? std::string("[") : m_path + "[") +
-						TypeNameAt(m_state, -1) + " key]";
+				const std::string path = isName
+					? FieldPath(key.c_str())
+					: (m_path.empty() ? std::string("[") : m_path + "[") + TypeNameAt(m_state, -1) + " key]";
 				lua_pop(m_state, 2);
 				RecordError(path, "unknown key");
 				return false;

@@ -44,8 +44,8 @@ namespace brenvik::Audio::Device
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
 			return false;
 		}
-		o_description = std::string("SDL's ") + SDL_GetCurrentAudioDriver() + " driver at " +
-			std::to_string(obtained.freq) + " Hz";
+		o_description =
+			std::string("SDL's ") + SDL_GetCurrentAudioDriver() + " driver at " + std::to_string(obtained.freq) + " Hz";
 		SDL_PauseAudioDevice(s_device, 0);
 		return true;
 	}

@@ -56,8 +56,8 @@ namespace brenvik::Audio::Device
 		bool Fail(const char* const i_attempt, const HRESULT i_result, std::string& o_problem)
 		{
 			char text[160];
-			std::snprintf(text, sizeof(text), "XAudio2 failed to %s (%#010lx)", i_attempt,
-				static_cast<unsigned long>(i_result));
+			std::snprintf(
+				text, sizeof(text), "XAudio2 failed to %s (%#010lx)", i_attempt, static_cast<unsigned long>(i_result));
 			o_problem = text;
 			Close();
 			return false;
