@@ -1,6 +1,6 @@
 // The device of the machine the test runs on: where one opens (SDL's driver, XAudio2 under
 // Wine), a request is taken by the device's thread; where none does, one line says why and
-// requests are not even queued.
+// requests are not even queued. With BRENVIK_AUDIO_DEVICE_EXPECTED set, a device must open.
 #include <Audio/Audio.h>
 #include <Platform/Log.h>
 
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace brenvik
@@ -29,6 +30,7 @@ namespace brenvik
 		ASSERT_EQ(lines.size(), 1u);
 		if (lines[0].starts_with("Audio is not available: "))
 		{
+			EXPECT_EQ(std::getenv("BRENVIK_AUDIO_DEVICE_EXPECTED"), nullptr) << lines[0];
 			EXPECT_FALSE(Audio::AreRequestsWaitingForTesting());
 		}
 		else

@@ -191,16 +191,17 @@ namespace brenvik
 		// stands for them all (the loader's own tests take its checks one by one).
 		const char* const FoldersSweptByOneFile[] = {"sounds"};
 
-		bool IsSweptByAnother(const std::string& i_path, const std::vector<sBadFile>& i_cases)
+		// Whether an earlier file (by name) of a folder swept by one file is already swept.
+		bool IsSweptByAnother(const sBadFile& i_case, const std::vector<sBadFile>& i_sorted)
 		{
 			for (const char* const folder : FoldersSweptByOneFile)
 			{
 				const std::string prefix = std::string(folder) + "/";
-				if (i_path.starts_with(prefix) &&
-					std::any_of(i_cases.begin(), i_cases.end(),
-						[&](const sBadFile& i_case) { return i_case.path.starts_with(prefix); }))
+				if (i_case.path.starts_with(prefix))
 				{
-					return true;
+					const auto first = std::find_if(i_sorted.begin(), i_sorted.end(),
+						[&](const sBadFile& i_other) { return i_other.path.starts_with(prefix); });
+					return first->path != i_case.path;
 				}
 			}
 			return false;
@@ -239,7 +240,7 @@ namespace brenvik
 				 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
 			{
 				const std::string path = std::filesystem::relative(entry->path(), data).generic_string();
-				if (!entry->is_regular_file() || !IsLoaded(path) || IsSweptByAnother(path, cases))
+				if (!entry->is_regular_file() || !IsLoaded(path))
 				{
 					continue;
 				}
@@ -260,6 +261,8 @@ namespace brenvik
 			std::sort(cases.begin(), cases.end(),
 				[](const sBadFile& i_a, const sBadFile& i_b)
 				{ return i_a.path != i_b.path ? i_a.path < i_b.path : i_a.change < i_b.change; });
+			const std::vector<sBadFile> sorted = cases;
+			std::erase_if(cases, [&](const sBadFile& i_case) { return IsSweptByAnother(i_case, sorted); });
 			return cases;
 		}
 

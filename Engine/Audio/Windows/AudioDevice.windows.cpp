@@ -7,6 +7,7 @@
 
 #include <Platform/Windows/WindowsApi.h>
 
+#include <mmdeviceapi.h>
 #include <xaudio2.h>
 
 #include <cstdio>
@@ -53,6 +54,27 @@ namespace brenvik::Audio::Device
 
 		cRefill s_refill;
 
+		// XAudio2 opens the default output endpoint; where there is none, some implementations (Wine's)
+		// fail inside CreateMasteringVoice instead of returning an error, so it is looked for first.
+		HRESULT FindDefaultOutput()
+		{
+			IMMDeviceEnumerator* enumerator = nullptr;
+			HRESULT result = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+				__uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator));
+			if (FAILED(result))
+			{
+				return result;
+			}
+			IMMDevice* device = nullptr;
+			result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+			if (SUCCEEDED(result))
+			{
+				device->Release();
+			}
+			enumerator->Release();
+			return result;
+		}
+
 		bool Fail(const char* const i_attempt, const HRESULT i_result, std::string& o_problem)
 		{
 			char text[160];
@@ -74,6 +96,10 @@ namespace brenvik::Audio::Device
 			return Fail("initialize COM", comResult, o_problem);
 		}
 		s_isComInitialized = SUCCEEDED(comResult);
+		if (const HRESULT result = FindDefaultOutput(); FAILED(result))
+		{
+			return Fail("find an audio output device", result, o_problem);
+		}
 		if (const HRESULT result = XAudio2Create(&s_engine, 0, XAUDIO2_DEFAULT_PROCESSOR); FAILED(result))
 		{
 			return Fail("create its engine", result, o_problem);
