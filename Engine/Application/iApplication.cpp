@@ -103,11 +103,12 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
-		StartAudio();
 		if (const cOutcome outcome = Initialize(); !outcome)
 		{
 			return outcome;
 		}
+		// Once the application has started: a start that fails never touches the sound device.
+		StartAudio();
 		const cOutcome outcome = m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this);
 		if (!outcome)
 		{

@@ -5,6 +5,8 @@
 // runs silent, and a sound that fails to load stays silent while the others play. Nothing here
 // logs per request or changes what the simulation does, so a replay plays the same.
 //
+// Sounds may be loaded before Start; the framework starts the device once the application has.
+//
 // Threads: Start, Stop and LoadSound on the main thread, while the loop thread is not running;
 // Play on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
 // SetVolume on any thread.
