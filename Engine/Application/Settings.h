@@ -2,9 +2,9 @@
 // replace the main window's resolution and the sound's volume.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
-// table as its globals; only "resolutionWidth", "resolutionHeight" and "volume" are read from it. Every
-// problem is logged and leaves the application's own value in place; none stops start-up. The
-// file is never read again in the run, even when it appears or changes later.
+// table as its globals; only "resolutionWidth", "resolutionHeight" and "volume" are read from
+// it. Every problem is logged and leaves the application's own value in place; none stops
+// start-up. The file is never read again in the run, even when it appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
