@@ -1,6 +1,7 @@
 // What a headless replay really plays, recorded by SDL's disk audio driver: each effect is a
 // one-sample mark of its own bit, so every sample of the recording says which effects started
-// in that buffer. They must be the ones the same replay asks for in-process, in that order.
+// in that buffer. They must be the ones the same replay asks for in-process, in that order, and
+// the run must be the one it is without any sound.
 #include "GameFixture.h"
 #include "SoundTaps.h"
 
@@ -43,19 +44,29 @@ namespace brenvik
 			}
 		};
 
-		int RunWithDiskAudio()
+		// The replay with its sound recorded into played.raw, or with no device at all (SDL offers
+		// none by that name); its last frame goes to last.png.
+		int RunReplay(const bool i_isRecorded)
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_ENVIRONMENT +
-				" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played.raw " + PARVELLE_PATH +
-				" --headless --replay run.replay 2>stderr.txt";
+				(i_isRecorded ? " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played.raw " : " SDL_AUDIODRIVER=none ") +
+				PARVELLE_PATH + " --headless --replay run.replay --screenshot last.png 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		// The log without its line about the device, which is all that sound may change.
+		std::string WithoutDeviceLine(const std::string& i_log)
+		{
+			const size_t start = i_log.find("\nAudio ");
+			return start == std::string::npos ? i_log
+											  : i_log.substr(0, start) + i_log.substr(i_log.find('\n', start + 1));
 		}
 	}
 
 	static_assert(SoundCount < 15, "each effect's mark is one bit of a positive 16-bit sample");
 
-	TEST_F(SoundRecordingTest, AHeadlessReplayPlaysTheEffectsItsEventsCallForInOrder)
+	TEST_F(SoundRecordingTest, AHeadlessReplayPlaysWhatItsEventsCallForInOrderAndRunsAsWithoutSound)
 	{
 		InitializeGame();
 		Audio::AcceptRequestsForTesting(true);
@@ -64,10 +75,17 @@ namespace brenvik
 		ASSERT_GE(expected.size(), 4u) << "the replay should jump, land, restart and jump";
 		EXPECT_EQ(expected.front(), eSound::Jump);
 
-		ASSERT_EQ(RunWithDiskAudio(), 0) << m_directory.ReadFile("stderr.txt");
-		EXPECT_NE(
-			m_directory.ReadFile("brenvik.log").find("\nAudio plays through SDL's disk driver"), std::string::npos)
-			<< m_directory.ReadFile("brenvik.log");
+		ASSERT_EQ(RunReplay(false), 0) << m_directory.ReadFile("stderr.txt");
+		const std::string silentLog = m_directory.ReadFile("brenvik.log");
+		const std::string silentPicture = m_directory.ReadFile("last.png");
+		ASSERT_EQ(RunReplay(true), 0) << m_directory.ReadFile("stderr.txt");
+		const std::string heardLog = m_directory.ReadFile("brenvik.log");
+		EXPECT_NE(heardLog.find("\nAudio plays through SDL's disk driver"), std::string::npos) << heardLog;
+		EXPECT_NE(silentLog.find("\nAudio is not available: "), std::string::npos) << silentLog;
+		// Sound changes nothing else: the same run, the same last picture.
+		EXPECT_EQ(WithoutDeviceLine(heardLog), WithoutDeviceLine(silentLog));
+		EXPECT_FALSE(silentPicture.empty());
+		EXPECT_EQ(m_directory.ReadFile("last.png"), silentPicture);
 		const std::string played = m_directory.ReadFile("played.raw");
 		ASSERT_EQ(played.size() % 2, 0u);
 		// Each sample with marks: the effects that started in its buffer, in any order among themselves.
