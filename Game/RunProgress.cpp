@@ -28,6 +28,7 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
+			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
@@ -80,6 +81,7 @@ namespace brenvik
 		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();
 		RestartRun();

@@ -140,6 +140,7 @@ namespace brenvik
 			return outcome;
 		}
 		PlaceCamera();
+		LoadSounds();
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
 		return outcome;

@@ -7,6 +7,7 @@
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "eSound.h"
 #include "eTint.h"
 #include "sCamera.h"
 #include "sCheckpoint.h"
@@ -15,6 +16,7 @@
 #include "sPlayer.h"
 
 #include <Application/iApplication.h>
+#include <Audio/Audio.h>
 #include <Math/cEntity.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
@@ -88,6 +90,9 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		void LoadSounds();
+		// Nothing plays before the player's first run or jump key of the program run.
+		void PlaySound(eSound i_sound) const;
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);
@@ -149,6 +154,7 @@ namespace brenvik
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
 		cEffect* m_effects[TintCount] = {};
+		Audio::tSoundId m_sounds[SoundCount] = {};
 		cMesh* m_playerMesh = nullptr;
 		cMesh* m_crumbleMesh = nullptr;
 		cMesh* m_moverMesh = nullptr;
@@ -190,6 +196,9 @@ namespace brenvik
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;
 		bool m_wasRestartKeyDown = false;
+		bool m_wasMuteKeyDown = false;
+		// Set by the first run or jump key and kept through restarts.
+		bool m_hasRunStarted = false;
 		float m_runTime = 0.0f;
 		bool m_isRunTimerRunning = false;
 		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.

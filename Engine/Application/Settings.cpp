@@ -16,6 +16,8 @@ namespace brenvik::Settings
 	cOutcome s_widthOutcome = Outcomes::Failure;
 	uint16_t s_height = 0;
 	cOutcome s_heightOutcome = Outcomes::Failure;
+	float s_volume = 0.0f;
+	cOutcome s_volumeOutcome = Outcomes::Failure;
 }
 
 namespace
@@ -102,6 +104,33 @@ namespace
 		return outcome;
 	}
 
+	// Judges the value on top of the stack as CheckResolutionValue does.
+	cOutcome CheckVolumeValue(lua_State* const i_state, float& io_value)
+	{
+		// Unlike the resolution, a volume left out is no mistake: most files leave it out.
+		if (lua_isnil(i_state, -1))
+		{
+			return Outcomes::Failure;
+		}
+		if (lua_type(i_state, -1) != LUA_TNUMBER)
+		{
+			Log::Write("The user settings file %s specifies a %s for volume instead of a number", Settings::FileName,
+				lua_typename(i_state, lua_type(i_state, -1)));
+			return Outcomes::InvalidFile;
+		}
+		const double value = static_cast<double>(lua_tonumber(i_state, -1));
+		// Written so that NaN fails too.
+		if (!(value >= 0.0 && value <= 1.0))
+		{
+			Log::Write(
+				"The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", Settings::FileName, value);
+			return Outcomes::InvalidFile;
+		}
+		io_value = static_cast<float>(value);
+		Log::Write("User settings defined volume of %.2f", value);
+		return Outcomes::Success;
+	}
+
 	cOutcome LoadIntoNewTable(lua_State* const io_state)
 	{
 		if (!lua_checkstack(io_state, 1))
@@ -115,6 +144,10 @@ namespace
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadResolutionKeys(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadVolumeKey(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -133,7 +166,8 @@ namespace
 		return LoadIntoNewTable(io_state);
 	}
 
-	cOutcome GetResolutionValue(const uint16_t& i_value, const cOutcome& i_valueOutcome, uint16_t& io_value)
+	template <typename tValue>
+	cOutcome GetLoadedValue(const tValue& i_value, const cOutcome& i_valueOutcome, tValue& io_value)
 	{
 		const cOutcome loadOutcome = Settings::LoadOnce();
 		if (loadOutcome.Failed())
@@ -152,12 +186,17 @@ namespace brenvik::Settings
 {
 	cOutcome GetResolutionWidth(uint16_t& io_width)
 	{
-		return GetResolutionValue(s_width, s_widthOutcome, io_width);
+		return GetLoadedValue(s_width, s_widthOutcome, io_width);
 	}
 
 	cOutcome GetResolutionHeight(uint16_t& io_height)
 	{
-		return GetResolutionValue(s_height, s_heightOutcome, io_height);
+		return GetLoadedValue(s_height, s_heightOutcome, io_height);
+	}
+
+	cOutcome GetVolume(float& io_volume)
+	{
+		return GetLoadedValue(s_volume, s_volumeOutcome, io_volume);
 	}
 
 	cOutcome LoadOnce()
@@ -237,6 +276,20 @@ namespace brenvik::Settings
 		return Outcomes::Success;
 	}
 
+	cOutcome ReadVolumeKey(lua_State* const io_state)
+	{
+		if (!lua_checkstack(io_state, 1))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
+			return Outcomes::OutOfMemory;
+		}
+		lua_pushstring(io_state, "volume");
+		lua_gettable(io_state, -2);
+		s_volumeOutcome = CheckVolumeValue(io_state, s_volume);
+		lua_pop(io_state, 1);
+		return Outcomes::Success;
+	}
+
 	int OnLuaPanic(lua_State* const io_state)
 	{
 		if (lua_isstring(io_state, -1))
@@ -257,5 +310,7 @@ namespace brenvik::Settings
 		s_widthOutcome = Outcomes::Failure;
 		s_height = 0;
 		s_heightOutcome = Outcomes::Failure;
+		s_volume = 0.0f;
+		s_volumeOutcome = Outcomes::Failure;
 	}
 }

@@ -3,7 +3,9 @@
 #include "Clock.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
+#include "Settings.h"
 
+#include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
@@ -35,6 +37,15 @@ namespace brenvik::Application
 			Clock::s_ticksPerSecond = ticksPerSecond;
 			Log::Write("Initialized time");
 			return Outcomes::Success;
+		}
+
+		// Sound is never essential: whatever the settings or the device, start-up goes on.
+		void StartAudio()
+		{
+			float volume = Audio::DefaultVolume;
+			Settings::GetVolume(volume);
+			Audio::SetVolume(volume);
+			Audio::Start();
 		}
 
 		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
@@ -98,6 +109,8 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
+		// Once the application has started: a start that fails never touches the sound device.
+		StartAudio();
 		const cOutcome outcome = m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this);
 		if (!outcome)
 		{
@@ -133,6 +146,7 @@ namespace brenvik::Application
 		else
 		{
 			MergeOutcome(result, CleanUp());
+			Audio::Stop();
 			Renderer::Stop();
 		}
 		UserMessage::s_ownerWindow = nullptr;

@@ -190,6 +190,46 @@ namespace brenvik
 		}
 	}
 
+	TEST_F(SettingsTest, AVolumeFromZeroToOneReplacesTheDefaultAndAnythingElseLeavesIt)
+	{
+		constexpr float Default = 0.8f;
+		const std::string prefix = "The user settings file settings.ini specifies a ";
+		const struct
+		{
+			const char* contents;
+			std::vector<std::string> lines;
+			cOutcome outcome;
+			float volume;
+		} cases[] = {
+			{"volume = 0.25", {"User settings defined volume of 0.25"}, Outcomes::Success, 0.25f},
+			{"volume = 0", {"User settings defined volume of 0.00"}, Outcomes::Success, 0.0f},
+			{"volume = 1", {"User settings defined volume of 1.00"}, Outcomes::Success, 1.0f},
+			// Most files leave it out: no line, and the default stays.
+			{"", {}, Outcomes::Failure, Default},
+			{"volume = 1.5", {prefix + "volume (1.5) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = -0.1", {prefix + "volume (-0.1) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = 1 / 0", {prefix + "volume (inf) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = \"0.5\"", {prefix + "string for volume instead of a number"}, Outcomes::InvalidFile, Default},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.contents);
+			Settings::ResetForTesting();
+			const Testing::cScratchDirectory directory;
+			// A valid resolution, so that only the volume's line is left to compare.
+			directory.WriteFile(
+				Settings::FileName, std::string("resolutionWidth = 640\nresolutionHeight = 480\n") + c.contents);
+			const Testing::cLogCapture capture;
+			float volume = Default;
+			EXPECT_EQ(Settings::GetVolume(volume), c.outcome);
+			EXPECT_EQ(volume, c.volume);
+			std::vector<std::string> lines = capture.GetLines();
+			ASSERT_GE(lines.size(), 2u);
+			lines.erase(lines.begin(), lines.begin() + 2);
+			EXPECT_EQ(lines, c.lines);
+		}
+	}
+
 	TEST_F(SettingsTest, AMissingFileIsLookedForOnceAndAFileMadeLaterIsNotRead)
 	{
 		const Testing::cLogCapture capture;

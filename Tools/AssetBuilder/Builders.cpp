@@ -4,6 +4,7 @@
 #include "BuildIcon.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
+#include "BuildSound.h"
 #include "BuildStateMachine.h"
 
 #include <Platform/AtomicFile.h>
@@ -47,6 +48,7 @@ namespace brenvik::Assets
 			{"icon", &BuildIcon},
 			{"mesh", &BuildMesh},
 			{"replay", nullptr, &BuildReplay},
+			{"sound", &BuildSound},
 			{"statemachine", &BuildStateMachine},
 		};
 		return builders;

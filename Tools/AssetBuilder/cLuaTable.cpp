@@ -6,6 +6,7 @@
 #include <lua.h>
 #include <lualib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -366,5 +367,36 @@ namespace brenvik::Assets
 	std::string cLuaTable::GetString(const size_t i_index) const
 	{
 		return PushItem(i_index) ? TakeString(ItemPath(i_index)) : std::string();
+	}
+
+	bool cLuaTable::RefuseUnknownKeys(const std::initializer_list<const char*> i_knownKeys) const
+	{
+		if (!m_state)
+		{
+			return false;
+		}
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		lua_pushnil(m_state);
+		while (lua_next(m_state, -2) != 0)
+		{
+			lua_pop(m_state, 1);
+			// lua_tostring would turn a number key into a string under lua_next's feet.
+			const bool isName = lua_type(m_state, -1) == LUA_TSTRING;
+			const std::string key = isName ? lua_tostring(m_state, -1) : std::string();
+			const bool isKnown = isName &&
+				std::any_of(i_knownKeys.begin(), i_knownKeys.end(),
+					[&key](const char* const i_known) { return key == i_known; });
+			if (!isKnown)
+			{
+				const std::string path = isName
+					? FieldPath(key.c_str())
+					: (m_path.empty() ? std::string("[") : m_path + "[") + TypeNameAt(m_state, -1) + " key]";
+				lua_pop(m_state, 2);
+				RecordError(path, "unknown key");
+				return false;
+			}
+		}
+		lua_pop(m_state, 1);
+		return true;
 	}
 }

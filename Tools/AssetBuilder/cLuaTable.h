@@ -12,6 +12,7 @@
 #include <Application/LuaLimits.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,9 @@ namespace brenvik::Assets
 		// Whether the value at i_key or i_index is of Lua type i_luaType (LUA_TNUMBER, ...).
 		bool IsOfType(const char* i_key, int i_luaType) const;
 		bool IsOfType(size_t i_index, int i_luaType) const;
+		// Records the first key that is not in i_knownKeys (or is not a name at all) as
+		// "unknown key"; false when there was one.
+		bool RefuseUnknownKeys(std::initializer_list<const char*> i_knownKeys) const;
 
 	private:
 		struct sShared

@@ -91,6 +91,7 @@ namespace brenvik::Application
 			case SDL_SCANCODE_A: o_key = Keyboard::eKey::A; return true;
 			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
 			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
+			case SDL_SCANCODE_M: o_key = Keyboard::eKey::M; return true;
 			default: return false;
 			}
 		}
