@@ -3,6 +3,7 @@
 #include "DeterministicRun.h"
 #include "GraphicsApiName.h"
 
+#include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
 #include <Platform/Locations.h>
 #include <Platform/Log.h>
@@ -20,13 +21,14 @@ namespace brenvik::Application
 		void PrintUsage(std::FILE* const io_stream, const char* const i_program)
 		{
 			std::fprintf(io_stream,
-				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE]\n"
+				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
 				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
+				"  --mute             start with the sound muted (M switches it)\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"Other arguments are ignored.\n",
@@ -82,6 +84,10 @@ namespace brenvik::Application
 			if (std::strcmp(argument, "--headless") == 0)
 			{
 				o_options.isHeadless = true;
+			}
+			else if (std::strcmp(argument, "--mute") == 0)
+			{
+				o_options.isMuted = true;
 			}
 			else if (std::strcmp(argument, "--screenshot") == 0 && hasValue)
 			{
@@ -140,6 +146,7 @@ namespace brenvik::Application
 		}
 		Renderer::SetScreenshotPath(
 			i_options.screenshotPath ? Locations::FromStartingFolder(i_options.screenshotPath).c_str() : nullptr);
+		Audio::SetMuted(i_options.isMuted);
 		return true;
 	}
 
@@ -148,6 +155,8 @@ namespace brenvik::Application
 		std::string problem;
 		if (i_options.recordPath && !DeterministicRun::WriteRecording(problem))
 		{
+			// The log has closed by now; this reopens it for the one line.
+			Log::WriteError("The recording wasn't written: %s", problem.c_str());
 			std::fprintf(stderr, "%s\n", problem.c_str());
 		}
 	}

@@ -2,48 +2,37 @@
 
 #include <png.h>
 
-namespace brenvik::Renderer
+#include <new>
+
+namespace
 {
-	namespace
+	bool Encode(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		const png_uint_32 i_format, std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
-		png_image DescribeImage(const uint32_t i_width, const uint32_t i_height, const png_uint_32 i_format)
-		{
-			png_image image{};
-			image.version = PNG_IMAGE_VERSION;
-			image.width = i_width;
-			image.height = i_height;
-			image.format = i_format;
-			return image;
-		}
-	}
-
-	bool WriteRgbPng(const char* const i_path, const uint8_t* const i_pixels, const uint32_t i_width,
-		const uint32_t i_height, std::string& o_problem)
-	{
-		png_image image = DescribeImage(i_width, i_height, PNG_FORMAT_RGB);
-		const bool isWritten =
-			png_image_write_to_file(&image, i_path, 0, i_pixels, static_cast<png_int_32>(i_width * 3), nullptr) != 0;
-		if (!isWritten)
-		{
-			o_problem = image.message;
-		}
-		png_image_free(&image);
-		return isWritten;
-	}
-
-	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
-		std::vector<uint8_t>& o_bytes, std::string& o_problem)
-	{
-		png_image image = DescribeImage(i_width, i_height, PNG_FORMAT_RGBA);
-		const auto stride = static_cast<png_int_32>(i_width * 4);
-		// The first call measures, the second writes.
+		png_image image{};
+		image.version = PNG_IMAGE_VERSION;
+		image.width = i_width;
+		image.height = i_height;
+		image.format = i_format;
+		const auto rowStride = static_cast<png_int_32>(i_width * PNG_IMAGE_PIXEL_CHANNELS(i_format));
+		// Asked once for the size the bytes need, then to fill a block of that size.
 		png_alloc_size_t size = 0;
-		bool isEncoded = png_image_write_to_memory(&image, nullptr, &size, 0, i_pixels, stride, nullptr) != 0;
+		bool isEncoded = png_image_write_to_memory(&image, nullptr, &size, 0, i_pixels, rowStride, nullptr) != 0;
 		if (isEncoded)
 		{
-			o_bytes.resize(size);
-			isEncoded = png_image_write_to_memory(&image, o_bytes.data(), &size, 0, i_pixels, stride, nullptr) != 0;
-			o_bytes.resize(size);
+			try
+			{
+				o_bytes.resize(size);
+				isEncoded =
+					png_image_write_to_memory(&image, o_bytes.data(), &size, 0, i_pixels, rowStride, nullptr) != 0;
+				o_bytes.resize(size);
+			}
+			catch (const std::bad_alloc&)
+			{
+				o_problem = "there is not enough memory for its " + std::to_string(size) + " bytes";
+				png_image_free(&image);
+				return false;
+			}
 		}
 		if (!isEncoded)
 		{
@@ -51,5 +40,20 @@ namespace brenvik::Renderer
 		}
 		png_image_free(&image);
 		return isEncoded;
+	}
+}
+
+namespace brenvik::Renderer
+{
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, PNG_FORMAT_RGB, o_bytes, o_problem);
+	}
+
+	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, PNG_FORMAT_RGBA, o_bytes, o_problem);
 	}
 }

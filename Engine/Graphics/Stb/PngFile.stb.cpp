@@ -1,60 +1,77 @@
-// stb's writer opens the file itself; with STBIW_WINDOWS_UTF8 it takes the UTF-8 path as the
-// rest of the engine does and converts it for the system.
+// stb's writer hands its bytes to a function piece by piece; they are gathered in memory.
 #include "../PngFile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <new>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#define STBIW_WINDOWS_UTF8
+#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace brenvik::Renderer
+namespace
 {
-	bool WriteRgbPng(const char* const i_path, const uint8_t* const i_pixels, const uint32_t i_width,
-		const uint32_t i_height, std::string& o_problem)
+	struct sGathered
 	{
-		if (i_width > INT_MAX / 3 || i_height > INT_MAX)
+		std::vector<uint8_t>* bytes;
+		bool isOutOfMemory = false;
+	};
+
+	void Gather(void* const io_gathered, void* const i_data, const int i_size)
+	{
+		auto& gathered = *static_cast<sGathered*>(io_gathered);
+		const auto* const data = static_cast<const uint8_t*>(i_data);
+		try
 		{
-			o_problem = "the frame is too large";
-			return false;
+			gathered.bytes->insert(gathered.bytes->end(), data, data + i_size);
 		}
-		const int width = static_cast<int>(i_width);
-		errno = 0;
-		if (stbi_write_png(i_path, width, static_cast<int>(i_height), 3, i_pixels, width * 3) == 0)
+		catch (const std::bad_alloc&)
 		{
-			// stb says only that it failed; the C runtime's error tells an open failure's reason.
-			o_problem = errno != 0 ? std::strerror(errno) : "stb's image writer failed";
-			return false;
+			gathered.isOutOfMemory = true;
 		}
-		return true;
 	}
 
-	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+	bool Encode(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height, const int i_channels,
 		std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
-		if (i_width > INT_MAX / 4 || i_height > INT_MAX)
+		if (i_width > static_cast<uint32_t>(INT_MAX / i_channels) || i_height > INT_MAX)
 		{
 			o_problem = "the image is too large";
 			return false;
 		}
 		const int width = static_cast<int>(i_width);
-		int size = 0;
-		unsigned char* const bytes =
-			stbi_write_png_to_mem(i_pixels, width * 4, width, static_cast<int>(i_height), 4, &size);
-		if (bytes == nullptr)
+		o_bytes.clear();
+		sGathered gathered{&o_bytes};
+		if (stbi_write_png_to_func(
+				&Gather, &gathered, width, static_cast<int>(i_height), i_channels, i_pixels, width * i_channels) == 0)
 		{
 			o_problem = "stb's image writer failed";
 			return false;
 		}
-		o_bytes.assign(bytes, bytes + size);
-		STBIW_FREE(bytes);
+		if (gathered.isOutOfMemory)
+		{
+			o_problem = "there is not enough memory for its bytes";
+			return false;
+		}
 		return true;
+	}
+}
+
+namespace brenvik::Renderer
+{
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, 3, o_bytes, o_problem);
+	}
+
+	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, 4, o_bytes, o_problem);
 	}
 }
