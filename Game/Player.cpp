@@ -3,6 +3,8 @@
 // is the check the game relies on.
 #include "cParvelle.h"
 
+#include "KeyInput.h"
+
 #include <Application/Keyboard.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
@@ -29,12 +31,6 @@ namespace brenvik
 		constexpr float LandingSmallestNormalY = 0.7f;
 		constexpr float ProbeOffsets[] = {0.0f, -0.3f, 0.3f};
 		constexpr float ProbeLength = 0.6f;
-
-		// Down means any bit but the one that tells of a press since the last query.
-		bool IsKeyDown(const Application::Keyboard::eKey i_key)
-		{
-			return (Application::Keyboard::GetKeyState(i_key) & ~Application::Keyboard::PressedSinceLastQueryBit) != 0;
-		}
 
 	}
 
@@ -87,6 +83,18 @@ namespace brenvik
 
 	void cParvelle::ApplyInputAfterSteps()
 	{
+		ReadRunAndJumpKeys();
+		const bool isRestartKeyDown = IsKeyDown(Application::Keyboard::eKey::R);
+		if (isRestartKeyDown && !m_wasRestartKeyDown)
+		{
+			Log::Write("Parvelle: the run was restarted");
+			RestartRun();
+		}
+		m_wasRestartKeyDown = isRestartKeyDown;
+	}
+
+	void cParvelle::ReadRunAndJumpKeys()
+	{
 		using Application::Keyboard::eKey;
 		m_runInput = 0.0f;
 		if (IsKeyDown(eKey::Left) || IsKeyDown(eKey::A))
@@ -103,13 +111,6 @@ namespace brenvik
 			m_isJumpRequested = true;
 		}
 		m_wasJumpKeyDown = isJumpKeyDown;
-		const bool isRestartKeyDown = IsKeyDown(eKey::R);
-		if (isRestartKeyDown && !m_wasRestartKeyDown)
-		{
-			Log::Write("Parvelle: the run was restarted");
-			RestartRun();
-		}
-		m_wasRestartKeyDown = isRestartKeyDown;
 	}
 
 	bool cParvelle::IsPlayerRespawning() const

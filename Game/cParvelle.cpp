@@ -7,6 +7,7 @@
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/Overlay.h>
 #include <Platform/Log.h>
 
 #include <string>
@@ -68,11 +69,14 @@ namespace brenvik
 		{
 			RequestExit(0);
 		}
+		ReactToPauseKeys();
 	}
 
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
+		++m_stepCount;
 		MovePlayer(i_secondCount);
+		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
 		ProbeGround();
 		WritePlayerParameters();
@@ -90,6 +94,12 @@ namespace brenvik
 	cOutcome cParvelle::Initialize()
 	{
 		if (const cOutcome outcome = LoadEffects(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
+				"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
+			!outcome)
 		{
 			return outcome;
 		}

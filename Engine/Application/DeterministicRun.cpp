@@ -16,7 +16,7 @@ namespace brenvik::Application::DeterministicRun
 	{
 		constexpr std::string_view Header = "parvelle-replay 1";
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R"};
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "P"};
 
 		// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
 		struct sKeyChange

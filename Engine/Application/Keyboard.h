@@ -18,6 +18,7 @@ namespace brenvik::Application::Keyboard
 		A,
 		D,
 		R,
+		P,
 		Count
 	};
 
@@ -33,4 +34,8 @@ namespace brenvik::Application::Keyboard
 	void SetKeyDown(eKey i_key, bool i_isDown);
 	// Every key up, nothing pressed.
 	void Reset();
+	// The window lost the keyboard, so no key-up will come for a held key: every key up, and the loss noted.
+	void LoseFocus();
+	// True once for each LoseFocus since the last call.
+	bool TakeFocusLoss();
 }

@@ -2,6 +2,7 @@
 
 #include "DeterministicRun.h"
 
+#include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Platform/UserMessage.h>
 
@@ -17,12 +18,13 @@ namespace brenvik::Application
 		void PrintUsage(const char* const i_program)
 		{
 			std::fprintf(stderr,
-				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE]\n"
+				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--no-hud]\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
 				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
-				"  --record FILE      write the keys of this run to FILE as a replay at exit\n",
+				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
+				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n",
 				i_program);
 		}
 
@@ -59,6 +61,10 @@ namespace brenvik::Application
 			else if (std::strcmp(argument, "--replay") == 0 && hasValue)
 			{
 				o_options.replayPath = i_arguments[++i];
+			}
+			else if (std::strcmp(argument, "--no-hud") == 0)
+			{
+				o_options.isOverlayHidden = true;
 			}
 			else if (std::strcmp(argument, "--record") == 0 && hasValue)
 			{
@@ -100,6 +106,7 @@ namespace brenvik::Application
 			UserMessage::SetSink(&WriteToStandardError, nullptr);
 		}
 		Renderer::SetScreenshotPath(i_options.screenshotPath);
+		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
 		return true;
 	}
 
