@@ -72,7 +72,7 @@ namespace brenvik
 		SubmitRunPanel(margin, margin);
 		if (m_stepCount < m_splitNotice.shownUntilStep)
 		{
-			SubmitSplit(margin, margin * 3.0f + lineHeight * 3.0f);
+			SubmitSplit(margin, margin * 4.0f + lineHeight * 3.0f);
 		}
 		if (m_stepCount < m_goalNotice.shownUntilStep)
 		{

@@ -213,6 +213,7 @@ namespace brenvik
 		{
 			Release(effect);
 		}
+		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;
 	}

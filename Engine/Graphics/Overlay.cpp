@@ -97,8 +97,9 @@ namespace brenvik::Renderer
 	cOutcome StartOverlay(const sOverlayDescription& i_description)
 	{
 		Overlay::Stop();
-		if (const cOutcome outcome = s_font.Load(i_description.fontPath, GetOverlayPixelHeight(GetSurfaceHeight()));
-			!outcome)
+		const float pixelHeight =
+			i_description.pixelHeight > 0.0f ? i_description.pixelHeight : GetOverlayPixelHeight(GetSurfaceHeight());
+		if (const cOutcome outcome = s_font.Load(i_description.fontPath, pixelHeight); !outcome)
 		{
 			return outcome;
 		}
@@ -118,6 +119,11 @@ namespace brenvik::Renderer
 		}
 		s_isStarted = true;
 		return Outcomes::Success;
+	}
+
+	void StopOverlay()
+	{
+		Overlay::Stop();
 	}
 
 	float GetOverlayPixelHeight(const uint32_t i_height)

@@ -24,10 +24,15 @@ namespace brenvik::Renderer
 		const char* fontPath = nullptr;
 		const char* vertexShaderPath = nullptr;
 		const char* fragmentShaderPath = nullptr;
+		// 0: follow the drawing surface's height.
+		float pixelHeight = 0.0f;
 	};
 
 	// Bakes the font and creates what the overlay draws with; stops at the first failure, each logged.
 	cOutcome StartOverlay(const sOverlayDescription& i_description);
+	// Releases what StartOverlay made, so that its effect is given back with the rest of the game's; a second call
+	// does nothing.
+	void StopOverlay();
 	// The font's pixel height for a drawing surface i_height pixels tall.
 	float GetOverlayPixelHeight(uint32_t i_height);
 	// The loaded font; its metrics are how the overlay lays text out.

@@ -85,6 +85,11 @@ namespace brenvik
 		};
 
 		const sFormat Formats[] = {
+			{".ttf",
+				[](const std::string& i_path, const std::string& i_readerText)
+				{ return "Failed to load the font file " + i_path + ": " + i_readerText; },
+				// Its tables say where they end; the last byte of this one is padding, and bytes after them are unread.
+				[](const std::string&, const std::string&) { return std::string(); }, nullptr, nullptr},
 			{"shaders/vertex/vertexInputLayout_mesh.shader",
 				[](const std::string&, const std::string& i_readerText)
 				{ return "A vertex input layout shader couldn't be loaded: " + i_readerText; },
@@ -172,8 +177,9 @@ namespace brenvik
 				}},
 		};
 
-		// Folders of data/ that a start does not read.
+		// Folders and files of data/ that a start does not read.
 		const char* const FoldersNotLoaded[] = {"replays"};
+		const char* const FilesNotLoaded[] = {"fonts/LICENSE-DejaVu.txt"};
 
 		const sFormat* FindFormat(const std::string& i_path)
 		{
@@ -189,6 +195,13 @@ namespace brenvik
 
 		bool IsLoaded(const std::string& i_path)
 		{
+			for (const char* const file : FilesNotLoaded)
+			{
+				if (i_path == file)
+				{
+					return false;
+				}
+			}
 			for (const char* const folder : FoldersNotLoaded)
 			{
 				if (i_path.starts_with(std::string(folder) + "/"))
