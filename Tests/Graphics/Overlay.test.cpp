@@ -21,17 +21,11 @@ namespace brenvik
 {
 	namespace
 	{
+		using Testing::Blend;
 		using Testing::sPixel;
 
 		constexpr sPixel Background{40, 60, 80, 255};
 		constexpr float PixelHeight = 20.0f;
-
-		sPixel Blend(const sPixel& i_under, const sPixel& i_over, const float i_alpha)
-		{
-			const auto mix = [i_alpha](const uint8_t i_a, const uint8_t i_b)
-			{ return static_cast<uint8_t>(std::lround(i_a * (1.0f - i_alpha) + i_b * i_alpha)); };
-			return {mix(i_under.r, i_over.r), mix(i_under.g, i_over.g), mix(i_under.b, i_over.b), i_under.a};
-		}
 
 		Renderer::sOverlayDescription Describe(const char* const i_fontPath)
 		{
@@ -74,44 +68,28 @@ namespace brenvik
 		{
 			constexpr float Left = 3.0f;
 			constexpr float Top = 5.0f;
+			constexpr sPixel White{255, 255, 255, 255};
 			const char* const text = "H1";
 			DrawOverlay([&](Renderer::sOverlay& io_overlay) { io_overlay.AddText(Left, Top, {1, 1, 1, 1}, text); });
 
 			const cFont& font = Renderer::GetOverlayFont();
-			std::vector<cFont::sGlyphQuad> quads;
-			float pen = Left;
-			for (const char* character = text; *character != '\0'; ++character)
-			{
-				cFont::sGlyphQuad quad;
-				ASSERT_TRUE(font.GetQuad(*character, pen, Top, quad));
-				quads.push_back(quad);
-			}
 			int inkedCount = 0;
 			for (int y = 0; y < Height; ++y)
 			{
 				for (int x = 0; x < Width; ++x)
 				{
-					const auto inside = std::find_if(quads.begin(), quads.end(), [&](const cFont::sGlyphQuad& i_quad)
-						{ return x >= i_quad.left && x < i_quad.right && y >= i_quad.top && y < i_quad.bottom; });
+					const sPixel expected = Testing::ExpectTextPixel(font, text, Left, Top, White, Background, x, y);
 					const sPixel actual = ReadFromTop(x, y);
-					if (inside == quads.end())
-					{
-						ASSERT_EQ(actual, Background) << "outside every glyph box at " << x << ", " << y;
-						continue;
-					}
-					const size_t column = static_cast<size_t>(
-						std::lround(inside->u0 * static_cast<float>(font.GetAtlasWidth())) + (x - inside->left));
-					const size_t row = static_cast<size_t>(
-						std::lround(inside->v0 * static_cast<float>(font.GetAtlasHeight())) + (y - inside->top));
-					const uint8_t ink = font.GetAtlas()[row * font.GetAtlasWidth() + column];
-					inkedCount += ink > 128 ? 1 : 0;
-					ASSERT_TRUE(Testing::IsNear(actual, Blend(Background, {255, 255, 255, 255}, ink / 255.0f)))
-						<< "at " << x << ", " << y << " with ink " << int{ink};
+					ASSERT_TRUE(Testing::IsNear(actual, expected)) << "at " << x << ", " << y;
+					inkedCount += actual.r > 200 ? 1 : 0;
 				}
 			}
 			EXPECT_GT(inkedCount, 20) << "the glyphs were drawn";
-			EXPECT_GE(quads[0].top, Top);
-			EXPECT_LE(quads[0].bottom, Top + font.GetLineHeight());
+			cFont::sGlyphQuad first;
+			float pen = Left;
+			ASSERT_TRUE(font.GetQuad('H', pen, Top, first));
+			EXPECT_GE(first.top, Top) << "the ink is inside the line box";
+			EXPECT_LE(first.bottom, Top + font.GetLineHeight());
 		}
 
 		TEST_F(OverlayTest, TheTextureIsTheAtlasInOneChannelOfEightBits)
