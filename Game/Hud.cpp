@@ -148,8 +148,8 @@ namespace brenvik
 		const float margin = Margin();
 		const float textWidth = MeasureText(i_text);
 		const float left = std::round((static_cast<float>(Renderer::GetSurfaceWidth()) - textWidth) * 0.5f);
-		Overlay().AddRectangle(
-			left - margin, i_top - margin, textWidth + margin * 2.0f, Font().GetLineHeight() + margin * 2.0f, PanelColor);
+		Overlay().AddRectangle(left - margin, i_top - margin, textWidth + margin * 2.0f,
+			Font().GetLineHeight() + margin * 2.0f, PanelColor);
 		Overlay().AddText(left, i_top, i_isHighlighted ? BestColor : TextColor, i_text);
 	}
 }

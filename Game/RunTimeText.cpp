@@ -1,7 +1,7 @@
 #include "RunTimeText.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brenvik::RunTimeText

@@ -45,7 +45,8 @@ namespace brenvik::Renderer
 
 			void Add(const cFont::sGlyphQuad& i_quad, const sColor& i_color)
 			{
-				const uint8_t r = ToByte(i_color.r), g = ToByte(i_color.g), b = ToByte(i_color.b), a = ToByte(i_color.a);
+				const uint8_t r = ToByte(i_color.r), g = ToByte(i_color.g), b = ToByte(i_color.b),
+							  a = ToByte(i_color.a);
 				const float left = i_quad.left * m_xScale - 1.0f;
 				const float right = i_quad.right * m_xScale - 1.0f;
 				const float top = 1.0f - i_quad.top * m_yScale;

@@ -32,7 +32,8 @@ namespace brenvik::Renderer
 		}
 		if (textCount >= MaxOverlayTextCount)
 		{
-			ReportOnce(s_hasReportedFullTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
+			ReportOnce(
+				s_hasReportedFullTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
 			return;
 		}
 		sOverlayItem& item = items[itemCount++];

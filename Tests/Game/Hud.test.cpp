@@ -161,7 +161,8 @@ namespace brenvik
 		}
 
 		// Pixels of exactly this colour in the rectangle from the top left (i_right, i_bottom exclusive).
-		int CountColor(const sImage& i_image, const uint8_t (&i_color)[3], const uint32_t i_right, const uint32_t i_bottom)
+		int CountColor(
+			const sImage& i_image, const uint8_t (&i_color)[3], const uint32_t i_right, const uint32_t i_bottom)
 		{
 			int count = 0;
 			for (uint32_t y = 0; y < std::min(i_bottom, i_image.height); ++y)
@@ -197,7 +198,8 @@ namespace brenvik
 				ASSERT_EQ(Play(run.replay, "--screenshot hud.png"), 0);
 				const std::vector<std::string> lines = ReadGameLines();
 				ASSERT_GE(std::count_if(lines.begin(), lines.end(),
-							  [](const std::string& i_line) { return i_line.find("checkpoint 1 reached") != std::string::npos; }),
+							  [](const std::string& i_line)
+							  { return i_line.find("checkpoint 1 reached") != std::string::npos; }),
 					2);
 				const sImage shot = ReadPng("hud.png");
 				// The run panel and the split below it are in the top left quarter.

@@ -3,8 +3,8 @@
 #include "GraphicsFixture.h"
 
 #include <Graphics/cFont.h>
-#include <Graphics/Overlay.h>
 #include <Graphics/OpenGL/Overlay.gl.h>
+#include <Graphics/Overlay.h>
 #include <Graphics/sOverlay.h>
 
 #include <Support/cLogCapture.h>

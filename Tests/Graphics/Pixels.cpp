@@ -96,7 +96,9 @@ namespace brenvik::Testing
 	sPixel Blend(const sPixel& i_under, const sPixel& i_over, const float i_alpha)
 	{
 		const auto mix = [i_alpha](const uint8_t i_a, const uint8_t i_b)
-		{ return static_cast<uint8_t>(std::lround(i_a * (1.0f - i_alpha) + i_b * i_alpha)); };
+		{
+			return static_cast<uint8_t>(std::lround(i_a * (1.0f - i_alpha) + i_b * i_alpha));
+		};
 		return {mix(i_under.r, i_over.r), mix(i_under.g, i_over.g), mix(i_under.b, i_over.b), i_under.a};
 	}
 

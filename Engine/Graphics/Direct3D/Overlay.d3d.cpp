@@ -23,8 +23,8 @@ namespace brenvik::Renderer
 		{
 			if (FAILED(i_result))
 			{
-				Log::WriteError("Direct3D failed to create the overlay's %s (HRESULT %#010x)", i_what,
-					Direct3D::ToCode(i_result));
+				Log::WriteError(
+					"Direct3D failed to create the overlay's %s (HRESULT %#010x)", i_what, Direct3D::ToCode(i_result));
 				return Outcomes::Failure;
 			}
 			return Outcomes::Success;
@@ -76,9 +76,12 @@ namespace brenvik::Renderer
 				return outcome;
 			}
 			const D3D11_INPUT_ELEMENT_DESC elements[] = {
-				{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, x), D3D11_INPUT_PER_VERTEX_DATA, 0},
-				{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, u), D3D11_INPUT_PER_VERTEX_DATA, 0},
-				{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(sOverlayVertex, r), D3D11_INPUT_PER_VERTEX_DATA, 0},
+				{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, x), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
+				{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, u), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
+				{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(sOverlayVertex, r), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
 			};
 			const HRESULT result = Direct3D::GetDevice()->CreateInputLayout(
 				elements, 3, shader.data, static_cast<SIZE_T>(shader.size), &s_inputLayout);
@@ -121,7 +124,8 @@ namespace brenvik::Renderer
 		D3D11_MAPPED_SUBRESOURCE mapped{};
 		if (const HRESULT result = context->Map(s_vertexBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); FAILED(result))
 		{
-			Log::WriteError("Direct3D failed to map the overlay's vertex buffer (HRESULT %#010x)", Direct3D::ToCode(result));
+			Log::WriteError(
+				"Direct3D failed to map the overlay's vertex buffer (HRESULT %#010x)", Direct3D::ToCode(result));
 			return;
 		}
 		std::memcpy(mapped.pData, i_vertices, sizeof(sOverlayVertex) * i_vertexCount);

@@ -133,8 +133,8 @@ namespace brenvik
 		m_solidV = static_cast<float>(firstFreeRow + 1) / static_cast<float>(m_atlasHeight);
 		for (int i = 0; i < CharacterCount; ++i)
 		{
-			m_glyphs[i] = {baked[i].x0, baked[i].y0, baked[i].x1, baked[i].y1, baked[i].xoff, baked[i].yoff,
-				baked[i].xadvance};
+			m_glyphs[i] = {
+				baked[i].x0, baked[i].y0, baked[i].x1, baked[i].y1, baked[i].xoff, baked[i].yoff, baked[i].xadvance};
 		}
 		int ascent = 0;
 		int descent = 0;
@@ -170,8 +170,9 @@ namespace brenvik
 		}
 		const float width = static_cast<float>(m_atlasWidth);
 		const float height = static_cast<float>(m_atlasHeight);
-		o_quad = {left, top, left + static_cast<float>(glyph.x1 - glyph.x0), top + static_cast<float>(glyph.y1 - glyph.y0),
-			glyph.x0 / width, glyph.y0 / height, glyph.x1 / width, glyph.y1 / height};
+		o_quad = {left, top, left + static_cast<float>(glyph.x1 - glyph.x0),
+			top + static_cast<float>(glyph.y1 - glyph.y0), glyph.x0 / width, glyph.y0 / height, glyph.x1 / width,
+			glyph.y1 / height};
 		return true;
 	}
 }

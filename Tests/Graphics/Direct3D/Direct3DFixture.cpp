@@ -43,7 +43,8 @@ namespace brenvik::Testing
 			{
 				if (!error)
 				{
-					std::filesystem::copy(std::string(BRENVIK_DATA_PARENT "/data/") + folder, std::string("data/") + folder,
+					std::filesystem::copy(std::string(BRENVIK_DATA_PARENT "/data/") + folder,
+						std::string("data/") + folder,
 						std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
 				}
 			}

@@ -23,9 +23,9 @@ namespace brenvik
 				Direct3DFixture::SetUp();
 				if (!HasFatalFailure())
 				{
-					ASSERT_EQ(Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
-								  "data/shaders/overlay/overlay_vertex.shader",
-								  "data/shaders/overlay/overlay_fragment.shader", 20.0f}),
+					ASSERT_EQ(Renderer::StartOverlay(
+								  {"data/fonts/DejaVuSansMono.ttf", "data/shaders/overlay/overlay_vertex.shader",
+									  "data/shaders/overlay/overlay_fragment.shader", 20.0f}),
 						Outcomes::Success);
 				}
 			}
