@@ -97,12 +97,6 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
-				"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
-			!outcome)
-		{
-			return outcome;
-		}
 		if (const cOutcome outcome = Collision::Initialize(); !outcome)
 		{
 			return outcome;
@@ -119,7 +113,13 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		const cOutcome outcome = CreatePlayer();
+		if (const cOutcome outcome = CreatePlayer(); !outcome)
+		{
+			return outcome;
+		}
+		// Last: a start that fails before it never hands the driver a texture, whose memory the driver keeps.
+		const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
+			"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
 		if (!outcome)
 		{
 			return outcome;

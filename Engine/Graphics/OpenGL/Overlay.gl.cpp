@@ -17,7 +17,6 @@ namespace brenvik::Renderer
 		GLuint s_atlasTexture = 0;
 		GLuint s_vertexArray = 0;
 		GLuint s_vertexBuffer = 0;
-		GLsizeiptr s_bufferSize = 0;
 
 		// Fails with the call's name in the line, as every OpenGL failure does.
 		cOutcome CheckCall(const char* const i_what)
@@ -60,12 +59,12 @@ namespace brenvik::Renderer
 		cOutcome CreateVertexBuffer(const uint32_t i_vertexCapacity)
 		{
 			OpenGL::DiscardErrors();
-			s_bufferSize = static_cast<GLsizeiptr>(sizeof(sOverlayVertex) * i_vertexCapacity);
+			const auto bufferSize = static_cast<GLsizeiptr>(sizeof(sOverlayVertex) * i_vertexCapacity);
 			glGenVertexArrays(1, &s_vertexArray);
 			OpenGL::BindVertexArray(s_vertexArray);
 			glGenBuffers(1, &s_vertexBuffer);
 			glBindBuffer(GL_ARRAY_BUFFER, s_vertexBuffer);
-			glBufferData(GL_ARRAY_BUFFER, s_bufferSize, nullptr, GL_STREAM_DRAW);
+			glBufferData(GL_ARRAY_BUFFER, bufferSize, nullptr, GL_STREAM_DRAW);
 			PointAttribute(0, 2, GL_FLOAT, offsetof(sOverlayVertex, x));
 			PointAttribute(1, 2, GL_FLOAT, offsetof(sOverlayVertex, u));
 			PointAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(sOverlayVertex, r));
@@ -89,10 +88,10 @@ namespace brenvik::Renderer
 	{
 		OpenGL::BindVertexArray(s_vertexArray);
 		glBindBuffer(GL_ARRAY_BUFFER, s_vertexBuffer);
-		// A new store each frame, so that the driver never waits for a frame still reading the old one.
-		glBufferData(GL_ARRAY_BUFFER, s_bufferSize, nullptr, GL_STREAM_DRAW);
-		glBufferSubData(
-			GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(sOverlayVertex) * i_vertexCount), i_vertices);
+		// A new store of just this frame's vertices, written in the same call: the driver never waits for a frame
+		// still reading the old one, nor clears a store of the whole capacity each frame.
+		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(sOverlayVertex) * i_vertexCount), i_vertices,
+			GL_STREAM_DRAW);
 		glBindBuffer(GL_ARRAY_BUFFER, 0);
 		glActiveTexture(GL_TEXTURE0);
 		glBindTexture(GL_TEXTURE_2D, s_atlasTexture);
