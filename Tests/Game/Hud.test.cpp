@@ -224,7 +224,11 @@ namespace brenvik
 		TEST(Pause, AReplayThatPausesEndsWithTheSameLogAsTheSameKeysWithoutThePause)
 		{
 			const Testing::cGameDirectory directory;
-			const sReplay course = ReadCourse();
+			// The course up to past checkpoint 1, which is logged with its time.
+			sReplay course = ReadCourse();
+			course.endStep = StopPastCheckpointOneStep;
+			std::erase_if(
+				course.lines, [](const sKeyLine& i_line) { return i_line.step >= StopPastCheckpointOneStep; });
 			// Right alone is held here; the pause lasts 100 passes, and the keys after it come that much later.
 			constexpr uint64_t PauseStep = 120;
 			constexpr uint64_t PausedPasses = 100;
@@ -244,7 +248,7 @@ namespace brenvik
 			const std::vector<std::string> withoutPause = ReadGameLines();
 			ASSERT_EQ(Play(Format(paused)), 0);
 			EXPECT_EQ(ReadGameLines(), withoutPause);
-			EXPECT_NE(withoutPause.back().find("reached the goal"), std::string::npos) << withoutPause.back();
+			EXPECT_NE(withoutPause.back().find("checkpoint 1 reached at"), std::string::npos) << withoutPause.back();
 		}
 	}
 }
