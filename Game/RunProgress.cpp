@@ -32,6 +32,7 @@ namespace brenvik
 			const bool hasBest = m_bestRun.IsFinished() && m_bestRun.HasCheckpoint(io_checkpoint.index);
 			m_splitNotice = {io_checkpoint.index, m_runTime, hasBest,
 				hasBest ? m_bestRun.checkpointTimes[io_checkpoint.index] : 0.0f, m_stepCount + GetNoticeStepCount()};
+			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
@@ -75,8 +76,9 @@ namespace brenvik
 		m_hasReachedGoal = false;
 		++m_goalCount;
 		const float time = m_runTime;
-		// Strictly faster only: equalling the best is not a new one.
-		const bool isNewBest = m_bestTime <= 0.0f || m_bestTime > time;
+		// The first finished run sets the best whatever its time, 0 included; after it only a
+		// strictly faster run does.
+		const bool isNewBest = m_goalCount == 1 || m_bestTime > time;
 		if (isNewBest)
 		{
 			m_bestTime = time;
@@ -87,6 +89,9 @@ namespace brenvik
 		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
+		// A finished run is what a player least wants to lose to a crash.
+		Log::Flush();
 		RestartRun();
 	}
 }
