@@ -51,6 +51,12 @@ namespace brenvik
 		}
 		ActivateCheckpoint(m_checkpoints[0]);
 		m_player.respawnPosition = StartPosition;
+		// Already respawning, the player takes no new Respawning entry: it is moved here instead.
+		if (IsPlayerRespawning())
+		{
+			m_player.entity.position = StartPosition;
+			m_player.entity.velocity = {};
+		}
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
 		m_player.stateMachine.SetTrigger(m_fellOutIndex);

@@ -6,6 +6,7 @@
 #include <Platform/Log.h>
 #include <Support/cLogCapture.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,22 @@ namespace brenvik
 			EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: fell at 0.00 s (fall 1 of this run)"});
 			StepUntilRespawned();
 		}
+	}
+
+	TEST_F(RunProgressTest, ARestartWhileRespawningAtACheckpointBringsThePlayerToTheStart)
+	{
+		TouchCheckpoint(2);
+		const Math::sVec3 checkpoint = m_probe.Player().respawnPosition;
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		ASSERT_TRUE(IsRespawning());
+		ExpectPosition(m_probe.Player().entity.position, checkpoint);
+		Step({eKey::R});
+		const Math::sVec3 start = m_probe.Player().respawnPosition;
+		ASSERT_NE(start.x, checkpoint.x);
+		ExpectPosition(m_probe.Player().entity.position, start);
+		StepUntilRespawned();
+		EXPECT_LT(std::abs(m_probe.Player().entity.position.x - start.x), 0.01f);
 	}
 
 	TEST_F(RunProgressTest, TheLastCheckpointNewlyReachedIsTheRespawnPoint)
