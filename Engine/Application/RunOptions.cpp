@@ -4,6 +4,7 @@
 #include "GraphicsApiName.h"
 
 #include <Audio/Audio.h>
+#include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Platform/Locations.h>
 #include <Platform/Log.h>
@@ -22,6 +23,7 @@ namespace brenvik::Application
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
+				"       [--no-hud]\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
@@ -29,6 +31,7 @@ namespace brenvik::Application
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
 				"  --mute             start with the sound muted (M switches it)\n"
+				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"Other arguments are ignored.\n",
@@ -97,6 +100,10 @@ namespace brenvik::Application
 			{
 				o_options.replayPath = i_arguments[++i];
 			}
+			else if (std::strcmp(argument, "--no-hud") == 0)
+			{
+				o_options.isOverlayHidden = true;
+			}
 			else if (std::strcmp(argument, "--record") == 0 && hasValue)
 			{
 				o_options.recordPath = i_arguments[++i];
@@ -147,6 +154,7 @@ namespace brenvik::Application
 		Renderer::SetScreenshotPath(
 			i_options.screenshotPath ? Locations::FromStartingFolder(i_options.screenshotPath).c_str() : nullptr);
 		Audio::SetMuted(i_options.isMuted);
+		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
 		return true;
 	}
 

@@ -21,6 +21,8 @@ namespace brenvik::Application
 		const char* recordPath = nullptr;
 		// Starts with the sound muted, as the M key does.
 		bool isMuted = false;
+		// No screen overlay: for comparisons and clean pictures.
+		bool isOverlayHidden = false;
 		// Arguments that are no option (a launcher may pass a file): logged and ignored.
 		std::vector<const char*> ignoredArguments;
 	};
@@ -34,8 +36,8 @@ namespace brenvik::Application
 		Misused,
 	};
 
-	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --help
-	// and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
+	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
+	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
 	eRunOptionsVerdict ParseRunOptions(
 		int i_argumentCount, const char* const* i_arguments, const char* i_programVersion, sRunOptions& o_options);
 	// What must hold before start-up for the options to act, with their files taken from the
