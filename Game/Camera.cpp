@@ -78,5 +78,7 @@ namespace brenvik
 		}
 		m_goal.entity.Submit(i_secondsSinceLastStep);
 		m_player.entity.Submit(i_secondsSinceLastStep);
+		// After every opaque pair, so the depth it is tested against is the whole scene's.
+		SubmitOverlay(eOverlay::Silhouette, m_player.entity, i_secondsSinceLastStep);
 	}
 }

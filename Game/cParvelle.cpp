@@ -93,6 +93,10 @@ namespace brenvik
 		{
 			return outcome;
 		}
+		if (const cOutcome outcome = LoadOverlays(); !outcome)
+		{
+			return outcome;
+		}
 		if (const cOutcome outcome = Collision::Initialize(); !outcome)
 		{
 			return outcome;
@@ -199,6 +203,7 @@ namespace brenvik
 		Release(m_gateDefinition);
 		ReleaseEntityResources();
 		ReleaseSharedMeshes();
+		ReleaseOverlays();
 		for (cEffect*& effect : m_effects)
 		{
 			Release(effect);

@@ -7,6 +7,7 @@
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "eOverlay.h"
 #include "eTint.h"
 #include "sCamera.h"
 #include "sCheckpoint.h"
@@ -81,6 +82,11 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		// The overlays' effects and the outline they draw.
+		cOutcome LoadOverlays();
+		// The player's outline at i_where, drawn with the overlay's effect after what is already submitted.
+		void SubmitOverlay(eOverlay i_overlay, const sMotionState& i_where, float i_seconds);
+		void ReleaseOverlays();
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);
@@ -139,6 +145,9 @@ namespace brenvik
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
 		cEffect* m_effects[TintCount] = {};
+		cEffect* m_overlayEffects[OverlayCount] = {};
+		// The player's outline, placed anew for each overlay it draws; it has no effect of its own.
+		cEntity m_outline;
 		cMesh* m_playerMesh = nullptr;
 		cMesh* m_crumbleMesh = nullptr;
 		cMesh* m_moverMesh = nullptr;
