@@ -110,6 +110,7 @@ namespace brenvik
 			RestartRun();
 		}
 		m_wasRestartKeyDown = isRestartKeyDown;
+		ToggleGhost();
 	}
 
 	bool cParvelle::IsPlayerRespawning() const
@@ -158,6 +159,7 @@ namespace brenvik
 		if (m_isRunTimerRunning)
 		{
 			m_runTime += i_secondCount;
+			++m_runStepCount;
 		}
 		m_player.hasWallContact = false;
 	}

@@ -4,6 +4,9 @@
 
 #include <Platform/Log.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace brenvik
 {
 	namespace
@@ -28,6 +31,7 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
+			m_runSplits[io_checkpoint.index - 1] = m_runTime;
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
@@ -36,6 +40,9 @@ namespace brenvik
 	void cParvelle::RestartRun()
 	{
 		m_runTime = 0.0f;
+		m_runStepCount = 0;
+		m_runTrace.clear();
+		std::fill(std::begin(m_runSplits), std::end(m_runSplits), -1.0f);
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
 		for (sCheckpoint& checkpoint : m_checkpoints)
@@ -76,9 +83,17 @@ namespace brenvik
 		{
 			m_bestTime = time;
 		}
-		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
+		char line[160];
+		std::snprintf(line, sizeof line,
+			"Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		Log::Write("%s", line);
+		if (m_isEchoingGoalLines)
+		{
+			std::puts(line);
+		}
+		KeepRecord(time);
 		RestartRun();
 	}
 }

@@ -72,6 +72,7 @@ namespace brenvik
 
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
+		++m_stepCount;
 		MovePlayer(i_secondCount);
 		Collision::Update();
 		ProbeGround();
@@ -83,6 +84,7 @@ namespace brenvik
 		}
 		m_mover.stateMachine.Update(i_secondCount);
 		m_gate.stateMachine.Update(i_secondCount);
+		TraceRun();
 		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
 	}
@@ -119,6 +121,10 @@ namespace brenvik
 			return outcome;
 		}
 		PlaceCamera();
+		if (const cOutcome records = StartRecords(); !records)
+		{
+			return records;
+		}
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
 		return outcome;
@@ -194,6 +200,7 @@ namespace brenvik
 
 	cOutcome cParvelle::CleanUp()
 	{
+		StopRecords();
 		ReleaseColliders();
 		Collision::CleanUp();
 		CleanUpStateMachines();

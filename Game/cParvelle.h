@@ -1,12 +1,13 @@
 // cParvelle: the game, the one application of the framework. It owns every object of the world,
 // builds them in Initialize, advances them in StepSimulation, hands them to the renderer in
-// SubmitRenderData and releases them in CleanUp. It does not read files other than through the
-// engine's loaders, nor keep anything between program runs.
+// SubmitRenderData and releases them in CleanUp. It reads data/ only through the engine's loaders;
+// what lasts between program runs (the record, the best run's replay) goes through cRecordKeeper.
 //
 // Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "cRecordKeeper.h"
 #include "eOverlay.h"
 #include "eTint.h"
 #include "sCamera.h"
@@ -14,6 +15,7 @@
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
 #include "sPlayer.h"
+#include "sRecord.h"
 
 #include <Application/iApplication.h>
 #include <Math/cEntity.h>
@@ -59,6 +61,17 @@ namespace brenvik
 		const char* GetWindowClassLabel() const override;
 		const uint16_t* GetLargeIconResource() const override;
 		const uint16_t* GetSmallIconResource() const override;
+
+		// Keeps records in i_folder, made on first need; without a call (or with null) nothing is read or written.
+		// Main thread, before Initialize.
+		void UseRecords(const char* i_folder);
+		// Each goal line also goes to standard output. Main thread, before Initialize.
+		void EchoGoalLines(bool i_isEchoing) { m_isEchoingGoalLines = i_isEchoing; }
+		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
+		// thread while the loop runs.
+		const sRecord* GetRecord() const { return m_hasRecord ? &m_record : nullptr; }
+		// Runs that reached the goal in this program run. Main thread once the loop has ended.
+		uint32_t GetGoalCount() const { return m_goalCount; }
 
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
@@ -111,6 +124,18 @@ namespace brenvik
 		void CountFall();
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
 		void HandleGoal();
+
+		// The records' part of Initialize and CleanUp.
+		cOutcome StartRecords();
+		void StopRecords();
+		// Where the player is after this step of the run, for the ghost of a best run.
+		void TraceRun();
+		// A finished run of i_time seconds counted in the records, and kept as the best when it is one.
+		void KeepRecord(float i_time);
+		// G shows or hides the ghost, a choice the records keep.
+		void ToggleGhost();
+		// The best run's player at this run's time.
+		void SubmitGhost(float i_seconds);
 
 		void ReleaseColliders();
 		void CleanUpStateMachines();
@@ -180,7 +205,7 @@ namespace brenvik
 		sCrumble m_crumbles[3];
 		sMover m_mover;
 		sGate m_gate;
-		sCheckpoint m_checkpoints[4];
+		sCheckpoint m_checkpoints[SplitCount + 1];
 		sLevelPiece m_goal;
 		sLevelPiece m_killzone;
 		cEntity m_decorations[14];
@@ -196,5 +221,18 @@ namespace brenvik
 		uint32_t m_fallCount = 0;
 		bool m_isRestartPending = false;
 		bool m_hasReachedGoal = false;
+		// Steps since the program started, as a replay counts them.
+		uint64_t m_stepCount = 0;
+		// Steps of this run since its timer started; the ghost's place in the best run's trace.
+		uint32_t m_runStepCount = 0;
+		float m_runSplits[SplitCount] = {-1.0f, -1.0f, -1.0f};
+		bool m_isEchoingGoalLines = false;
+		bool m_isKeepingRecords = false;
+		bool m_hasRecord = false;
+		bool m_wasGhostKeyDown = false;
+		bool m_isGhostShown = true;
+		sRecord m_record;
+		std::vector<sTracePoint> m_runTrace;
+		cRecordKeeper m_recordKeeper;
 	};
 }

@@ -100,6 +100,7 @@ namespace brenvik::Application
 			UserMessage::SetSink(&WriteToStandardError, nullptr);
 		}
 		Renderer::SetScreenshotPath(i_options.screenshotPath);
+		Renderer::SetDrawing(i_options.isDrawing);
 		return true;
 	}
 

@@ -18,6 +18,8 @@ namespace brenvik::Application
 		const char* replayPath = nullptr;
 		// The keys read at each step are written there at exit, as a replay.
 		const char* recordPath = nullptr;
+		// False: frames are handed over but nothing is drawn or presented (only the simulation counts).
+		bool isDrawing = true;
 	};
 
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE and --record FILE. Anything

@@ -24,6 +24,7 @@ namespace brenvik::Renderer
 		cFrameCapture s_frameCapture;
 		std::atomic<bool> s_isFrameWaitAbandoned = false;
 		uint32_t s_drawnFrameCount = 0;
+		bool s_isDrawing = true;
 
 		cOutcome CreateUniformBlock(cUniformBlock& io_block)
 		{
@@ -72,6 +73,11 @@ namespace brenvik::Renderer
 	void SetScreenshotPath(const char* const i_path)
 	{
 		s_frameCapture.SetPath(i_path);
+	}
+
+	void SetDrawing(const bool i_isDrawing)
+	{
+		s_isDrawing = i_isDrawing;
 	}
 
 	cOutcome Start(const sStartParameters& i_parameters)
@@ -140,10 +146,13 @@ namespace brenvik::Renderer
 			return;
 		}
 		sFrameData& frame = *s_frameBeingDrawn;
-		Platform::ClearTargets(frame.clearColor);
-		s_frameBlock.Upload(&frame.perFrame);
-		DrawItems(frame);
-		PresentFrame();
+		if (s_isDrawing)
+		{
+			Platform::ClearTargets(frame.clearColor);
+			s_frameBlock.Upload(&frame.perFrame);
+			DrawItems(frame);
+			PresentFrame();
+		}
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
 		Platform::ReleaseAbandonedObjects();

@@ -69,6 +69,7 @@ namespace brenvik::Application
 			case SDL_SCANCODE_A: o_key = Keyboard::eKey::A; return true;
 			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
 			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
+			case SDL_SCANCODE_G: o_key = Keyboard::eKey::G; return true;
 			default: return false;
 			}
 		}
