@@ -19,7 +19,7 @@ namespace brenvik
 		int RunWithoutDisplay(const char* const i_arguments)
 		{
 			const std::string command =
-				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
+				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " --no-records " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
