@@ -14,6 +14,9 @@ namespace brenvik::Application
 	{
 		constexpr uint32_t MaxStepsPerPass = 5;
 		constexpr uint32_t FrameWaitMilliseconds = 250;
+		// With nothing drawn, only every so many passes hand a frame over: enough to keep the main thread's pump
+		// turning, few enough that the hand-off does not set the pace.
+		constexpr uint64_t UndrawnPassesPerFrame = 256;
 	}
 
 	void iApplication::LoopThreadMain(void* const io_application)
@@ -33,6 +36,7 @@ namespace brenvik::Application
 		uint64_t unsimulatedTickCount = 0;
 		uint64_t totalElapsedTickCount = 0;
 		uint64_t stepsDone = 0;
+		uint64_t passCount = 0;
 		if (m_isExitRequested)
 		{
 			return;
@@ -72,6 +76,11 @@ namespace brenvik::Application
 				DeterministicRun::EndSteps(stepsDone);
 			}
 
+			++passCount;
+			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
+			{
+				continue;
+			}
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
 			while (waited == Outcomes::TimedOut && !m_isExitRequested)
 			{

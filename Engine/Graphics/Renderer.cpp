@@ -80,6 +80,11 @@ namespace brenvik::Renderer
 		s_isDrawing = i_isDrawing;
 	}
 
+	bool IsDrawing()
+	{
+		return s_isDrawing;
+	}
+
 	cOutcome Start(const sStartParameters& i_parameters)
 	{
 		s_width = i_parameters.width;

@@ -34,6 +34,8 @@ namespace brenvik::Renderer
 	// False: DrawFrame takes and gives back each record as usual but touches no pixel and presents nothing (a run
 	// that only checks what the simulation does). True by default; call before Start.
 	void SetDrawing(bool i_isDrawing);
+	// What SetDrawing chose; the application loop then hands over only a frame now and then. Any thread.
+	bool IsDrawing();
 
 	// Creates the device on the main window, the two uniform blocks, the hand-off events and the views; stops at the
 	// first failure.
