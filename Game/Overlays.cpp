@@ -56,17 +56,4 @@ namespace brenvik
 		static_cast<sMotionState&>(m_outline) = i_where;
 		m_outline.SubmitWithEffect(i_seconds, m_overlayEffects[static_cast<size_t>(i_overlay)]);
 	}
-
-	void cParvelle::ReleaseOverlays()
-	{
-		m_outline.SetMesh(nullptr);
-		for (cEffect*& effect : m_overlayEffects)
-		{
-			if (effect != nullptr)
-			{
-				effect->DecrementReferenceCount();
-				effect = nullptr;
-			}
-		}
-	}
 }

@@ -47,8 +47,8 @@ namespace brenvik
 		m_isGhostShown = !m_hasRecord || m_record.isGhostShown;
 		if (m_hasRecord)
 		{
-			Log::Write("Parvelle: best time on record: %.2f s (%s)", static_cast<double>(m_record.bestTime),
-				m_record.date);
+			Log::Write(
+				"Parvelle: best time on record: %.2f s (%s)", static_cast<double>(m_record.bestTime), m_record.date);
 		}
 		// No step may allocate: a trace of the longest run kept has its room already.
 		m_runTrace.reserve(LargestTraceCount);

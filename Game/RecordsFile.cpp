@@ -149,8 +149,9 @@ namespace brenvik::RecordsFile
 				o_record.bestTime > 0.0f && io_reader.Field("date", value) && ReadDate(value, o_record.date) &&
 				io_reader.Field("runs", value) && ReadInteger(value, o_record.finishedRunCount) &&
 				o_record.finishedRunCount > 0 && io_reader.Field("ghost", value) &&
-				ReadGhostChoice(value, o_record.isGhostShown) && io_reader.Field("splits", value) && ReadSplits(value, o_record.splits) &&
-				io_reader.Field("trace", value) && ReadInteger(value, traceCount) && traceCount <= LargestTraceCount;
+				ReadGhostChoice(value, o_record.isGhostShown) && io_reader.Field("splits", value) &&
+				ReadSplits(value, o_record.splits) && io_reader.Field("trace", value) &&
+				ReadInteger(value, traceCount) && traceCount <= LargestTraceCount;
 			if (!isRead)
 			{
 				return false;

@@ -210,8 +210,11 @@ namespace brenvik
 		Release(m_gateDefinition);
 		ReleaseEntityResources();
 		ReleaseSharedMeshes();
-		ReleaseOverlays();
 		for (cEffect*& effect : m_effects)
+		{
+			Release(effect);
+		}
+		for (cEffect*& effect : m_overlayEffects)
 		{
 			Release(effect);
 		}
@@ -249,7 +252,7 @@ namespace brenvik
 			&m_roofPieces[2].entity, &m_roofPieces[3].entity, &m_roofPieces[4].entity, &m_roofPieces[5].entity,
 			&m_roofPieces[6].entity, &m_crumbles[0].entity, &m_crumbles[1].entity, &m_crumbles[2].entity,
 			&m_mover.entity, &m_gate.entity, &m_checkpoints[0].entity, &m_checkpoints[1].entity,
-			&m_checkpoints[2].entity, &m_checkpoints[3].entity, &m_goal.entity, &m_killzone.entity};
+			&m_checkpoints[2].entity, &m_checkpoints[3].entity, &m_goal.entity, &m_killzone.entity, &m_outline};
 		for (cEntity* const entity : entities)
 		{
 			entity->SetMesh(nullptr);

@@ -99,7 +99,6 @@ namespace brenvik
 		cOutcome LoadOverlays();
 		// The player's outline at i_where, drawn with the overlay's effect after what is already submitted.
 		void SubmitOverlay(eOverlay i_overlay, const sMotionState& i_where, float i_seconds);
-		void ReleaseOverlays();
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);

@@ -143,8 +143,8 @@ namespace brenvik
 		// The replay first: a record is never on file without the run that proves it.
 		if (i_write.hasReplay)
 		{
-			const std::string replay = Application::DeterministicRun::FormatReplay(
-				i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
+			const std::string replay =
+				Application::DeterministicRun::FormatReplay(i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
 			const std::string path = m_folder + "/" + ReplayName;
 			if (!Os::WriteFileAtomically(path.c_str(), replay.data(), replay.size(), problem))
 			{

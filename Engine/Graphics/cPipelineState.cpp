@@ -31,7 +31,8 @@ namespace brenvik
 	{
 		m_bits = i_bits;
 		m_blend = MakeBlend((i_bits & StateBits::Blending) != 0);
-		m_depth = {(i_bits & StateBits::DepthTest) != 0, ChooseComparison(i_bits), (i_bits & StateBits::DepthWrite) != 0};
+		m_depth = {
+			(i_bits & StateBits::DepthTest) != 0, ChooseComparison(i_bits), (i_bits & StateBits::DepthWrite) != 0};
 		m_rasterizer = {(i_bits & StateBits::NoCulling) != 0 ? eCullMode::None : eCullMode::Back, true};
 		return Outcomes::Success;
 	}

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t 
 	}
 	const std::string written = RecordsFile::Format(record);
 	sRecord again;
-	Fuzz::Require(RecordsFile::Parse(written, again, problem), ("a written record doesn't read back: " + problem).c_str());
+	Fuzz::Require(
+		RecordsFile::Parse(written, again, problem), ("a written record doesn't read back: " + problem).c_str());
 	Fuzz::Require(RecordsFile::Format(again) == written, "a record read back writes other text");
 	return 0;
 }

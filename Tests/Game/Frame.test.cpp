@@ -80,9 +80,10 @@ namespace brenvik
 			const Renderer::sFrameData& frame = *Renderer::s_frameBeingDrawn;
 			const Math::sMatrix4 placed = m_probe.Player().entity.ExtrapolateTransform(0.0f);
 			const Math::sVec3& half = m_probe.Player().collider->description.halfExtents;
-			const auto project = [&](const float i_x, const float i_y) {
-				return Testing::ProjectToScreen(frame.perFrame.viewTransform, frame.perFrame.projectionTransform, placed,
-					{i_x, i_y, half.z}, Width, Height);
+			const auto project = [&](const float i_x, const float i_y)
+			{
+				return Testing::ProjectToScreen(frame.perFrame.viewTransform, frame.perFrame.projectionTransform,
+					placed, {i_x, i_y, half.z}, Width, Height);
 			};
 			const Testing::sScreenPoint low = project(-half.x, -half.y);
 			const Testing::sScreenPoint high = project(half.x, half.y);
@@ -114,8 +115,8 @@ namespace brenvik
 		const Collision::sColliderDescription& wall = roof.collider->description;
 		const float wallLeft = roof.entity.position.x + wall.center.x - wall.halfExtents.x;
 		sPlayer& player = m_probe.Player();
-		player.entity.position = {wallLeft - player.collider->description.halfExtents.x,
-			roof.entity.position.y + wall.center.y, 0.0f};
+		player.entity.position = {
+			wallLeft - player.collider->description.halfExtents.x, roof.entity.position.y + wall.center.y, 0.0f};
 		player.entity.velocity = {};
 		m_probe.FollowPlayerWithCamera(1.0f);
 		DrawGameFrame();

@@ -34,7 +34,8 @@ namespace brenvik
 			}
 
 			// The frame the game submits now, drawn; without the ghost's pair when i_isGhostDropped.
-			std::vector<Testing::sPixel> DrawGameFrame(const bool i_isGhostDropped, Math::sMatrix4* o_ghostPlace = nullptr)
+			std::vector<Testing::sPixel> DrawGameFrame(
+				const bool i_isGhostDropped, Math::sMatrix4* o_ghostPlace = nullptr)
 			{
 				Renderer::sFrameData& frame = TakeRecordToFill();
 				m_game.SubmitRenderData(0.0f, 0.0f);
@@ -92,10 +93,10 @@ namespace brenvik
 
 			const Renderer::sFrameData& frame = *Renderer::s_frameBeingDrawn;
 			const Math::sVec3& half = m_probe.Player().collider->description.halfExtents;
-			const auto project = [&](const float i_x, const float i_y) {
-				return Testing::ProjectToScreen(
-					frame.perFrame.viewTransform, frame.perFrame.projectionTransform, place, {i_x, i_y, 0.0f}, Width,
-					Height);
+			const auto project = [&](const float i_x, const float i_y)
+			{
+				return Testing::ProjectToScreen(frame.perFrame.viewTransform, frame.perFrame.projectionTransform, place,
+					{i_x, i_y, 0.0f}, Width, Height);
 			};
 			const Testing::sScreenPoint low = project(-half.x, -half.y);
 			const Testing::sScreenPoint high = project(half.x, half.y);

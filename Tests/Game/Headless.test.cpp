@@ -18,8 +18,8 @@ namespace brenvik
 		// Runs the program in the current directory with no display at all; its exit code.
 		int RunWithoutDisplay(const char* const i_arguments)
 		{
-			const std::string command =
-				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " --no-records " + i_arguments + " 2>stderr.txt";
+			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH +
+				" --no-records " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

@@ -83,15 +83,15 @@ namespace brenvik
 			EXPECT_EQ(first[0], "Parvelle: best time on record: " + GoalTime(goals[0]) + " s (" + date + ")");
 			// Both of its runs were slower: only the count of finished runs moved.
 			EXPECT_EQ(WithoutRunCount(directory.ReadFile("records/records")), WithoutRunCount(records));
-			EXPECT_EQ(LinesStartingWith(directory.ReadFile("records/records"), "runs "),
-				std::vector<std::string>{"runs 3"});
+			EXPECT_EQ(
+				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
 			EXPECT_EQ(directory.ReadFile("records/best.replay"), replay);
 
 			EXPECT_EQ(RunProgram(folder, "--verify records/best.replay"), 0) << directory.ReadFile("stderr.txt");
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 			// A check changes no record.
-			EXPECT_EQ(LinesStartingWith(directory.ReadFile("records/records"), "runs "),
-				std::vector<std::string>{"runs 3"});
+			EXPECT_EQ(
+				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
 		}
 
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)

@@ -68,8 +68,8 @@ namespace brenvik
 			EXPECT_EQ(cShader::Load("missing.shader", cShader::eStage::Fragment, shader), Outcomes::FileNotFound);
 			EXPECT_EQ(shader, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
-				std::vector<std::string>{
-					"Failed to load shader from file missing.shader: " + Testing::DescribeReadFailure("missing.shader")});
+				std::vector<std::string>{"Failed to load shader from file missing.shader: " +
+					Testing::DescribeReadFailure("missing.shader")});
 		}
 
 		TEST_F(EffectTest, ACompileFailureLogsTheDriversInfoLogOnOneLineAndLeavesNoShader)

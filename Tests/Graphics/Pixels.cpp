@@ -79,7 +79,8 @@ namespace brenvik::Testing
 		{
 			if (std::strcmp(overlay.name, i_overlay) == 0)
 			{
-				const auto blend = [&overlay](const float i_color, const uint8_t i_channel) {
+				const auto blend = [&overlay](const float i_color, const uint8_t i_channel)
+				{
 					return ToChannel(i_color * overlay.a + i_channel / 255.0f * (1.0f - overlay.a));
 				};
 				return {blend(overlay.r, i_below.r), blend(overlay.g, i_below.g), blend(overlay.b, i_below.b),

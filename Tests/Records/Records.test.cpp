@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,8 +118,7 @@ namespace brenvik
 			{"NewerVersion", [](std::string i_text) { return ReplaceFirst(i_text, "records 1", "records 2"); },
 				"has a newer version (2) than this program reads (1)"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
-			{"WithoutItsChecksumLine",
-				[](std::string i_text) { return i_text.substr(0, i_text.rfind("checksum")); },
+			{"WithoutItsChecksumLine", [](std::string i_text) { return i_text.substr(0, i_text.rfind("checksum")); },
 				"is truncated (it has no checksum line)"},
 		};
 
@@ -135,8 +135,8 @@ namespace brenvik
 			sRecord read;
 			EXPECT_FALSE(Load(read));
 			const std::string path = Path(cRecordKeeper::RecordsName);
-			EXPECT_TRUE(m_log.HasLine("Parvelle: the records file " + path + " " + GetParam().problem + "; it is kept as " +
-				path + ".bad-2 and play goes on with no record"))
+			EXPECT_TRUE(m_log.HasLine("Parvelle: the records file " + path + " " + GetParam().problem +
+				"; it is kept as " + path + ".bad-2 and play goes on with no record"))
 				<< testing::PrintToString(m_log.GetLines());
 			EXPECT_EQ(m_directory.ReadFile("records.bad-2"), damaged);
 			EXPECT_EQ(m_directory.ReadFile("records.bad-1"), "an earlier one");
@@ -205,7 +205,8 @@ namespace brenvik
 			EXPECT_EQ(m_keeper.Stop(), Outcomes::Success);
 			const std::vector<std::string> lines = GameLines();
 			ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(m_log.GetLines());
-			EXPECT_EQ(lines[0].rfind("Parvelle: the records can't be written to " + Path("blocker/parvelle") + ": ", 0), 0u)
+			EXPECT_EQ(
+				lines[0].rfind("Parvelle: the records can't be written to " + Path("blocker/parvelle") + ": ", 0), 0u)
 				<< lines[0];
 			EXPECT_NE(lines[0].find("this session's best is kept in memory"), std::string::npos);
 		}

@@ -81,10 +81,10 @@ namespace brenvik::Os
 		}
 	}
 
-	cOutcome WriteFileAtomically(const char* const i_path, const void* const i_data, const size_t i_size,
-		std::string& o_problem)
+	cOutcome WriteFileAtomically(
+		const char* const i_path, const void* const i_data, const size_t i_size, std::string& o_problem)
 	{
-		struct stat status{};
+		struct stat status = {};
 		if (lstat(i_path, &status) == 0 && !S_ISREG(status.st_mode))
 		{
 			o_problem = Platform::Quoted(i_path);
@@ -123,7 +123,7 @@ namespace brenvik::Os
 	cOutcome MoveWithoutReplacing(const char* const i_from, const char* const i_to, std::string& o_problem)
 	{
 		// A hard link fails on a taken name; a folder cannot be linked, so it is renamed after a check.
-		struct stat status{};
+		struct stat status = {};
 		if (lstat(i_from, &status) != 0)
 		{
 			const int error = errno;

@@ -37,13 +37,14 @@ namespace brenvik::Os
 	cOutcome MakePrivateFolder(const std::string& i_folder, std::string& o_problem)
 	{
 		// Each parent in turn, so that a missing ~/.local/share is made too.
-		for (size_t slash = i_folder.find('/', 1); ; slash = i_folder.find('/', slash + 1))
+		for (size_t slash = i_folder.find('/', 1);; slash = i_folder.find('/', slash + 1))
 		{
 			const std::string part = i_folder.substr(0, slash);
-			struct stat status{};
+			struct stat status = {};
 			if (stat(part.c_str(), &status) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
 			{
-				o_problem = Platform::SystemFailureText("make the folder", part.c_str(), "", static_cast<uint32_t>(errno));
+				o_problem =
+					Platform::SystemFailureText("make the folder", part.c_str(), "", static_cast<uint32_t>(errno));
 				return Outcomes::Failure;
 			}
 			if (slash == std::string::npos)
@@ -51,7 +52,7 @@ namespace brenvik::Os
 				break;
 			}
 		}
-		struct stat status{};
+		struct stat status = {};
 		if (stat(i_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
 		{
 			o_problem = Platform::Quoted(i_folder.c_str()) + " is not a folder";

@@ -13,7 +13,8 @@ namespace brenvik::Os
 	{
 		tBeforeReplaceHook s_beforeReplaceHook = nullptr;
 
-		cOutcome Fail(std::string& o_problem, const char* const i_attempt, const std::string& i_path, const DWORD i_error)
+		cOutcome Fail(
+			std::string& o_problem, const char* const i_attempt, const std::string& i_path, const DWORD i_error)
 		{
 			o_problem = Platform::SystemFailureText(i_attempt, i_path.c_str(), "", i_error);
 			return Outcomes::Failure;
@@ -59,8 +60,8 @@ namespace brenvik::Os
 		}
 	}
 
-	cOutcome WriteFileAtomically(const char* const i_path, const void* const i_data, const size_t i_size,
-		std::string& o_problem)
+	cOutcome WriteFileAtomically(
+		const char* const i_path, const void* const i_data, const size_t i_size, std::string& o_problem)
 	{
 		const std::u16string path = Utf8ToUtf16(i_path);
 		const DWORD attributes = GetFileAttributesW(Windows::AsWide(path));
@@ -75,8 +76,8 @@ namespace brenvik::Os
 		const std::string temporary = std::string(i_path) + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" +
 			std::to_string(GetTickCount64());
 		const std::u16string temporaryPath = Utf8ToUtf16(temporary.c_str());
-		const HANDLE file = CreateFileW(Windows::AsWide(temporaryPath), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-			FILE_ATTRIBUTE_NORMAL, nullptr);
+		const HANDLE file = CreateFileW(
+			Windows::AsWide(temporaryPath), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 		if (file == INVALID_HANDLE_VALUE)
 		{
 			return Fail(o_problem, "create a temporary file for", i_path, GetLastError());
@@ -103,8 +104,8 @@ namespace brenvik::Os
 	cOutcome MoveWithoutReplacing(const char* const i_from, const char* const i_to, std::string& o_problem)
 	{
 		// Without MOVEFILE_REPLACE_EXISTING a taken name fails the move.
-		if (MoveFileExW(Windows::AsWide(Utf8ToUtf16(i_from)), Windows::AsWide(Utf8ToUtf16(i_to)),
-				MOVEFILE_WRITE_THROUGH))
+		if (MoveFileExW(
+				Windows::AsWide(Utf8ToUtf16(i_from)), Windows::AsWide(Utf8ToUtf16(i_to)), MOVEFILE_WRITE_THROUGH))
 		{
 			return Outcomes::Success;
 		}
@@ -115,7 +116,7 @@ namespace brenvik::Os
 			return Outcomes::FileNotFound;
 		}
 		return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ? Outcomes::InvalidFile
-																			   : Outcomes::Failure;
+																			 : Outcomes::Failure;
 	}
 
 	void SetBeforeReplaceHook(const tBeforeReplaceHook i_hook)

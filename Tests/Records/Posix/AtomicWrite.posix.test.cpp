@@ -57,7 +57,7 @@ namespace brenvik
 			ASSERT_EQ(found, Outcomes::Success) << problem;
 			EXPECT_EQ(folder, directory.GetPath() + "/parvelle");
 			ASSERT_EQ(Os::MakePrivateFolder(folder + "/inner", problem), Outcomes::Success) << problem;
-			struct stat status{};
+			struct stat status = {};
 			ASSERT_EQ(stat(folder.c_str(), &status), 0);
 			EXPECT_EQ(status.st_mode & 0777, 0700u);
 		}
