@@ -17,7 +17,7 @@ namespace brenvik::Os
 		{
 			letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
 		}
-		// The base directory specification ignores a relative or empty value.
+		// XDG ignores a relative or empty value.
 		const char* const dataHome = std::getenv("XDG_DATA_HOME");
 		if (dataHome && dataHome[0] == '/')
 		{
