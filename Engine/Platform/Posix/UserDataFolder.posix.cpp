@@ -34,30 +34,23 @@ namespace brenvik::Os
 		return Outcomes::Success;
 	}
 
-	cOutcome MakePrivateFolder(const std::string& i_folder, std::string& o_problem)
+	namespace Platform
 	{
-		// Each parent in turn, so that a missing ~/.local/share is made too.
-		for (size_t slash = i_folder.find('/', 1);; slash = i_folder.find('/', slash + 1))
+		bool MakeFolderIfMissing(const std::string& i_folder, std::string& o_problem)
 		{
-			const std::string part = i_folder.substr(0, slash);
 			struct stat status = {};
-			if (stat(part.c_str(), &status) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+			if (stat(i_folder.c_str(), &status) == 0 || mkdir(i_folder.c_str(), 0700) == 0 || errno == EEXIST)
 			{
-				o_problem =
-					Platform::SystemFailureText("make the folder", part.c_str(), "", static_cast<uint32_t>(errno));
-				return Outcomes::Failure;
+				return true;
 			}
-			if (slash == std::string::npos)
-			{
-				break;
-			}
+			o_problem = SystemFailureText("make the folder", i_folder.c_str(), "", static_cast<uint32_t>(errno));
+			return false;
 		}
-		struct stat status = {};
-		if (stat(i_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+
+		bool IsFolder(const std::string& i_path)
 		{
-			o_problem = Platform::Quoted(i_folder.c_str()) + " is not a folder";
-			return Outcomes::Failure;
+			struct stat status = {};
+			return stat(i_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 		}
-		return Outcomes::Success;
 	}
 }

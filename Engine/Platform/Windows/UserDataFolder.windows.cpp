@@ -25,21 +25,24 @@ namespace brenvik::Os
 		return Outcomes::Success;
 	}
 
-	cOutcome MakePrivateFolder(const std::string& i_folder, std::string& o_problem)
+	namespace Platform
 	{
 		// A new folder under the user's profile inherits an access list of the user (and the system) alone.
-		const std::u16string folder = Utf8ToUtf16(i_folder.c_str());
-		if (!CreateDirectoryW(Windows::AsWide(folder), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+		bool MakeFolderIfMissing(const std::string& i_folder, std::string& o_problem)
 		{
-			o_problem = Platform::SystemFailureText("make the folder", i_folder.c_str(), "", GetLastError());
-			return Outcomes::Failure;
+			if (CreateDirectoryW(Windows::AsWide(Utf8ToUtf16(i_folder.c_str())), nullptr) ||
+				GetLastError() == ERROR_ALREADY_EXISTS)
+			{
+				return true;
+			}
+			o_problem = SystemFailureText("make the folder", i_folder.c_str(), "", GetLastError());
+			return false;
 		}
-		const DWORD attributes = GetFileAttributesW(Windows::AsWide(folder));
-		if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+
+		bool IsFolder(const std::string& i_path)
 		{
-			o_problem = Platform::Quoted(i_folder.c_str()) + " is not a folder";
-			return Outcomes::Failure;
+			const DWORD attributes = GetFileAttributesW(Windows::AsWide(Utf8ToUtf16(i_path.c_str())));
+			return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 		}
-		return Outcomes::Success;
 	}
 }
