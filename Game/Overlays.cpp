@@ -2,11 +2,8 @@
 // whose render states differ from the level's (which stay as they are).
 #include "cParvelle.h"
 
-#include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/cPipelineState.h>
-
-#include <string>
 
 namespace brenvik
 {
@@ -32,11 +29,9 @@ namespace brenvik
 	{
 		for (size_t overlay = 0; overlay < OverlayCount; ++overlay)
 		{
-			const std::string fragmentPath =
-				std::string("data/shaders/fragment/") + OverlayRows[overlay].shaderName + ".shader";
-			const cEffect::sDescription description{
-				"data/shaders/vertex/standard.shader", fragmentPath.c_str(), OverlayRows[overlay].renderStateBits};
-			if (const cOutcome outcome = cEffect::Load(description, m_overlayEffects[overlay]); !outcome)
+			const sOverlayRow& row = OverlayRows[overlay];
+			if (const cOutcome outcome = LoadEffect(row.shaderName, row.renderStateBits, m_overlayEffects[overlay]);
+				!outcome)
 			{
 				return outcome;
 			}

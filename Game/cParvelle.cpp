@@ -134,15 +134,20 @@ namespace brenvik
 	{
 		for (size_t tint = 0; tint < TintCount; ++tint)
 		{
-			const std::string fragmentPath = std::string("data/shaders/fragment/") + TintShaderNames[tint] + ".shader";
-			const cEffect::sDescription description{
-				"data/shaders/vertex/standard.shader", fragmentPath.c_str(), TintRenderStateBits};
-			if (const cOutcome outcome = cEffect::Load(description, m_effects[tint]); !outcome)
+			if (const cOutcome outcome = LoadEffect(TintShaderNames[tint], TintRenderStateBits, m_effects[tint]);
+				!outcome)
 			{
 				return outcome;
 			}
 		}
 		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::LoadEffect(const char* const i_shaderName, const uint8_t i_bits, cEffect*& o_effect)
+	{
+		const std::string fragmentPath = std::string("data/shaders/fragment/") + i_shaderName + ".shader";
+		const cEffect::sDescription description{"data/shaders/vertex/standard.shader", fragmentPath.c_str(), i_bits};
+		return cEffect::Load(description, o_effect);
 	}
 
 	cOutcome cParvelle::FindCollisionLayers()

@@ -80,6 +80,8 @@ namespace brenvik
 		friend class Testing::cParvelleProbe;
 
 		cOutcome LoadEffects();
+		// The effect of data/shaders/fragment/<i_shaderName>.shader with the standard vertex shader.
+		static cOutcome LoadEffect(const char* i_shaderName, uint8_t i_bits, cEffect*& o_effect);
 		cOutcome FindCollisionLayers();
 		cOutcome LoadStateMachines();
 		// Any record that begins with entity and collider; a null mesh name gives no mesh and no effect.
