@@ -32,6 +32,7 @@ namespace brenvik
 		if (io_checkpoint.index != 0)
 		{
 			m_runSplits[io_checkpoint.index - 1] = m_runTime;
+			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
@@ -52,6 +53,12 @@ namespace brenvik
 		}
 		ActivateCheckpoint(m_checkpoints[0]);
 		m_player.respawnPosition = StartPosition;
+		// Already respawning, the player takes no new Respawning entry: it is moved here instead.
+		if (IsPlayerRespawning())
+		{
+			m_player.entity.position = StartPosition;
+			m_player.entity.velocity = {};
+		}
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
 		m_player.stateMachine.SetTrigger(m_fellOutIndex);
@@ -77,8 +84,9 @@ namespace brenvik
 		m_hasReachedGoal = false;
 		++m_goalCount;
 		const float time = m_runTime;
-		// Strictly faster only: equalling the best is not a new one.
-		const bool isNewBest = m_bestTime <= 0.0f || m_bestTime > time;
+		// The first finished run sets the best whatever its time, 0 included; after it only a
+		// strictly faster run does.
+		const bool isNewBest = m_goalCount == 1 || m_bestTime > time;
 		if (isNewBest)
 		{
 			m_bestTime = time;
@@ -93,6 +101,9 @@ namespace brenvik
 		{
 			std::puts(line);
 		}
+		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
+		// A finished run is what a player least wants to lose to a crash.
+		Log::Flush();
 		KeepRecord(time);
 		RestartRun();
 	}

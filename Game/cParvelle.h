@@ -9,6 +9,7 @@
 
 #include "cRecordKeeper.h"
 #include "eOverlay.h"
+#include "eSound.h"
 #include "eTint.h"
 #include "sCamera.h"
 #include "sCheckpoint.h"
@@ -18,6 +19,7 @@
 #include "sRecord.h"
 
 #include <Application/iApplication.h>
+#include <Audio/Audio.h>
 #include <Math/cEntity.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
@@ -76,6 +78,14 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
+		// How many of each the level has; the level's tables are checked against these when built.
+		static constexpr size_t RoofPieceCount = 7;
+		static constexpr size_t CrumbleCount = 3;
+		static constexpr size_t CheckpointCount = 4;
+		static constexpr size_t DecorationCount = 14;
+		static constexpr size_t DecorationMeshCount = 4;
+		static_assert(CheckpointCount == SplitCount + 1, "the record has a split for each checkpoint but the start's");
+
 	private:
 		friend class Testing::cParvelleProbe;
 
@@ -101,6 +111,9 @@ namespace brenvik
 		cOutcome LoadOverlays();
 		// The player's outline at i_where, drawn with the overlay's effect after what is already submitted.
 		void SubmitOverlay(eOverlay i_overlay, const sMotionState& i_where, float i_seconds);
+		void LoadSounds();
+		// Nothing plays before the player's first run or jump key of the program run.
+		void PlaySound(eSound i_sound) const;
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);
@@ -138,6 +151,9 @@ namespace brenvik
 		// The best run's player at this run's time.
 		void SubmitGhost(float i_seconds);
 
+		// Calls i_visit with every record that has an entity and a collider, in the order of the
+		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
+		template <typename tVisit> void ForEachRecord(tVisit i_visit);
 		void ReleaseColliders();
 		void CleanUpStateMachines();
 		void ReleaseEntityResources();
@@ -174,6 +190,7 @@ namespace brenvik
 		cEffect* m_overlayEffects[OverlayCount] = {};
 		// The player's outline, placed anew for each overlay it draws; it has no effect of its own.
 		cEntity m_outline;
+		Audio::tSoundId m_sounds[SoundCount] = {};
 		cMesh* m_playerMesh = nullptr;
 		cMesh* m_crumbleMesh = nullptr;
 		cMesh* m_moverMesh = nullptr;
@@ -202,21 +219,25 @@ namespace brenvik
 		uint8_t m_killzoneLayer = 0;
 		sCamera m_camera;
 		sPlayer m_player;
-		sLevelPiece m_roofPieces[7];
-		sCrumble m_crumbles[3];
+		sLevelPiece m_roofPieces[RoofPieceCount];
+		sCrumble m_crumbles[CrumbleCount];
 		sMover m_mover;
 		sGate m_gate;
-		sCheckpoint m_checkpoints[SplitCount + 1];
+		sCheckpoint m_checkpoints[CheckpointCount];
 		sLevelPiece m_goal;
 		sLevelPiece m_killzone;
-		cEntity m_decorations[14];
-		cMesh* m_decorationMeshes[4] = {};
+		cEntity m_decorations[DecorationCount];
+		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
 		float m_runInput = 0.0f;
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;
 		bool m_wasRestartKeyDown = false;
+		bool m_wasMuteKeyDown = false;
+		// Set by the first run or jump key and kept through restarts.
+		bool m_hasRunStarted = false;
 		float m_runTime = 0.0f;
 		bool m_isRunTimerRunning = false;
+		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.
 		float m_bestTime = 0.0f;
 		uint32_t m_goalCount = 0;
 		uint32_t m_fallCount = 0;

@@ -2,8 +2,9 @@
 
 #include "RecordsFile.h"
 
-#include <Platform/FileWriting.h>
+#include <Platform/AtomicFile.h>
 #include <Platform/Log.h>
+#include <Platform/MoveAside.h>
 #include <Platform/Os.h>
 #include <Platform/UserDataFolder.h>
 
@@ -146,7 +147,7 @@ namespace brenvik
 			const std::string replay =
 				Application::DeterministicRun::FormatReplay(i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
 			const std::string path = m_folder + "/" + ReplayName;
-			if (!Os::WriteFileAtomically(path.c_str(), replay.data(), replay.size(), problem))
+			if (!AtomicFile::Write(path.c_str(), replay.data(), replay.size(), &problem))
 			{
 				Log::Write("Parvelle: the best run's replay can't be written: %s", problem.c_str());
 				return;
@@ -154,7 +155,7 @@ namespace brenvik
 		}
 		const std::string text = RecordsFile::Format(i_write.record);
 		const std::string path = m_folder + "/" + RecordsName;
-		if (!Os::WriteFileAtomically(path.c_str(), text.data(), text.size(), problem))
+		if (!AtomicFile::Write(path.c_str(), text.data(), text.size(), &problem))
 		{
 			Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
 				m_folder.c_str(), problem.c_str());

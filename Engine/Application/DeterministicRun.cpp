@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Keyboard.h"
 
+#include <Platform/AtomicFile.h>
 #include <Platform/Os.h>
 
 #include <array>
@@ -16,8 +17,8 @@ namespace brenvik::Application::DeterministicRun
 	{
 		constexpr std::string_view Header = "parvelle-replay 1";
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R", "G"};
-		static_assert(KeyNames.size() <= 8, "a key change holds one bit per key in 8 bits");
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "G"};
+		static_assert(KeyNames.size() <= 16, "a key change holds one bit per key in 16 bits");
 
 		bool s_isReplaying = false;
 		std::vector<sKeyChange> s_replay;
@@ -62,33 +63,68 @@ namespace brenvik::Application::DeterministicRun
 			return word;
 		}
 
-		bool FindKey(const std::string_view i_name, uint8_t& io_downKeys)
+		// A word of the file as a message may show it: in double quotes, at most QuotedWordLength
+		// bytes of it, with every byte that is not printable ASCII (escape sequences, NUL) and the
+		// quote and backslash themselves escaped, so that a line stays short and says what it meant.
+		constexpr size_t QuotedWordLength = 40;
+
+		std::string QuoteWord(const std::string_view i_word)
+		{
+			std::string quoted = "\"";
+			for (const char character : i_word.substr(0, QuotedWordLength))
+			{
+				const unsigned char byte = static_cast<unsigned char>(character);
+				if (byte == '"' || byte == '\\')
+				{
+					quoted += '\\';
+					quoted += character;
+				}
+				else if (byte >= 0x20 && byte < 0x7F)
+				{
+					quoted += character;
+				}
+				else
+				{
+					char escaped[5];
+					std::snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
+					quoted += escaped;
+				}
+			}
+			quoted += '"';
+			if (i_word.size() > QuotedWordLength)
+			{
+				quoted += "... (" + std::to_string(i_word.size()) + " bytes)";
+			}
+			return quoted;
+		}
+
+		bool FindKey(const std::string_view i_name, uint16_t& io_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (KeyNames[key] == i_name)
 				{
-					io_downKeys |= static_cast<uint8_t>(1u << key);
+					io_downKeys |= static_cast<uint16_t>(1u << key);
 					return true;
 				}
 			}
 			return false;
 		}
 
-		uint8_t ReadDownKeys()
+		uint16_t ReadDownKeys()
 		{
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (Keyboard::IsDown(static_cast<Keyboard::eKey>(key)))
 				{
-					downKeys |= static_cast<uint8_t>(1u << key);
+					downKeys |= static_cast<uint16_t>(1u << key);
 				}
 			}
 			return downKeys;
 		}
 
-		void SetDownKeys(const uint8_t i_downKeys)
+		void SetDownKeys(const uint16_t i_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
@@ -114,7 +150,7 @@ namespace brenvik::Application::DeterministicRun
 			const auto [last, error] = std::from_chars(stepWord.data(), stepWord.data() + stepWord.size(), step);
 			if (error != std::errc() || last != stepWord.data() + stepWord.size() || step == 0)
 			{
-				o_problem = "a line must start with a step number of at least 1, not \"" + std::string(stepWord) + "\"";
+				o_problem = "a line must start with a step number of at least 1, not " + QuoteWord(stepWord);
 				return false;
 			}
 			// A run may end in the step its keys last changed (Escape pressed to quit), so the end
@@ -127,7 +163,7 @@ namespace brenvik::Application::DeterministicRun
 					std::to_string(io_changes.back().step);
 				return false;
 			}
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (std::string_view word = NextWord(i_line); !word.empty(); word = NextWord(i_line))
 			{
 				if (word == "end")
@@ -143,7 +179,7 @@ namespace brenvik::Application::DeterministicRun
 				}
 				if (!FindKey(word, downKeys))
 				{
-					o_problem = "there is no key \"" + std::string(word) + "\"";
+					o_problem = "there is no key " + QuoteWord(word);
 					return false;
 				}
 			}
@@ -275,19 +311,8 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return true;
 		}
-		FILE* const file = std::fopen(s_recordingPath.c_str(), "wb");
 		const std::string text = FormatRecording();
-		const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-		if (file && std::fclose(file) != 0)
-		{
-			o_problem = "could not finish writing the recording " + s_recordingPath;
-			return false;
-		}
-		if (!written)
-		{
-			o_problem = "could not write the recording " + s_recordingPath;
-		}
-		return written;
+		return AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &o_problem).Succeeded();
 	}
 
 	void BeginLoop(const float i_stepPeriod)
@@ -324,8 +349,8 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		const uint8_t downKeys = ReadDownKeys();
-		const uint8_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
+		const uint16_t downKeys = ReadDownKeys();
+		const uint16_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
 		if (downKeys != previous || (s_recording.empty() && downKeys != 0))
 		{
 			s_recording.push_back({i_stepsDone, downKeys});

@@ -13,7 +13,7 @@
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
-// keys are Escape, Space, Left, Right, A, D, R and G; a line may be empty or start with '#'.
+// keys are Escape, Space, Left, Right, A, D, R, M and G; a line may be empty or start with '#'.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
 // clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.
@@ -30,7 +30,7 @@ namespace brenvik::Application::DeterministicRun
 	struct sKeyChange
 	{
 		uint64_t step;
-		uint8_t downKeys;
+		uint16_t downKeys;
 	};
 
 	// Reads a replay; from then on the run is a replay. False with o_problem naming the line.
@@ -44,7 +44,8 @@ namespace brenvik::Application::DeterministicRun
 	// Keeps the keys of every step from now on; with a path, WriteRecording writes them there at exit.
 	void StartRecording(const char* i_path);
 	bool IsRecording();
-	// Writes what was recorded; false with o_problem when the file cannot be written. Nothing without a path.
+	// Writes what was recorded, replacing the file whole (AtomicFile); false with o_problem when it cannot be
+	// written, the file at the path left as it was. Nothing without a path.
 	bool WriteRecording(std::string& o_problem);
 	// The recording as the replay file's text.
 	std::string FormatRecording();

@@ -20,10 +20,12 @@ namespace brenvik::Application
 		const char* recordPath = nullptr;
 		// False: frames are handed over but nothing is drawn or presented (only the simulation counts).
 		bool isDrawing = true;
+		// Starts with the sound muted, as the M key does.
+		bool isMuted = false;
 	};
 
-	// Reads --headless, --screenshot FILE, --frames N, --replay FILE and --record FILE. Anything
-	// else prints the usage to standard error and gives false.
+	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE and --mute.
+	// Anything else prints the usage to standard error and gives false.
 	bool ParseRunOptions(int i_argumentCount, const char* const* i_arguments, sRunOptions& o_options);
 	// What must hold before start-up for the options to act; false, with the problem on
 	// standard error, when a replay cannot be read.

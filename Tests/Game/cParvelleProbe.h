@@ -25,6 +25,7 @@ namespace brenvik::Testing
 			return m_game.m_overlayEffects[static_cast<size_t>(i_overlay)];
 		}
 		const cEntity& Outline() const { return m_game.m_outline; }
+		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }
 		size_t EffectCount() const;
 		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
 		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }

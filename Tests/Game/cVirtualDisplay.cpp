@@ -30,7 +30,7 @@ namespace brenvik::Testing
 			pollfd waiting{i_descriptor, POLLIN, 0};
 			char character = 0;
 			while (poll(&waiting, 1, ServerStartMilliseconds) == 1 && read(i_descriptor, &character, 1) == 1 &&
-				   character != '\n')
+				character != '\n')
 			{
 				number += character;
 			}
@@ -194,6 +194,18 @@ namespace brenvik::Testing
 		const bool sent = XSendEvent(m_display, i_window, False, NoEventMask, &event) != 0;
 		XFlush(m_display);
 		return sent;
+	}
+
+	bool cVirtualDisplay::DestroyWindow(const unsigned long i_window) const
+	{
+		XDestroyWindow(m_display, i_window);
+		return XSync(m_display, False) != 0;
+	}
+
+	bool cVirtualDisplay::KillClientOf(const unsigned long i_window) const
+	{
+		XKillClient(m_display, i_window);
+		return XSync(m_display, False) != 0;
 	}
 
 	bool cVirtualDisplay::PressKey(

@@ -3,7 +3,6 @@
 #include <cRecordKeeper.h>
 #include <RecordsFile.h>
 
-#include <Platform/FileWriting.h>
 #include <Platform/UserDataFolder.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
@@ -156,30 +155,6 @@ namespace brenvik
 			ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(m_log.GetLines());
 			EXPECT_NE(lines[0].find("can't be read"), std::string::npos) << lines[0];
 			EXPECT_TRUE(std::filesystem::is_directory(path + ".bad-1"));
-		}
-
-		TEST_F(RecordsTest, AWriteReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
-		{
-			m_directory.WriteFile("file", "the old contents, longer than the new");
-			std::string problem;
-			ASSERT_EQ(Os::WriteFileAtomically(Path("file").c_str(), "new", 3, problem), Outcomes::Success) << problem;
-			EXPECT_EQ(m_directory.ReadFile("file"), "new");
-			size_t count = 0;
-			for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_directory.GetPath()))
-			{
-				++count;
-			}
-			// The file and the suite's log.
-			EXPECT_LE(count, 2u);
-		}
-
-		TEST_F(RecordsTest, AWriteOverAFolderIsRefusedBeforeAnythingIsWritten)
-		{
-			std::filesystem::create_directory(Path("folder"));
-			std::string problem;
-			EXPECT_EQ(Os::WriteFileAtomically(Path("folder").c_str(), "new", 3, problem), Outcomes::InvalidFile);
-			EXPECT_NE(problem.find("is not a regular file"), std::string::npos) << problem;
-			EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
 		}
 
 		TEST_F(RecordsTest, AKeptRecordAndItsReplayAreOnFileOnceTheWriterStops)

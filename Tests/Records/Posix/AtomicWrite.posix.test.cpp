@@ -1,47 +1,70 @@
-// A writer that dies between the write and the rename, as a crash or a power cut would stop it.
-#include <Platform/FileWriting.h>
+// A records writer that dies between the write and the rename, as a crash or a power cut would
+// stop it.
+#include <cRecordKeeper.h>
 #include <Platform/UserDataFolder.h>
+#include <RecordsFile.h>
 #include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+	// Set in the child alone: its writer dies at the rename, everything before it done.
+	std::atomic<bool> s_isRenameFatal = false;
+}
+
+// The test program's rename stands in for the C library's in every caller linked into it.
+extern "C" int rename(const char* const i_from, const char* const i_to)
+{
+	if (s_isRenameFatal)
+	{
+		std::raise(SIGKILL);
+	}
+	return renameat(AT_FDCWD, i_from, AT_FDCWD, i_to);
+}
 
 namespace brenvik
 {
 	namespace
 	{
-		void DieBeforeTheRename(const char*)
-		{
-			std::raise(SIGKILL);
-		}
-
-		TEST(AtomicWriteTest, AWriterKilledBetweenTheWriteAndTheRenameLeavesTheOldFileWhole)
+		TEST(AtomicWriteTest, ARecordsWriterKilledBetweenTheWriteAndTheRenameLeavesTheOldFileWhole)
 		{
 			Testing::cScratchDirectory directory;
-			const std::string old(100000, 'o');
-			directory.WriteFile("records", old);
-			const std::string path = directory.GetPath() + "/records";
+			sRecord record;
+			record.bestTime = 30.0f;
+			record.finishedRunCount = 1;
+			record.trace.assign(20000, {1.0f, 2.0f});
+			const std::string old = RecordsFile::Format(record);
+			directory.WriteFile(cRecordKeeper::RecordsName, old);
 			const pid_t child = fork();
 			ASSERT_GE(child, 0);
 			if (child == 0)
 			{
-				Os::SetBeforeReplaceHook(&DieBeforeTheRename);
-				const std::string replacement(50000, 'n');
-				std::string problem;
-				Os::WriteFileAtomically(path.c_str(), replacement.data(), replacement.size(), problem);
+				s_isRenameFatal = true;
+				cRecordKeeper keeper;
+				keeper.SetFolder(directory.GetPath());
+				record.bestTime = 20.0f;
+				record.trace.resize(10);
+				keeper.Start();
+				keeper.Keep(record, false, 1);
+				keeper.Stop();
 				std::_Exit(0);
 			}
 			int status = 0;
 			ASSERT_EQ(waitpid(child, &status, 0), child);
 			ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child got to the rename";
-			EXPECT_EQ(directory.ReadFile("records"), old);
+			EXPECT_EQ(directory.ReadFile(cRecordKeeper::RecordsName), old);
 		}
 
 		TEST(UserDataFolderTest, XdgDataHomeChoosesTheFolderAndNewFoldersAreThePlayersAlone)
