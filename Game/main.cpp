@@ -90,6 +90,7 @@ int main(int argc, char** argv)
 		options.replayPath = gameOptions.verifyPath;
 		options.isHeadless = true;
 		options.isDrawing = false;
+		options.isMuted = true;
 		parvelle.EchoGoalLines(true);
 	}
 	const std::string recordsFolder = gameOptions.isKeepingRecords && !isVerifying ? FindRecordsFolder() : "";
