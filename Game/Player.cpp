@@ -99,6 +99,7 @@ namespace brenvik
 			Audio::SetMuted(!Audio::IsMuted());
 		}
 		m_wasMuteKeyDown = isMuteKeyDown;
+		ToggleGhost();
 	}
 
 	void cParvelle::ReadRunAndJumpKeys()
@@ -168,6 +169,7 @@ namespace brenvik
 		if (m_isRunTimerRunning)
 		{
 			m_runTime += i_secondCount;
+			++m_runStepCount;
 		}
 		m_player.hasWallContact = false;
 	}

@@ -4,6 +4,9 @@
 
 #include <Platform/Log.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace brenvik
 {
 	namespace
@@ -41,6 +44,8 @@ namespace brenvik
 	void cParvelle::RestartRun()
 	{
 		m_runTime = 0.0f;
+		m_runStepCount = 0;
+		m_runTrace.clear();
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
 		m_runSplits = {};
@@ -88,16 +93,29 @@ namespace brenvik
 		if (isNewBest)
 		{
 			m_bestTime = time;
+		}
+		// What the screen compares with: the best on record, or this session's when it is faster.
+		if (!m_bestRun.IsFinished() || time < m_bestRun.goalTime)
+		{
 			m_bestRun = m_runSplits;
 			m_bestRun.goalTime = time;
+			m_bestRun.isFinished = true;
 		}
 		m_goalNotice = {m_goalCount, time, isNewBest, m_stepCount + GetNoticeStepCount()};
-		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
+		char line[160];
+		std::snprintf(line, sizeof line,
+			"Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		Log::Write("%s", line);
+		if (m_isEchoingGoalLines)
+		{
+			std::puts(line);
+		}
 		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();
+		KeepRecord(time);
 		RestartRun();
 	}
 }

@@ -112,6 +112,7 @@ namespace brenvik
 		}
 		m_mover.stateMachine.Update(i_secondCount);
 		m_gate.stateMachine.Update(i_secondCount);
+		TraceRun();
 		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
 	}
@@ -119,6 +120,10 @@ namespace brenvik
 	cOutcome cParvelle::Initialize()
 	{
 		if (const cOutcome outcome = LoadEffects(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = LoadOverlays(); !outcome)
 		{
 			return outcome;
 		}
@@ -150,6 +155,10 @@ namespace brenvik
 			return outcome;
 		}
 		PlaceCamera();
+		if (const cOutcome records = StartRecords(); !records)
+		{
+			return records;
+		}
 		LoadSounds();
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
@@ -160,15 +169,20 @@ namespace brenvik
 	{
 		for (size_t tint = 0; tint < TintCount; ++tint)
 		{
-			const std::string fragmentPath = std::string("data/shaders/fragment/") + TintShaderNames[tint] + ".shader";
-			const cEffect::sDescription description{
-				"data/shaders/vertex/standard.shader", fragmentPath.c_str(), TintRenderStateBits};
-			if (const cOutcome outcome = cEffect::Load(description, m_effects[tint]); !outcome)
+			if (const cOutcome outcome = LoadEffect(TintShaderNames[tint], TintRenderStateBits, m_effects[tint]);
+				!outcome)
 			{
 				return outcome;
 			}
 		}
 		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::LoadEffect(const char* const i_shaderName, const uint8_t i_bits, cEffect*& o_effect)
+	{
+		const std::string fragmentPath = std::string("data/shaders/fragment/") + i_shaderName + ".shader";
+		const cEffect::sDescription description{"data/shaders/vertex/standard.shader", fragmentPath.c_str(), i_bits};
+		return cEffect::Load(description, o_effect);
 	}
 
 	cOutcome cParvelle::FindCollisionLayers()
@@ -228,6 +242,7 @@ namespace brenvik
 
 	cOutcome cParvelle::CleanUp()
 	{
+		StopRecords();
 		ReleaseColliders();
 		Collision::CleanUp();
 		CleanUpStateMachines();
@@ -238,6 +253,10 @@ namespace brenvik
 		ReleaseEntityResources();
 		ReleaseSharedMeshes();
 		for (cEffect*& effect : m_effects)
+		{
+			Release(effect);
+		}
+		for (cEffect*& effect : m_overlayEffects)
 		{
 			Release(effect);
 		}
@@ -295,6 +314,7 @@ namespace brenvik
 		{
 			releaseResources(decoration);
 		}
+		releaseResources(m_outline);
 	}
 
 	void cParvelle::ReleaseSharedMeshes()

@@ -13,10 +13,11 @@ namespace brenvik
 
 		// The run's time at each checkpoint reached; negative where it was not reached. Checkpoint 0 is the start.
 		float checkpointTimes[CheckpointCount] = {-1.0f, -1.0f, -1.0f, -1.0f};
-		// The run's time at the goal; 0 while it has not reached it.
+		// The run's time at the goal, once it has reached it.
 		float goalTime = 0.0f;
+		bool isFinished = false;
 
-		bool IsFinished() const { return goalTime > 0.0f; }
+		bool IsFinished() const { return isFinished; }
 		bool HasCheckpoint(const size_t i_index) const
 		{
 			return i_index < CheckpointCount && checkpointTimes[i_index] >= 0.0f;

@@ -14,6 +14,9 @@ namespace brenvik::Application
 	{
 		constexpr uint32_t MaxStepsPerPass = 5;
 		constexpr uint32_t FrameWaitMilliseconds = 250;
+		// With nothing drawn, only every so many passes hand a frame over: enough to keep the main thread's pump
+		// turning, few enough that the hand-off does not set the pace.
+		constexpr uint64_t UndrawnPassesPerFrame = 256;
 	}
 
 	void iApplication::LoopThreadMain(void* const io_application)
@@ -35,6 +38,7 @@ namespace brenvik::Application
 		uint64_t stepsDone = 0;
 		// A replay's steps count the passes that stood still at time scale 0 as well, so that its keys go on.
 		uint64_t pausedPasses = 0;
+		uint64_t passCount = 0;
 		if (m_isExitRequested)
 		{
 			return;
@@ -80,6 +84,11 @@ namespace brenvik::Application
 				DeterministicRun::EndSteps(stepsDone + pausedPasses);
 			}
 
+			++passCount;
+			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
+			{
+				continue;
+			}
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
 			while (waited == Outcomes::TimedOut && !m_isExitRequested)
 			{

@@ -19,14 +19,7 @@ namespace brenvik::Application::DeterministicRun
 		// One bit a key in a sKeyChange.
 		static_assert(static_cast<size_t>(Keyboard::eKey::Count) <= 16);
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "P"};
-
-		// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
-		struct sKeyChange
-		{
-			uint64_t step;
-			uint16_t downKeys;
-		};
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "P", "G"};
 
 		bool s_isReplaying = false;
 		std::vector<sKeyChange> s_replay;
@@ -269,18 +262,35 @@ namespace brenvik::Application::DeterministicRun
 	void StartRecording(const char* const i_path)
 	{
 		s_isRecording = true;
-		s_recordingPath = i_path;
+		s_recordingPath = i_path ? i_path : "";
 		s_recording.clear();
 		// Enough for a long session of play without growing on the loop thread.
 		s_recording.reserve(1u << 16);
 		s_recordedSteps = 0;
 	}
 
+	bool IsRecording()
+	{
+		return s_isRecording;
+	}
+
+	const sKeyChange* GetRecordedChanges(size_t& o_count)
+	{
+		o_count = s_recording.size();
+		return s_recording.data();
+	}
+
 	std::string FormatRecording()
 	{
+		return FormatReplay(s_recording.data(), s_recording.size(), std::max<uint64_t>(s_recordedSteps, 1));
+	}
+
+	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
+	{
 		std::string text = std::string(Header) + "\n";
-		for (const sKeyChange& change : s_recording)
+		for (size_t i = 0; i < i_count; ++i)
 		{
+			const sKeyChange& change = i_changes[i];
 			text += std::to_string(change.step);
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
@@ -292,13 +302,13 @@ namespace brenvik::Application::DeterministicRun
 			}
 			text += '\n';
 		}
-		text += std::to_string(std::max<uint64_t>(s_recordedSteps, 1)) + " end\n";
+		text += std::to_string(i_lastStep) + " end\n";
 		return text;
 	}
 
 	bool WriteRecording(std::string& o_problem)
 	{
-		if (!s_isRecording)
+		if (!s_isRecording || s_recordingPath.empty())
 		{
 			return true;
 		}

@@ -20,6 +20,7 @@ namespace brenvik::Application::Keyboard
 		R,
 		M,
 		P,
+		G,
 		Count
 	};
 

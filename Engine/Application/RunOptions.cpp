@@ -19,7 +19,7 @@ namespace brenvik::Application
 {
 	namespace
 	{
-		void PrintUsage(std::FILE* const io_stream, const char* const i_program)
+		void PrintUsage(std::FILE* const io_stream, const char* const i_program, const char* const i_applicationUsage)
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
@@ -34,8 +34,9 @@ namespace brenvik::Application
 				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
+				"%s"
 				"Other arguments are ignored.\n",
-				i_program, i_program);
+				i_program, i_program, i_applicationUsage ? i_applicationUsage : "");
 		}
 
 		// The options that take a value, which are misused without one.
@@ -67,7 +68,7 @@ namespace brenvik::Application
 	}
 
 	eRunOptionsVerdict ParseRunOptions(const int i_argumentCount, const char* const* const i_arguments,
-		const char* const i_programVersion, sRunOptions& o_options)
+		const char* const i_programVersion, sRunOptions& o_options, const char* const i_applicationUsage)
 	{
 		const char* const program = i_argumentCount > 0 ? i_arguments[0] : "parvelle";
 		for (int i = 1; i < i_argumentCount; ++i)
@@ -76,7 +77,7 @@ namespace brenvik::Application
 			const bool hasValue = i + 1 < i_argumentCount;
 			if (std::strcmp(argument, "--help") == 0)
 			{
-				PrintUsage(stdout, program);
+				PrintUsage(stdout, program, i_applicationUsage);
 				return eRunOptionsVerdict::Answered;
 			}
 			if (std::strcmp(argument, "--version") == 0)
@@ -116,7 +117,7 @@ namespace brenvik::Application
 			else if (IsOption(argument))
 			{
 				std::fprintf(stderr, "%s: the option %s needs a valid value\n", program, argument);
-				PrintUsage(stderr, program);
+				PrintUsage(stderr, program, i_applicationUsage);
 				return eRunOptionsVerdict::Misused;
 			}
 			else
@@ -153,6 +154,7 @@ namespace brenvik::Application
 		}
 		Renderer::SetScreenshotPath(
 			i_options.screenshotPath ? Locations::FromStartingFolder(i_options.screenshotPath).c_str() : nullptr);
+		Renderer::SetDrawing(i_options.isDrawing);
 		Audio::SetMuted(i_options.isMuted);
 		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
 		return true;

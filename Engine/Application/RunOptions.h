@@ -19,6 +19,8 @@ namespace brenvik::Application
 		const char* replayPath = nullptr;
 		// The keys read at each step are written there at exit, as a replay.
 		const char* recordPath = nullptr;
+		// False: frames are handed over but nothing is drawn or presented (only the simulation counts).
+		bool isDrawing = true;
 		// Starts with the sound muted, as the M key does.
 		bool isMuted = false;
 		// No screen overlay: for comparisons and clean pictures.
@@ -38,8 +40,9 @@ namespace brenvik::Application
 
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
 	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
-	eRunOptionsVerdict ParseRunOptions(
-		int i_argumentCount, const char* const* i_arguments, const char* i_programVersion, sRunOptions& o_options);
+	// i_applicationUsage, lines of the application's own options, joins the usage.
+	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,
+		const char* i_programVersion, sRunOptions& o_options, const char* i_applicationUsage = nullptr);
 	// What must hold before start-up for the options to act, with their files taken from the
 	// starting folder (Locations); false, with the problem on standard error, when a replay
 	// cannot be read. Logs each ignored argument.

@@ -25,6 +25,7 @@ namespace brenvik::Renderer
 		cFrameCapture s_frameCapture;
 		std::atomic<bool> s_isFrameWaitAbandoned = false;
 		uint32_t s_drawnFrameCount = 0;
+		bool s_isDrawing = true;
 
 		cOutcome CreateUniformBlock(cUniformBlock& io_block)
 		{
@@ -73,6 +74,16 @@ namespace brenvik::Renderer
 	void SetScreenshotPath(const char* const i_path)
 	{
 		s_frameCapture.SetPath(i_path);
+	}
+
+	void SetDrawing(const bool i_isDrawing)
+	{
+		s_isDrawing = i_isDrawing;
+	}
+
+	bool IsDrawing()
+	{
+		return s_isDrawing;
 	}
 
 	cOutcome Start(const sStartParameters& i_parameters)
@@ -141,11 +152,14 @@ namespace brenvik::Renderer
 			return;
 		}
 		sFrameData& frame = *s_frameBeingDrawn;
-		Platform::ClearTargets(frame.clearColor);
-		s_frameBlock.Upload(&frame.perFrame);
-		DrawItems(frame);
-		Overlay::Draw(frame.overlay, s_width, s_height);
-		PresentFrame();
+		if (s_isDrawing)
+		{
+			Platform::ClearTargets(frame.clearColor);
+			s_frameBlock.Upload(&frame.perFrame);
+			DrawItems(frame);
+			Overlay::Draw(frame.overlay, s_width, s_height);
+			PresentFrame();
+		}
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
 		frame.overlay.Clear();

@@ -32,6 +32,11 @@ namespace brenvik::Renderer
 	cOutcome PrepareWindowAttributes();
 	// With a path, every frame is kept and Stop writes the last drawn one there as PNG; call before Start. Null: none.
 	void SetScreenshotPath(const char* i_path);
+	// False: DrawFrame takes and gives back each record as usual but touches no pixel and presents nothing (a run
+	// that only checks what the simulation does). True by default; call before Start.
+	void SetDrawing(bool i_isDrawing);
+	// What SetDrawing chose; the application loop then hands over only a frame now and then. Any thread.
+	bool IsDrawing();
 
 	// Creates the device on the main window, the two uniform blocks, the hand-off events and the views; stops at the
 	// first failure.

@@ -13,6 +13,7 @@
 #include "Locations.h"
 #include "PrintfFormat.h"
 #include "cOutcome.h"
+#include "PrintfFormat.h"
 
 namespace brenvik::Log
 {

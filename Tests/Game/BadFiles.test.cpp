@@ -333,7 +333,7 @@ namespace brenvik
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
 				(i_isFailureExpected ? "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" " : "") + PARVELLE_PATH +
-				" --headless --frames 1 2>stderr.txt";
+				" --no-records --headless --frames 1 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

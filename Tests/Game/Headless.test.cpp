@@ -31,7 +31,7 @@ namespace brenvik
 			const std::string command =
 				std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME "
 							"HOME=\"$PWD/home\" ") +
-				PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
+				PARVELLE_PATH + " --no-records " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
@@ -71,7 +71,7 @@ namespace brenvik
 				{
 					dup2(i_errorDescriptor, STDERR_FILENO);
 				}
-				execle(PARVELLE_PATH, PARVELLE_PATH, "--headless", static_cast<char*>(nullptr), entries.data());
+				execle(PARVELLE_PATH, PARVELLE_PATH, "--no-records", "--headless", static_cast<char*>(nullptr), entries.data());
 				_exit(127);
 			}
 			return program;

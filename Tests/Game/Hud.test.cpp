@@ -123,7 +123,7 @@ namespace brenvik
 		{
 			std::ofstream("run.replay") << i_replay;
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH +
-				" --headless --replay run.replay " + i_arguments + " 2>stderr.txt";
+				" --no-records --headless --replay run.replay " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

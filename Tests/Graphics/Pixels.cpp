@@ -73,6 +73,24 @@ namespace brenvik::Testing
 		return {};
 	}
 
+	sPixel Overlaid(const char* const i_overlay, const sPixel& i_below)
+	{
+		for (const sOverlay& overlay : Overlays)
+		{
+			if (std::strcmp(overlay.name, i_overlay) == 0)
+			{
+				const auto blend = [&overlay](const float i_color, const uint8_t i_channel)
+				{
+					return ToChannel(i_color * overlay.a + i_channel / 255.0f * (1.0f - overlay.a));
+				};
+				return {blend(overlay.r, i_below.r), blend(overlay.g, i_below.g), blend(overlay.b, i_below.b),
+					ToChannel(overlay.a + i_below.a / 255.0f * (1.0f - overlay.a))};
+			}
+		}
+		ADD_FAILURE() << "there is no overlay " << i_overlay;
+		return {};
+	}
+
 	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, const int i_tolerance)
 	{
 		return std::abs(i_actual.r - i_expected.r) <= i_tolerance &&

@@ -93,6 +93,7 @@ namespace brenvik::Application
 			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
 			case SDL_SCANCODE_M: o_key = Keyboard::eKey::M; return true;
 			case SDL_SCANCODE_P: o_key = Keyboard::eKey::P; return true;
+			case SDL_SCANCODE_G: o_key = Keyboard::eKey::G; return true;
 			default: return false;
 			}
 		}

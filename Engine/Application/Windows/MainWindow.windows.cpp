@@ -53,6 +53,7 @@ namespace brenvik::Application
 			{Keyboard::eKey::R, 'R'},
 			{Keyboard::eKey::M, 'M'},
 			{Keyboard::eKey::P, 'P'},
+			{Keyboard::eKey::G, 'G'},
 		};
 
 		HWND ToWindow(const tWindowHandle i_window)
