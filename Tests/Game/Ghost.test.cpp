@@ -5,6 +5,7 @@
 #include <Collision/cCollider.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Support/cScratchDirectory.h>
 
@@ -24,6 +25,8 @@ namespace brenvik
 			void SetUp() override
 			{
 				GameFixture::SetUp();
+				// The screen overlay is drawn over the ghost; only the ghost is compared here.
+				Renderer::SetOverlayShown(false);
 				m_game.UseRecords((m_directory.GetPath() + "/records").c_str());
 				InitializeGame();
 				const std::string replay = m_directory.ReadFile("data/replays/full-course.replay");
@@ -31,6 +34,12 @@ namespace brenvik
 				ASSERT_NE(m_game.GetRecord(), nullptr);
 				// The goal's restart brings the player back to the start.
 				Step({}, 60);
+			}
+
+			void TearDown() override
+			{
+				Renderer::SetOverlayShown(true);
+				GameFixture::TearDown();
 			}
 
 			// The frame the game submits now, drawn; without the ghost's pair when i_isGhostDropped.
