@@ -66,11 +66,6 @@ namespace brenvik::Application
 				unsimulatedTickCount -= stepTickCount;
 			}
 			stepsDone += stepCount;
-			if (stepCount > 0)
-			{
-				ApplyInputAfterSteps();
-				DeterministicRun::EndSteps(stepsDone);
-			}
 
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
 			while (waited == Outcomes::TimedOut && !m_isExitRequested)
@@ -93,6 +88,13 @@ namespace brenvik::Application
 				return;
 			}
 
+			// Read once the renderer has handed the record over, right after the main thread's last
+			// pump: a key pressed while this pass waited still reaches the next step.
+			if (stepCount > 0)
+			{
+				ApplyInputAfterSteps();
+				DeterministicRun::EndSteps(stepsDone);
+			}
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
 			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;

@@ -109,7 +109,7 @@ namespace brenvik
 		EXPECT_EQ(record.items[1].objectToWorld.elements[15], 22.0f);
 	}
 
-	TEST_F(RendererTest, AFrameWithNoPairsClearsColourAndDepthButNotStencil)
+	TEST_F(RendererTest, AFrameWithNoPairsClearsColourDepthAndStencil)
 	{
 		Scribble(Scribbled, ScribbledDepth, ScribbledStencil);
 		// What an effect without depth writes leaves behind must not stop the depth clear.
@@ -120,7 +120,7 @@ namespace brenvik
 		for (const auto& [x, y] : {std::pair{0, 0}, std::pair{Width - 1, Height - 1}})
 		{
 			EXPECT_EQ(ReadDepth(x, y), 1.0f);
-			EXPECT_EQ(ReadStencil(x, y), ScribbledStencil);
+			EXPECT_EQ(ReadStencil(x, y), 0);
 		}
 	}
 
