@@ -25,3 +25,19 @@ set(BRENVIK_TINTS
 	"checkpointactive 0.24 0.96 0.92 0.0"
 	"goal 0.80 0.36 0.98 0.2"
 )
+
+# The table as C++ initialisers, one "{name, r, g, b, pulse}," line each, for the generated
+# headers of the code that draws the tints without their shaders (tests, benchmarks).
+function(brenvik_tint_rows out_rows)
+	set(rows "")
+	foreach(tint IN LISTS BRENVIK_TINTS)
+		separate_arguments(fields UNIX_COMMAND "${tint}")
+		list(GET fields 0 name)
+		list(GET fields 1 red)
+		list(GET fields 2 green)
+		list(GET fields 3 blue)
+		list(GET fields 4 pulse)
+		string(APPEND rows "\t\t{\"${name}\", ${red}f, ${green}f, ${blue}f, ${pulse}f},\n")
+	endforeach()
+	set(${out_rows} "${rows}" PARENT_SCOPE)
+endfunction()
