@@ -146,6 +146,25 @@ namespace brenvik
 		EXPECT_TRUE(m_log.GetLines().empty());
 	}
 
+	// What runs before the hand-off (the pump) sees the record taken and the loop not yet let go.
+	TEST_F(RendererTest, TheHookRunsAfterTheRecordIsTakenAndBeforeTheLoopMayFillTheOther)
+	{
+		static Renderer::sFrameData* s_drawnInHook = nullptr;
+		static cOutcome s_mayBeFilledInHook = Outcomes::Unset;
+		Renderer::sFrameData& record = TakeRecordToFill();
+		ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+		Renderer::DrawFrame(
+			[]
+			{
+				s_drawnInHook = Renderer::s_frameBeingDrawn;
+				s_mayBeFilledInHook = Renderer::s_frameMayBeFilled.Wait(0);
+			});
+		EXPECT_EQ(s_drawnInHook, &record);
+		EXPECT_EQ(s_mayBeFilledInHook, Outcomes::TimedOut);
+		EXPECT_EQ(Renderer::s_frameMayBeFilled.Wait(0), Outcomes::Success);
+		EXPECT_EQ(Renderer::GetDrawnFrameCount(), 1u);
+	}
+
 	TEST_F(RendererTest, StartBindsTheFrameBlockAt0AndTheDrawBlockAt2)
 	{
 		struct sCase
