@@ -248,6 +248,15 @@ namespace
 		}
 	}
 
+	// A window may go while it is looked at (the program before this one closing): such errors
+	// only mean "not this window", so none may end the program.
+	int IgnoreError(Display* const i_display, XErrorEvent* const i_error)
+	{
+		(void)i_display;
+		(void)i_error;
+		return 0;
+	}
+
 	bool SelectRawKeyPresses(Display* const i_display, int& o_opcode)
 	{
 		int event = 0;
@@ -281,6 +290,7 @@ int main(int argc, char** argv)
 	}
 	// Keys and their raw events on one connection, pixels on another, so a read never waits
 	// behind an event.
+	XSetErrorHandler(&IgnoreError);
 	Display* const keys = XOpenDisplay(nullptr);
 	Display* const pixels = XOpenDisplay(nullptr);
 	int xtestEvent = 0, xtestError = 0, xtestMajor = 0, xtestMinor = 0;
