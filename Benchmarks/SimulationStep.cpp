@@ -5,6 +5,7 @@
 #include "OffscreenRenderer.h"
 
 #include <Application/DeterministicRun.h>
+#include <Audio/Audio.h>
 #include <cParvelle.h>
 #include <Graphics/Renderer.h>
 #include <Platform/Log.h>
@@ -90,6 +91,7 @@ namespace
 			}
 		}
 		game.CleanUp();
+		Audio::Stop();
 		Run::Reset();
 	}
 	BENCHMARK(GameStep)->UseManualTime()->Unit(benchmark::kMicrosecond);

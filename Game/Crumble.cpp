@@ -47,6 +47,7 @@ namespace brenvik
 	{
 		sCrumble& crumble = CrumbleOf(io_userData);
 		crumble.entity.SetEffect(crumble.game->GetEffect(eTint::CrumbleShaking));
+		crumble.game->PlaySound(eSound::CrumbleShaking);
 	}
 
 	void cParvelle::OnCrumbleShakingUpdate(cStateMachine& io_stateMachine, void* const io_userData, float)
@@ -63,6 +64,7 @@ namespace brenvik
 	{
 		sCrumble& crumble = CrumbleOf(io_userData);
 		crumble.entity.SetEffect(crumble.game->GetEffect(eTint::CrumbleFallen));
+		crumble.game->PlaySound(eSound::CrumbleFalling);
 		// Off for contacts and rays alike, so the player falls through.
 		crumble.collider->isEnabled = false;
 	}

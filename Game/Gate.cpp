@@ -49,6 +49,7 @@ namespace brenvik
 	{
 		sGate& gate = GateOf(io_userData);
 		gate.entity.SetEffect(gate.game->GetEffect(eTint::GateMoving));
+		gate.game->PlaySound(eSound::GateMoving);
 	}
 
 	void cParvelle::OnGateOpeningUpdate(cStateMachine& io_stateMachine, void* const io_userData, float)

@@ -4,6 +4,7 @@
 #include <Collision/cCollider.h>
 #include <Graphics/cMesh.h>
 
+#include <iterator>
 #include <string>
 
 namespace brenvik
@@ -54,6 +55,21 @@ namespace brenvik
 			{0, 85.7f, 7.3f},
 		};
 
+		// The kinds of decoration, indexing the decoration meshes.
+		constexpr const char* DecorationMeshNames[] = {"deco_chimney", "deco_vent", "deco_tank", "deco_tankleg"};
+
+		constexpr bool AreDecorationKindsKnown()
+		{
+			for (const sDecorationRow& row : DecorationRows)
+			{
+				if (row.kind >= std::size(DecorationMeshNames))
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
 		constexpr Math::sVec3 CrumbleHomes[] = {{19.2f, -0.3f, 0.0f}, {23.6f, -0.3f, 0.0f}, {28.0f, -0.3f, 0.0f}};
 		constexpr Math::sVec3 MoverLeftEnd{38.2f, -0.3f, 0.0f};
 		constexpr Math::sVec3 MoverRightEnd{47.2f, -0.3f, 0.0f};
@@ -62,6 +78,19 @@ namespace brenvik
 			{0.0f, 1.0f, -1.2f}, {33.2f, 1.0f, -1.2f}, {51.7f, 1.0f, -1.2f}, {68.7f, 9.0f, -1.2f}};
 		constexpr Math::sVec3 GoalPosition{83.7f, 7.7f, -1.2f};
 		constexpr Math::sVec3 KillzonePosition{43.0f, -7.0f, 0.0f};
+
+		// Each table fills exactly the game's array of the same objects.
+		static_assert(std::size(RoofRows) == cParvelle::RoofPieceCount);
+		static_assert(std::size(DecorationRows) == cParvelle::DecorationCount);
+		static_assert(std::size(DecorationMeshNames) == cParvelle::DecorationMeshCount);
+		static_assert(AreDecorationKindsKnown());
+		static_assert(std::size(CrumbleHomes) == cParvelle::CrumbleCount);
+		static_assert(std::size(CheckpointPositions) == cParvelle::CheckpointCount);
+
+		std::string MeshPath(const char* const i_name)
+		{
+			return std::string("data/meshes/") + i_name + ".meshbin";
+		}
 
 		// A shared-mesh object: placed, tinted, and given its own collider following it.
 		template <typename tRecord>
@@ -82,9 +111,8 @@ namespace brenvik
 		io_record.entity.position = i_position;
 		if (i_meshName != nullptr)
 		{
-			const std::string meshPath = std::string("data/meshes/") + i_meshName + ".meshbin";
 			cMesh* mesh = nullptr;
-			if (const cOutcome outcome = cMesh::Load(meshPath.c_str(), mesh); !outcome)
+			if (const cOutcome outcome = cMesh::Load(MeshPath(i_meshName).c_str(), mesh); !outcome)
 			{
 				return outcome;
 			}
@@ -142,21 +170,26 @@ namespace brenvik
 	{
 		const struct
 		{
-			const char* path;
+			const char* name;
 			cMesh*& mesh;
-		} files[] = {
-			{"data/meshes/crumble.meshbin", m_crumbleMesh},
-			{"data/meshes/mover.meshbin", m_moverMesh},
-			{"data/meshes/gate.meshbin", m_gateMesh},
-			{"data/meshes/checkpoint.meshbin", m_checkpointMesh},
-			{"data/meshes/deco_chimney.meshbin", m_decorationMeshes[0]},
-			{"data/meshes/deco_vent.meshbin", m_decorationMeshes[1]},
-			{"data/meshes/deco_tank.meshbin", m_decorationMeshes[2]},
-			{"data/meshes/deco_tankleg.meshbin", m_decorationMeshes[3]},
+		} objectMeshes[] = {
+			{"crumble", m_crumbleMesh},
+			{"mover", m_moverMesh},
+			{"gate", m_gateMesh},
+			{"checkpoint", m_checkpointMesh},
 		};
-		for (const auto& file : files)
+		for (const auto& objectMesh : objectMeshes)
 		{
-			if (const cOutcome outcome = cMesh::Load(file.path, file.mesh); !outcome)
+			if (const cOutcome outcome = cMesh::Load(MeshPath(objectMesh.name).c_str(), objectMesh.mesh); !outcome)
+			{
+				return outcome;
+			}
+		}
+		for (size_t kind = 0; kind < std::size(m_decorationMeshes); ++kind)
+		{
+			if (const cOutcome outcome =
+					cMesh::Load(MeshPath(DecorationMeshNames[kind]).c_str(), m_decorationMeshes[kind]);
+				!outcome)
 			{
 				return outcome;
 			}

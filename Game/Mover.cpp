@@ -59,6 +59,7 @@ namespace brenvik
 	{
 		sMover& mover = MoverOf(io_userData);
 		mover.entity.SetEffect(mover.game->GetEffect(eTint::MoverMoving));
+		mover.game->PlaySound(eSound::MoverStarting);
 	}
 
 	void cParvelle::OnMoverMovingRightUpdate(

@@ -1,6 +1,6 @@
 // The player: keys, movement, the ground probe, its state machine's parameters and callbacks,
-// and what its contacts mean. The instance's setters skip a parameter of another type, which
-// is the check the game relies on.
+// and what its contacts mean. Each parameter's type was checked when the state machines were
+// loaded, so every write here takes.
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>
@@ -110,6 +110,13 @@ namespace brenvik
 			RestartRun();
 		}
 		m_wasRestartKeyDown = isRestartKeyDown;
+		// Only the mixer hears it: the simulation runs the same muted or not.
+		const bool isMuteKeyDown = IsKeyDown(eKey::M);
+		if (isMuteKeyDown && !m_wasMuteKeyDown)
+		{
+			Audio::SetMuted(!Audio::IsMuted());
+		}
+		m_wasMuteKeyDown = isMuteKeyDown;
 	}
 
 	bool cParvelle::IsPlayerRespawning() const
@@ -144,6 +151,7 @@ namespace brenvik
 			if (!m_isRunTimerRunning && !isRespawnComing && (m_runInput != 0.0f || m_isJumpRequested))
 			{
 				m_isRunTimerRunning = true;
+				m_hasRunStarted = true;
 			}
 		}
 		entity.velocity = velocity;
@@ -250,6 +258,7 @@ namespace brenvik
 		}
 		if (layer == m_killzoneLayer)
 		{
+			PlaySound(eSound::Fall);
 			m_player.stateMachine.SetTrigger(m_fellOutIndex);
 		}
 	}
@@ -258,6 +267,12 @@ namespace brenvik
 	{
 		cParvelle& game = *static_cast<cParvelle*>(io_userData);
 		game.m_player.entity.SetEffect(game.GetEffect(eTint::PlayerGrounded));
+		// Grounded and LeftEdge pass to each other on the ground: only coming down is a landing.
+		if (game.m_player.isInAir)
+		{
+			game.m_player.isInAir = false;
+			game.PlaySound(eSound::Land);
+		}
 	}
 
 	void cParvelle::OnPlayerAirborneEnter(cStateMachine& io_stateMachine, void* const io_userData)
@@ -267,10 +282,13 @@ namespace brenvik
 		player.entity.SetEffect(game.GetEffect(eTint::PlayerAirborne));
 		// Walking off an edge enters Airborne too, and must not jump.
 		player.isJumpHeld = io_stateMachine.IsTriggerSet(game.m_jumpPressedIndex);
+		player.isInAir = true;
 		if (player.isJumpHeld)
 		{
 			player.entity.velocity.y = JumpSpeed;
+			game.PlaySound(player.isWallJumpComing ? eSound::WallJump : eSound::Jump);
 		}
+		player.isWallJumpComing = false;
 	}
 
 	void cParvelle::OnPlayerAirborneUpdate(cStateMachine&, void* const io_userData, float)
@@ -291,6 +309,7 @@ namespace brenvik
 	{
 		cParvelle& game = *static_cast<cParvelle*>(io_userData);
 		game.m_player.entity.SetEffect(game.GetEffect(eTint::PlayerWallSlide));
+		game.m_player.isInAir = true;
 	}
 
 	void cParvelle::OnPlayerWallSlideUpdate(cStateMachine&, void* const io_userData, float)
@@ -313,6 +332,7 @@ namespace brenvik
 		// The upward speed comes from entering Airborne right after this.
 		player.entity.velocity.x = player.wallNormal.x > 0.0f ? WallJumpSpeed : -WallJumpSpeed;
 		player.wallJumpLockSeconds = WallJumpLockSeconds;
+		player.isWallJumpComing = true;
 	}
 
 	void cParvelle::OnPlayerRespawningEnter(cStateMachine&, void* const io_userData)
@@ -324,6 +344,9 @@ namespace brenvik
 		player.entity.velocity = {};
 		player.wallJumpLockSeconds = 0.0f;
 		player.isOnMover = false;
+		player.isInAir = false;
+		player.isWallJumpComing = false;
+		game.PlaySound(eSound::Respawn);
 		game.CountFall();
 	}
 }

@@ -28,6 +28,7 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
+			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
@@ -45,6 +46,12 @@ namespace brenvik
 		}
 		ActivateCheckpoint(m_checkpoints[0]);
 		m_player.respawnPosition = StartPosition;
+		// Already respawning, the player takes no new Respawning entry: it is moved here instead.
+		if (IsPlayerRespawning())
+		{
+			m_player.entity.position = StartPosition;
+			m_player.entity.velocity = {};
+		}
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
 		m_player.stateMachine.SetTrigger(m_fellOutIndex);
@@ -70,8 +77,9 @@ namespace brenvik
 		m_hasReachedGoal = false;
 		++m_goalCount;
 		const float time = m_runTime;
-		// Strictly faster only: equalling the best is not a new one.
-		const bool isNewBest = m_bestTime <= 0.0f || m_bestTime > time;
+		// The first finished run sets the best whatever its time, 0 included; after it only a
+		// strictly faster run does.
+		const bool isNewBest = m_goalCount == 1 || m_bestTime > time;
 		if (isNewBest)
 		{
 			m_bestTime = time;
@@ -79,6 +87,9 @@ namespace brenvik
 		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
+		// A finished run is what a player least wants to lose to a crash.
+		Log::Flush();
 		RestartRun();
 	}
 }

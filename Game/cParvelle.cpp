@@ -9,6 +9,7 @@
 #include <Graphics/cMesh.h>
 #include <Platform/Log.h>
 
+#include <iterator>
 #include <string>
 
 namespace brenvik
@@ -18,11 +19,12 @@ namespace brenvik
 		constexpr uint16_t IconResourceId = 101;
 		constexpr uint8_t TintRenderStateBits = 14;
 
-		constexpr const char* TintShaderNames[TintCount] = {"tint_roof", "tint_wall", "tint_brick", "tint_metal",
+		constexpr const char* TintShaderNames[] = {"tint_roof", "tint_wall", "tint_brick", "tint_metal",
 			"tint_playergrounded", "tint_playerairborne", "tint_playerwallslide", "tint_playerrespawning",
 			"tint_crumblesolid", "tint_crumbleshaking", "tint_crumblefallen", "tint_crumblereturning",
 			"tint_movermoving", "tint_moverwaiting", "tint_gateclosed", "tint_gatemoving", "tint_gateopen",
 			"tint_checkpointinactive", "tint_checkpointactive", "tint_goal"};
+		static_assert(std::size(TintShaderNames) == TintCount, "one fragment shader per tint");
 
 		template <typename tResource> void Release(tResource*& io_resource)
 		{
@@ -33,11 +35,31 @@ namespace brenvik
 			}
 		}
 
-		// Every index looked up, so that each missing name gets its own line before the verdict.
-		uint16_t FindParameter(const cStateMachineDefinition* i_definition, const char* i_name, bool& io_isComplete)
+		constexpr const char* PlayerMachinePath = "data/statemachines/player.fsmbin";
+		constexpr const char* CrumbleMachinePath = "data/statemachines/crumble.fsmbin";
+		constexpr const char* MoverMachinePath = "data/statemachines/mover.fsmbin";
+		constexpr const char* GateMachinePath = "data/statemachines/gate.fsmbin";
+
+		// Every index looked up, so that each missing name or wrong type gets its own line before the
+		// verdict. A parameter of another type would load and then never be written: the instance
+		// skips such a write, so the kill zone or R would silently do nothing.
+		uint16_t FindParameter(const cStateMachineDefinition* i_definition, const char* i_path, const char* i_name,
+			const eParameterType i_type, bool& io_isComplete)
 		{
 			const uint16_t index = i_definition->FindParameterIndex(i_name);
-			io_isComplete = io_isComplete && index != cStateMachineDefinition::InvalidIndex;
+			if (index == cStateMachineDefinition::InvalidIndex)
+			{
+				io_isComplete = false;
+				return index;
+			}
+			const eParameterType type = i_definition->GetParameters()[index].type;
+			if (type != i_type)
+			{
+				Log::WriteError(
+					"The state machine file %s has the parameter \"%s\" of type %s, but Parvelle needs a %s", i_path,
+					i_name, GetParameterTypeName(type), GetParameterTypeName(i_type));
+				io_isComplete = false;
+			}
 			return index;
 		}
 
@@ -77,6 +99,9 @@ namespace brenvik
 		ProbeGround();
 		WritePlayerParameters();
 		m_player.stateMachine.Update(i_secondCount);
+		// The restart's trigger was offered to this update alone: whether or not it entered
+		// Respawning, the next entry is a real fall.
+		m_isRestartPending = false;
 		for (sCrumble& crumble : m_crumbles)
 		{
 			crumble.stateMachine.Update(i_secondCount);
@@ -115,6 +140,7 @@ namespace brenvik
 			return outcome;
 		}
 		PlaceCamera();
+		LoadSounds();
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
 		return outcome;
@@ -155,10 +181,10 @@ namespace brenvik
 			const char* path;
 			cStateMachineDefinition*& definition;
 		} files[] = {
-			{"data/statemachines/player.fsmbin", m_playerDefinition},
-			{"data/statemachines/crumble.fsmbin", m_crumbleDefinition},
-			{"data/statemachines/mover.fsmbin", m_moverDefinition},
-			{"data/statemachines/gate.fsmbin", m_gateDefinition},
+			{PlayerMachinePath, m_playerDefinition},
+			{CrumbleMachinePath, m_crumbleDefinition},
+			{MoverMachinePath, m_moverDefinition},
+			{GateMachinePath, m_gateDefinition},
 		};
 		for (const auto& file : files)
 		{
@@ -167,19 +193,21 @@ namespace brenvik
 				return outcome;
 			}
 		}
+		using enum eParameterType;
 		bool isComplete = true;
-		m_isOnGroundIndex = FindParameter(m_playerDefinition, "isOnGround", isComplete);
-		m_isAgainstWallIndex = FindParameter(m_playerDefinition, "isAgainstWall", isComplete);
-		m_verticalSpeedIndex = FindParameter(m_playerDefinition, "verticalSpeed", isComplete);
-		m_jumpPressedIndex = FindParameter(m_playerDefinition, "jumpPressed", isComplete);
-		m_fellOutIndex = FindParameter(m_playerDefinition, "fellOut", isComplete);
+		m_isOnGroundIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "isOnGround", Bool, isComplete);
+		m_isAgainstWallIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "isAgainstWall", Bool, isComplete);
+		m_verticalSpeedIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "verticalSpeed", Float, isComplete);
+		m_jumpPressedIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "jumpPressed", Trigger, isComplete);
+		m_fellOutIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "fellOut", Trigger, isComplete);
 		m_groundedStateIndex = FindState(m_playerDefinition, "Grounded", isComplete);
 		m_leftEdgeStateIndex = FindState(m_playerDefinition, "LeftEdge", isComplete);
 		m_airborneStateIndex = FindState(m_playerDefinition, "Airborne", isComplete);
 		m_wallSlideStateIndex = FindState(m_playerDefinition, "WallSlide", isComplete);
 		m_respawningStateIndex = FindState(m_playerDefinition, "Respawning", isComplete);
-		m_playerLandedIndex = FindParameter(m_crumbleDefinition, "playerLanded", isComplete);
-		m_progressIndex = FindParameter(m_moverDefinition, "progress", isComplete);
+		m_playerLandedIndex =
+			FindParameter(m_crumbleDefinition, CrumbleMachinePath, "playerLanded", Trigger, isComplete);
+		m_progressIndex = FindParameter(m_moverDefinition, MoverMachinePath, "progress", Float, isComplete);
 		if (!isComplete)
 		{
 			Log::WriteError("A state machine doesn't have the states and parameters that Parvelle uses");
@@ -207,17 +235,30 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
+	template <typename tVisit> void cParvelle::ForEachRecord(tVisit i_visit)
+	{
+		i_visit(m_player);
+		for (sLevelPiece& piece : m_roofPieces)
+		{
+			i_visit(piece);
+		}
+		for (sCrumble& crumble : m_crumbles)
+		{
+			i_visit(crumble);
+		}
+		i_visit(m_mover);
+		i_visit(m_gate);
+		for (sCheckpoint& checkpoint : m_checkpoints)
+		{
+			i_visit(checkpoint);
+		}
+		i_visit(m_goal);
+		i_visit(m_killzone);
+	}
+
 	void cParvelle::ReleaseColliders()
 	{
-		cCollider** const colliders[] = {&m_player.collider, &m_roofPieces[0].collider, &m_roofPieces[1].collider,
-			&m_roofPieces[2].collider, &m_roofPieces[3].collider, &m_roofPieces[4].collider, &m_roofPieces[5].collider,
-			&m_roofPieces[6].collider, &m_crumbles[0].collider, &m_crumbles[1].collider, &m_crumbles[2].collider,
-			&m_mover.collider, &m_gate.collider, &m_checkpoints[0].collider, &m_checkpoints[1].collider,
-			&m_checkpoints[2].collider, &m_checkpoints[3].collider, &m_goal.collider, &m_killzone.collider};
-		for (cCollider** const collider : colliders)
-		{
-			Release(*collider);
-		}
+		ForEachRecord([](auto& io_record) { Release(io_record.collider); });
 	}
 
 	void cParvelle::CleanUpStateMachines()
@@ -233,20 +274,15 @@ namespace brenvik
 
 	void cParvelle::ReleaseEntityResources()
 	{
-		cEntity* const entities[] = {&m_player.entity, &m_roofPieces[0].entity, &m_roofPieces[1].entity,
-			&m_roofPieces[2].entity, &m_roofPieces[3].entity, &m_roofPieces[4].entity, &m_roofPieces[5].entity,
-			&m_roofPieces[6].entity, &m_crumbles[0].entity, &m_crumbles[1].entity, &m_crumbles[2].entity,
-			&m_mover.entity, &m_gate.entity, &m_checkpoints[0].entity, &m_checkpoints[1].entity,
-			&m_checkpoints[2].entity, &m_checkpoints[3].entity, &m_goal.entity, &m_killzone.entity};
-		for (cEntity* const entity : entities)
+		const auto releaseResources = [](cEntity& io_entity)
 		{
-			entity->SetMesh(nullptr);
-			entity->SetEffect(nullptr);
-		}
+			io_entity.SetMesh(nullptr);
+			io_entity.SetEffect(nullptr);
+		};
+		ForEachRecord([&releaseResources](auto& io_record) { releaseResources(io_record.entity); });
 		for (cEntity& decoration : m_decorations)
 		{
-			decoration.SetMesh(nullptr);
-			decoration.SetEffect(nullptr);
+			releaseResources(decoration);
 		}
 	}
 

@@ -7,6 +7,7 @@
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "eSound.h"
 #include "eTint.h"
 #include "sCamera.h"
 #include "sCheckpoint.h"
@@ -15,6 +16,7 @@
 #include "sPlayer.h"
 
 #include <Application/iApplication.h>
+#include <Audio/Audio.h>
 #include <Math/cEntity.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
@@ -62,6 +64,13 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
+		// How many of each the level has; the level's tables are checked against these when built.
+		static constexpr size_t RoofPieceCount = 7;
+		static constexpr size_t CrumbleCount = 3;
+		static constexpr size_t CheckpointCount = 4;
+		static constexpr size_t DecorationCount = 14;
+		static constexpr size_t DecorationMeshCount = 4;
+
 	private:
 		friend class Testing::cParvelleProbe;
 
@@ -81,6 +90,9 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		void LoadSounds();
+		// Nothing plays before the player's first run or jump key of the program run.
+		void PlaySound(eSound i_sound) const;
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);
@@ -106,6 +118,9 @@ namespace brenvik
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
 		void HandleGoal();
 
+		// Calls i_visit with every record that has an entity and a collider, in the order of the
+		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
+		template <typename tVisit> void ForEachRecord(tVisit i_visit);
 		void ReleaseColliders();
 		void CleanUpStateMachines();
 		void ReleaseEntityResources();
@@ -139,6 +154,7 @@ namespace brenvik
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
 		cEffect* m_effects[TintCount] = {};
+		Audio::tSoundId m_sounds[SoundCount] = {};
 		cMesh* m_playerMesh = nullptr;
 		cMesh* m_crumbleMesh = nullptr;
 		cMesh* m_moverMesh = nullptr;
@@ -167,21 +183,25 @@ namespace brenvik
 		uint8_t m_killzoneLayer = 0;
 		sCamera m_camera;
 		sPlayer m_player;
-		sLevelPiece m_roofPieces[7];
-		sCrumble m_crumbles[3];
+		sLevelPiece m_roofPieces[RoofPieceCount];
+		sCrumble m_crumbles[CrumbleCount];
 		sMover m_mover;
 		sGate m_gate;
-		sCheckpoint m_checkpoints[4];
+		sCheckpoint m_checkpoints[CheckpointCount];
 		sLevelPiece m_goal;
 		sLevelPiece m_killzone;
-		cEntity m_decorations[14];
-		cMesh* m_decorationMeshes[4] = {};
+		cEntity m_decorations[DecorationCount];
+		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
 		float m_runInput = 0.0f;
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;
 		bool m_wasRestartKeyDown = false;
+		bool m_wasMuteKeyDown = false;
+		// Set by the first run or jump key and kept through restarts.
+		bool m_hasRunStarted = false;
 		float m_runTime = 0.0f;
 		bool m_isRunTimerRunning = false;
+		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.
 		float m_bestTime = 0.0f;
 		uint32_t m_goalCount = 0;
 		uint32_t m_fallCount = 0;

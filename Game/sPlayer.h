@@ -26,5 +26,9 @@ namespace brenvik
 		float wallJumpLockSeconds = 0.0f;
 		// Cleared when Space is released, which cuts the jump short once.
 		bool isJumpHeld = false;
+		// Since leaving the ground (Airborne or WallSlide), until the next landing or respawn.
+		bool isInAir = false;
+		// Set by a jump off a wall, for the entry into Airborne that follows.
+		bool isWallJumpComing = false;
 	};
 }

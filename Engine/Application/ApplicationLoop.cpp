@@ -102,6 +102,8 @@ namespace brenvik::Application
 			frame.perFrame.simulationSeconds =
 				Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);
 			Renderer::s_frameIsFilled.Set();
+			// The lines of a pass reach the file within the pass, not whenever the stream's buffer fills.
+			Log::Flush();
 
 			if (m_isExitRequested)
 			{

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Keyboard.h"
 
+#include <Platform/AtomicFile.h>
 #include <Platform/Os.h>
 
 #include <array>
@@ -16,7 +17,7 @@ namespace brenvik::Application::DeterministicRun
 	{
 		constexpr std::string_view Header = "parvelle-replay 1";
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R"};
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "M"};
 
 		// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
 		struct sKeyChange
@@ -66,6 +67,41 @@ namespace brenvik::Application::DeterministicRun
 			const std::string_view word = io_line.substr(0, end);
 			io_line.remove_prefix(end);
 			return word;
+		}
+
+		// A word of the file as a message may show it: in double quotes, at most QuotedWordLength
+		// bytes of it, with every byte that is not printable ASCII (escape sequences, NUL) and the
+		// quote and backslash themselves escaped, so that a line stays short and says what it meant.
+		constexpr size_t QuotedWordLength = 40;
+
+		std::string QuoteWord(const std::string_view i_word)
+		{
+			std::string quoted = "\"";
+			for (const char character : i_word.substr(0, QuotedWordLength))
+			{
+				const unsigned char byte = static_cast<unsigned char>(character);
+				if (byte == '"' || byte == '\\')
+				{
+					quoted += '\\';
+					quoted += character;
+				}
+				else if (byte >= 0x20 && byte < 0x7F)
+				{
+					quoted += character;
+				}
+				else
+				{
+					char escaped[5];
+					std::snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
+					quoted += escaped;
+				}
+			}
+			quoted += '"';
+			if (i_word.size() > QuotedWordLength)
+			{
+				quoted += "... (" + std::to_string(i_word.size()) + " bytes)";
+			}
+			return quoted;
 		}
 
 		bool FindKey(const std::string_view i_name, uint8_t& io_downKeys)
@@ -120,7 +156,7 @@ namespace brenvik::Application::DeterministicRun
 			const auto [last, error] = std::from_chars(stepWord.data(), stepWord.data() + stepWord.size(), step);
 			if (error != std::errc() || last != stepWord.data() + stepWord.size() || step == 0)
 			{
-				o_problem = "a line must start with a step number of at least 1, not \"" + std::string(stepWord) + "\"";
+				o_problem = "a line must start with a step number of at least 1, not " + QuoteWord(stepWord);
 				return false;
 			}
 			// A run may end in the step its keys last changed (Escape pressed to quit), so the end
@@ -149,7 +185,7 @@ namespace brenvik::Application::DeterministicRun
 				}
 				if (!FindKey(word, downKeys))
 				{
-					o_problem = "there is no key \"" + std::string(word) + "\"";
+					o_problem = "there is no key " + QuoteWord(word);
 					return false;
 				}
 			}
@@ -264,19 +300,8 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return true;
 		}
-		FILE* const file = std::fopen(s_recordingPath.c_str(), "wb");
 		const std::string text = FormatRecording();
-		const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-		if (file && std::fclose(file) != 0)
-		{
-			o_problem = "could not finish writing the recording " + s_recordingPath;
-			return false;
-		}
-		if (!written)
-		{
-			o_problem = "could not write the recording " + s_recordingPath;
-		}
-		return written;
+		return AtomicFile::Write(s_recordingPath.c_str(), text.data(), text.size(), &o_problem).Succeeded();
 	}
 
 	void BeginLoop(const float i_stepPeriod)

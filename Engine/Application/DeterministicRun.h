@@ -34,7 +34,8 @@ namespace brenvik::Application::DeterministicRun
 	void Reset();
 
 	void StartRecording(const char* i_path);
-	// Writes what was recorded; false with o_problem when the file cannot be written.
+	// Writes what was recorded, replacing the file whole (AtomicFile); false with o_problem when
+	// it cannot be written, the file at the path left as it was.
 	bool WriteRecording(std::string& o_problem);
 	// The recording as the replay file's text.
 	std::string FormatRecording();

@@ -18,6 +18,7 @@ namespace brenvik::Application::Keyboard
 		A,
 		D,
 		R,
+		M,
 		Count
 	};
 

@@ -31,19 +31,34 @@ namespace brenvik::Application
 		}
 		Log::Write("Registered main window class \"%s\"", classLabel);
 
-		uint16_t width = 0;
-		uint16_t height = 0;
-		GetDesiredResolution(width, height);
+		uint16_t defaultWidth = 0;
+		uint16_t defaultHeight = 0;
+		GetDesiredResolution(defaultWidth, defaultHeight);
 		// A settings file never fails start-up: a key it does not give validly keeps the default.
+		uint16_t width = defaultWidth;
+		uint16_t height = defaultHeight;
 		Settings::GetResolutionWidth(width);
 		Settings::GetResolutionHeight(height);
 
 		tWindowHandle window = nullptr;
-		if (const cOutcome outcome =
-				BuildMainWindow(m_instance, GetWindowTitle(), m_windowClassAtom, width, height, *this, window);
-			!outcome)
+		const auto build = [&]
 		{
-			return outcome;
+			return BuildMainWindow(m_instance, GetWindowTitle(), m_windowClassAtom, width, height, *this, window);
+		};
+		cOutcome built = build();
+		// Nor does a size the system cannot make a window of (the settings allow up to 65535).
+		if (!built && (width != defaultWidth || height != defaultHeight))
+		{
+			Log::Write("The main window can't be made with the user settings' resolution of %u x %u, so it falls back "
+					   "to the default resolution of %u x %u",
+				width, height, defaultWidth, defaultHeight);
+			width = defaultWidth;
+			height = defaultHeight;
+			built = build();
+		}
+		if (!built)
+		{
+			return built;
 		}
 		m_clientWidth = width;
 		m_clientHeight = height;

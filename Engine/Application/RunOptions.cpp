@@ -2,7 +2,9 @@
 
 #include "DeterministicRun.h"
 
+#include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
+#include <Platform/Log.h>
 #include <Platform/UserMessage.h>
 
 #include <charconv>
@@ -17,12 +19,13 @@ namespace brenvik::Application
 		void PrintUsage(const char* const i_program)
 		{
 			std::fprintf(stderr,
-				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE]\n"
+				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
 				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
-				"  --record FILE      write the keys of this run to FILE as a replay at exit\n",
+				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
+				"  --mute             start with the sound muted (M switches it)\n",
 				i_program);
 		}
 
@@ -51,6 +54,10 @@ namespace brenvik::Application
 			if (std::strcmp(argument, "--headless") == 0)
 			{
 				o_options.isHeadless = true;
+			}
+			else if (std::strcmp(argument, "--mute") == 0)
+			{
+				o_options.isMuted = true;
 			}
 			else if (std::strcmp(argument, "--screenshot") == 0 && hasValue)
 			{
@@ -100,6 +107,7 @@ namespace brenvik::Application
 			UserMessage::SetSink(&WriteToStandardError, nullptr);
 		}
 		Renderer::SetScreenshotPath(i_options.screenshotPath);
+		Audio::SetMuted(i_options.isMuted);
 		return true;
 	}
 
@@ -108,6 +116,8 @@ namespace brenvik::Application
 		std::string problem;
 		if (i_options.recordPath && !DeterministicRun::WriteRecording(problem))
 		{
+			// The log has closed by now; this reopens it for the one line.
+			Log::WriteError("The recording wasn't written: %s", problem.c_str());
 			std::fprintf(stderr, "%s\n", problem.c_str());
 		}
 	}

@@ -18,10 +18,12 @@ namespace brenvik::Application
 		const char* replayPath = nullptr;
 		// The keys read at each step are written there at exit, as a replay.
 		const char* recordPath = nullptr;
+		// Starts with the sound muted, as the M key does.
+		bool isMuted = false;
 	};
 
-	// Reads --headless, --screenshot FILE, --frames N, --replay FILE and --record FILE. Anything
-	// else prints the usage to standard error and gives false.
+	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE and --mute.
+	// Anything else prints the usage to standard error and gives false.
 	bool ParseRunOptions(int i_argumentCount, const char* const* i_arguments, sRunOptions& o_options);
 	// What must hold before start-up for the options to act; false, with the problem on
 	// standard error, when a replay cannot be read.

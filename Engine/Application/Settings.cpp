@@ -1,13 +1,13 @@
 #include "Settings.h"
 
+#include "LuaLimits.h"
+
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 
 #include <lua.hpp>
 
 #include <csetjmp>
-#include <cstring>
-#include <new>
 
 namespace brenvik::Settings
 {
@@ -16,6 +16,8 @@ namespace brenvik::Settings
 	cOutcome s_widthOutcome = Outcomes::Failure;
 	uint16_t s_height = 0;
 	cOutcome s_heightOutcome = Outcomes::Failure;
+	float s_volume = 0.0f;
+	cOutcome s_volumeOutcome = Outcomes::Failure;
 }
 
 namespace
@@ -26,62 +28,10 @@ namespace
 	// none of them may hold an object with a destructor.
 	std::jmp_buf s_returnPoint;
 
-	// Lua's memory comes from operator new like the rest of the engine's, so that it runs out
-	// where the engine's does. A block that shrinks stays where it is, which cannot fail.
-	void* AllocateForLua(void*, void* const io_block, const size_t i_oldSize, const size_t i_newSize)
-	{
-		if (i_newSize == 0)
-		{
-			::operator delete(io_block);
-			return nullptr;
-		}
-		if (io_block != nullptr && i_newSize <= i_oldSize)
-		{
-			return io_block;
-		}
-		void* const block = ::operator new(i_newSize, std::nothrow);
-		if (block != nullptr && io_block != nullptr)
-		{
-			std::memcpy(block, io_block, i_oldSize);
-			::operator delete(io_block);
-		}
-		return block;
-	}
-
-	// A settings file needs a few dozen instructions and a few kilobytes: a chunk that loops or
-	// grows without end fails at these limits instead of hanging start-up or taking the
-	// machine's memory.
-	constexpr int LuaInstructionLimit = 1000000;
-	constexpr size_t LuaMemoryLimit = size_t{64} << 20;
-	size_t s_luaBytesInUse = 0;
-
-	// Only growth is refused: Lua relies on shrinking and freeing never failing.
-	void* AllocateWithinLimit(
-		void* const io_userData, void* const io_block, const size_t i_oldSize, const size_t i_newSize)
-	{
-		// Without a block Lua passes the object's type in the old size.
-		const size_t oldSize = io_block != nullptr ? i_oldSize : 0;
-		if (i_newSize > oldSize && i_newSize - oldSize > LuaMemoryLimit - s_luaBytesInUse)
-		{
-			return nullptr;
-		}
-		void* const block = AllocateForLua(io_userData, io_block, i_oldSize, i_newSize);
-		if (block != nullptr || i_newSize == 0)
-		{
-			s_luaBytesInUse = s_luaBytesInUse - oldSize + i_newSize;
-		}
-		return block;
-	}
-
-	// Lua calls it once the chunk has run LuaInstructionLimit instructions; the error ends the run.
-	// Level 0 is the chunk itself here, so the message names its line as Lua's own errors do.
-	void StopRunawayChunk(lua_State* const io_state, lua_Debug*)
-	{
-		luaL_where(io_state, 0);
-		lua_pushfstring(
-			io_state, "%sthe chunk ran for more than %d instructions", lua_tostring(io_state, -1), LuaInstructionLimit);
-		lua_error(io_state);
-	}
+	// A settings file needs a few dozen instructions, a few kilobytes and no measurable time: a
+	// chunk that loops, grows or stalls without end fails at these limits instead of hanging
+	// start-up or taking the machine's memory.
+	LuaLimits::sBudget s_luaBudget{{.instructions = 1000000, .bytes = size_t{64} << 20, .processorSeconds = 1.0}};
 
 	// A chunk that could not get memory is not an invalid file.
 	cOutcome GetOutcomeOfLuaError(const int i_status)
@@ -154,6 +104,33 @@ namespace
 		return outcome;
 	}
 
+	// Judges the value on top of the stack as CheckResolutionValue does.
+	cOutcome CheckVolumeValue(lua_State* const i_state, float& io_value)
+	{
+		// Unlike the resolution, a volume left out is no mistake: most files leave it out.
+		if (lua_isnil(i_state, -1))
+		{
+			return Outcomes::Failure;
+		}
+		if (lua_type(i_state, -1) != LUA_TNUMBER)
+		{
+			Log::Write("The user settings file %s specifies a %s for volume instead of a number", Settings::FileName,
+				lua_typename(i_state, lua_type(i_state, -1)));
+			return Outcomes::InvalidFile;
+		}
+		const double value = static_cast<double>(lua_tonumber(i_state, -1));
+		// Written so that NaN fails too.
+		if (!(value >= 0.0 && value <= 1.0))
+		{
+			Log::Write(
+				"The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", Settings::FileName, value);
+			return Outcomes::InvalidFile;
+		}
+		io_value = static_cast<float>(value);
+		Log::Write("User settings defined volume of %.2f", value);
+		return Outcomes::Success;
+	}
+
 	cOutcome LoadIntoNewTable(lua_State* const io_state)
 	{
 		if (!lua_checkstack(io_state, 1))
@@ -167,6 +144,10 @@ namespace
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadResolutionKeys(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadVolumeKey(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -185,7 +166,8 @@ namespace
 		return LoadIntoNewTable(io_state);
 	}
 
-	cOutcome GetResolutionValue(const uint16_t& i_value, const cOutcome& i_valueOutcome, uint16_t& io_value)
+	template <typename tValue>
+	cOutcome GetLoadedValue(const tValue& i_value, const cOutcome& i_valueOutcome, tValue& io_value)
 	{
 		const cOutcome loadOutcome = Settings::LoadOnce();
 		if (loadOutcome.Failed())
@@ -204,12 +186,17 @@ namespace brenvik::Settings
 {
 	cOutcome GetResolutionWidth(uint16_t& io_width)
 	{
-		return GetResolutionValue(s_width, s_widthOutcome, io_width);
+		return GetLoadedValue(s_width, s_widthOutcome, io_width);
 	}
 
 	cOutcome GetResolutionHeight(uint16_t& io_height)
 	{
-		return GetResolutionValue(s_height, s_heightOutcome, io_height);
+		return GetLoadedValue(s_height, s_heightOutcome, io_height);
+	}
+
+	cOutcome GetVolume(float& io_volume)
+	{
+		return GetLoadedValue(s_volume, s_volumeOutcome, io_volume);
 	}
 
 	cOutcome LoadOnce()
@@ -218,8 +205,7 @@ namespace brenvik::Settings
 		{
 			return s_loadOutcome;
 		}
-		s_luaBytesInUse = 0;
-		lua_State* const state = lua_newstate(&AllocateWithinLimit, nullptr);
+		lua_State* const state = LuaLimits::NewState(s_luaBudget);
 		if (state == nullptr)
 		{
 			Log::WriteError("Failed to create a new Lua state for the user settings");
@@ -227,7 +213,7 @@ namespace brenvik::Settings
 			return s_loadOutcome;
 		}
 		lua_atpanic(state, &OnLuaPanic);
-		lua_sethook(state, &StopRunawayChunk, LUA_MASKCOUNT, LuaInstructionLimit);
+		LuaLimits::Start(state);
 		const cOutcome outcome = LoadWithReturnPoint(state);
 		lua_close(state);
 		s_loadOutcome = outcome;
@@ -240,6 +226,13 @@ namespace brenvik::Settings
 		{
 			Log::Write("The user settings file \"%s\" doesn't exist. Using default settings instead.", FileName);
 			return Outcomes::FileNotFound;
+		}
+		// Lua's loader would wait for ever on a FIFO for a writer to come.
+		if (!Os::IsRegularFile(FileName))
+		{
+			Log::WriteError(
+				"The user settings file \"%s\" is not a regular file. Using default settings instead.", FileName);
+			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))
 		{
@@ -283,6 +276,20 @@ namespace brenvik::Settings
 		return Outcomes::Success;
 	}
 
+	cOutcome ReadVolumeKey(lua_State* const io_state)
+	{
+		if (!lua_checkstack(io_state, 1))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
+			return Outcomes::OutOfMemory;
+		}
+		lua_pushstring(io_state, "volume");
+		lua_gettable(io_state, -2);
+		s_volumeOutcome = CheckVolumeValue(io_state, s_volume);
+		lua_pop(io_state, 1);
+		return Outcomes::Success;
+	}
+
 	int OnLuaPanic(lua_State* const io_state)
 	{
 		if (lua_isstring(io_state, -1))
@@ -303,5 +310,7 @@ namespace brenvik::Settings
 		s_widthOutcome = Outcomes::Failure;
 		s_height = 0;
 		s_heightOutcome = Outcomes::Failure;
+		s_volume = 0.0f;
+		s_volumeOutcome = Outcomes::Failure;
 	}
 }

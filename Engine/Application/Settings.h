@@ -1,10 +1,12 @@
 // Settings: the optional user settings file "settings.ini" in the current directory, which may
-// replace the main window's resolution.
+// replace the main window's resolution and the sound's volume.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
-// table as its globals; only "resolutionWidth" and "resolutionHeight" are read from it. Every
-// problem is logged and leaves the application's own value in place; none stops start-up. The
-// file is never read again in the run, even when it appears or changes later.
+// table as its globals, within limits of instructions, memory and processor time (LuaLimits);
+// only "resolutionWidth", "resolutionHeight" and "volume" are read from it. A path that is not a
+// regular file is not run. Every problem is logged and leaves the application's own value in
+// place; none stops start-up. The file is never read again in the run, even when it appears or
+// changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -26,6 +28,9 @@ namespace brenvik::Settings
 	// GetResolutionWidth for the height.
 	cOutcome GetResolutionHeight(uint16_t& io_height);
 
+	// GetResolutionWidth for the volume, a number from 0.0 to 1.0.
+	cOutcome GetVolume(float& io_volume);
+
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
 
@@ -35,6 +40,8 @@ namespace brenvik::Settings
 	// Reads both keys from the table on top into the values and their outcomes below.
 	// Succeeds whatever the keys held; fails only when the stack cannot grow.
 	cOutcome ReadResolutionKeys(lua_State* io_state);
+	// Reads "volume" from the table on top into its value and outcome below, as ReadResolutionKeys.
+	cOutcome ReadVolumeKey(lua_State* io_state);
 	// The Lua panic function: logs the error and jumps back into LoadOnce. Never returns.
 	[[noreturn]] int OnLuaPanic(lua_State* io_state);
 
@@ -47,4 +54,6 @@ namespace brenvik::Settings
 	extern cOutcome s_widthOutcome;
 	extern uint16_t s_height;
 	extern cOutcome s_heightOutcome;
+	extern float s_volume;
+	extern cOutcome s_volumeOutcome;
 }

@@ -3,12 +3,16 @@
 #include "Clock.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
+#include "Settings.h"
 
+#include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 #include <Platform/UserMessage.h>
+
+#include <cstdlib>
 
 namespace brenvik::Application
 {
@@ -33,6 +37,15 @@ namespace brenvik::Application
 			Clock::s_ticksPerSecond = ticksPerSecond;
 			Log::Write("Initialized time");
 			return Outcomes::Success;
+		}
+
+		// Sound is never essential: whatever the settings or the device, start-up goes on.
+		void StartAudio()
+		{
+			float volume = Audio::DefaultVolume;
+			Settings::GetVolume(volume);
+			Audio::SetVolume(volume);
+			Audio::Start();
 		}
 
 		// The message pump's state, main thread only: DrawFrame's hand-off pumps too.
@@ -110,6 +123,8 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
+		// Once the application has started: a start that fails never touches the sound device.
+		StartAudio();
 		const cOutcome outcome = m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this);
 		if (!outcome)
 		{
@@ -142,8 +157,18 @@ namespace brenvik::Application
 			}
 			MergeOutcome(result, step);
 		}
-		MergeOutcome(result, CleanUp());
-		Renderer::Stop();
+		if (m_applicationLoopThread.IsHoldingThread())
+		{
+			Log::WriteError("The application's clean-up and the renderer's release are skipped, since the application "
+							"loop thread may still be using what they would free; the process ends after the rest of "
+							"the clean-up");
+		}
+		else
+		{
+			MergeOutcome(result, CleanUp());
+			Audio::Stop();
+			Renderer::Stop();
+		}
 		UserMessage::s_ownerWindow = nullptr;
 		MergeOutcome(result, CloseMainWindow());
 		Log::Close();
@@ -180,6 +205,12 @@ namespace brenvik::Application
 			RunMessagePump(0);
 		}
 		io_application.StopFramework();
+		if (io_application.m_applicationLoopThread.IsHoldingThread())
+		{
+			// Nor may the process's own ending free it: static destruction would close the events
+			// and the log stream under the running thread.
+			std::_Exit(s_pump.exitCode);
+		}
 		FinishRunOptions(i_options);
 		return s_pump.exitCode;
 	}

@@ -6,9 +6,11 @@
 // pumps window events and draws frames until the main window is gone, then StopFramework
 // releases everything in reverse. Game timing comes from steps, not the wall clock.
 //
-// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window slots run on the
-// main thread; slots 2 to 7 (GetSimulationStepPeriod to SubmitRenderData) run only on the
-// application-loop thread.
+// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window's functions
+// (GetDesiredResolution, GetWindowTitle, GetWindowClassLabel and the two icon functions) run on
+// the main thread; GetSimulationStepPeriod, ReactToInput, AdvanceByFrameTime,
+// ApplyInputAfterSteps, StepSimulation and SubmitRenderData run only on the application-loop
+// thread.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -36,7 +38,7 @@ namespace brenvik::Application
 
 		virtual ~iApplication() = 0;
 
-		// Slots 1 and 10 to 13 are asked while the main window is made.
+		// Asked while the main window is made, as are GetWindowTitle, GetWindowClassLabel and the icons.
 		virtual void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const;
 		virtual float GetSimulationStepPeriod() const;
 		virtual void ReactToInput() {}
@@ -64,7 +66,8 @@ namespace brenvik::Application
 
 		// Stops at the first failing step and returns its outcome.
 		cOutcome StartFramework(const sStartupArguments& i_arguments);
-		// Runs every step, also after a failed start-up; returns the first failure.
+		// Runs every step, also after a failed start-up; returns the first failure. A loop thread
+		// that has not ended in time keeps CleanUp and the renderer's release from running.
 		cOutcome StopFramework();
 
 		// The body of the application-loop thread; io_application is the iApplication.
@@ -100,7 +103,8 @@ namespace brenvik::Application
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's
 	// exit code: the one the main window was destroyed with, 1 after a failed start-up, or 2
-	// when the options cannot be met (a replay that cannot be read).
+	// when the options cannot be met (a replay that cannot be read). A loop thread that did not
+	// end in time makes it end the process with that code instead of returning.
 	int RunApplication(
 		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options);
 	// Without options: exactly the program as a user starts it.

@@ -41,6 +41,12 @@ namespace brenvik
 			return std::isfinite(i_vector.x) && std::isfinite(i_vector.y) && std::isfinite(i_vector.z);
 		}
 
+		bool IsWithinLargestSize(const Math::sVec3& i_halfExtents)
+		{
+			return i_halfExtents.x <= Collision::LargestSize && i_halfExtents.y <= Collision::LargestSize &&
+				i_halfExtents.z <= Collision::LargestSize;
+		}
+
 		// The first reason the description is not a valid collider, or null.
 		const char* FindDescriptionProblem(const Collision::sColliderDescription& i_description)
 		{
@@ -55,9 +61,15 @@ namespace brenvik
 			{
 				return "its size or its center isn't valid";
 			}
-			if (i_description.shape == Collision::eShape::Sphere && !(i_description.radius > 0.0f))
+			const bool isSphere = i_description.shape == Collision::eShape::Sphere;
+			if (isSphere && !(i_description.radius > 0.0f && std::isfinite(i_description.radius)))
 			{
 				return "it is a sphere without a valid radius";
+			}
+			if (!IsWithinLargestSize(halfExtents) || (isSphere && i_description.radius > Collision::LargestSize))
+			{
+				static_assert(Collision::LargestSize == 4096.0f, "the reason names the largest size");
+				return "its size is over 4096 units, too large for a float position to resolve the motion on it";
 			}
 			if (i_description.layer >= Collision::GetLayerCount())
 			{

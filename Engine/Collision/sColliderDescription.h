@@ -31,6 +31,12 @@ namespace brenvik::Collision
 		};
 	}
 
+	// The largest half extent or radius a collider may have. A shape twice this wide still lies
+	// where a float position resolves a thousandth of a unit (2^-10 below 2^13), so pushing the
+	// player out of it keeps the player's motion; a larger one can throw the player to where a
+	// step no longer moves it.
+	inline constexpr float LargestSize = 4096.0f;
+
 	struct sColliderDescription
 	{
 		// Offset of the shape's center from the owner's position.

@@ -1,16 +1,18 @@
-// PngFile: writes 8-bit RGB pixels as a PNG file, for the screenshot. The platform's library
-// does the encoding (libpng on Linux, stb's image writer on Windows).
+// PngFile: encodes 8-bit RGB pixels as the bytes of a PNG file, for the screenshot. The
+// platform's library does the encoding (libpng on Linux, stb's image writer on Windows); the
+// caller writes the bytes, so that a failed write cannot harm a file already at the path.
 //
 // It logs nothing: a failure is described in the caller's string. Any thread may call it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brenvik::Renderer
 {
 	// i_pixels holds i_height rows of i_width RGB pixels, top row first. False with o_problem
-	// saying why when the file cannot be written.
-	bool WriteRgbPng(
-		const char* i_path, const uint8_t* i_pixels, uint32_t i_width, uint32_t i_height, std::string& o_problem);
+	// saying why when they cannot be encoded.
+	bool EncodeRgbPng(const uint8_t* i_pixels, uint32_t i_width, uint32_t i_height, std::vector<uint8_t>& o_bytes,
+		std::string& o_problem);
 }

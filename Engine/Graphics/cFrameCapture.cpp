@@ -2,10 +2,12 @@
 
 #include "PngFile.h"
 
+#include <Platform/AtomicFile.h>
 #include <Platform/Log.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace brenvik::Renderer
 {
@@ -68,7 +70,10 @@ namespace brenvik::Renderer
 		}
 		DropAlpha(m_pixels, static_cast<size_t>(m_width) * m_height);
 		std::string problem;
-		if (!WriteRgbPng(m_path.c_str(), m_pixels, m_width, m_height, problem))
+		std::vector<uint8_t> bytes;
+		const bool isWritten = EncodeRgbPng(m_pixels, m_width, m_height, bytes, problem) &&
+			AtomicFile::Write(m_path.c_str(), bytes.data(), bytes.size(), &problem).Succeeded();
+		if (!isWritten)
 		{
 			Log::WriteError("Failed to write the screenshot %s: %s", m_path.c_str(), problem.c_str());
 		}

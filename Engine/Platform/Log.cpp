@@ -2,6 +2,7 @@
 
 #include "BoundedFormat.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <fstream>
@@ -33,8 +34,12 @@ namespace
 	// process, static destruction included. Every public function takes it once; the internal
 	// functions below expect it held, which is how the opening lines nest.
 	std::mutex s_mutex;
+	// Set by every line put into the stream, cleared by Flush: read without the lock, so that a
+	// Flush with nothing to do costs no more than this read.
+	std::atomic<bool> s_hasUnflushedLines = false;
 	Log::tLineSink s_lineSink = nullptr;
 	void* s_lineSinkUserData = nullptr;
+	bool s_isKeptOutOfFile = false;
 
 	// Constructed before and destroyed after every other static object of the program.
 	struct sStreamHolder
@@ -57,7 +62,11 @@ namespace
 		{
 			s_lineSink(i_line, s_lineSinkUserData);
 		}
-		Stream() << i_line << '\n';
+		if (!s_isKeptOutOfFile)
+		{
+			Stream() << i_line << '\n';
+			s_hasUnflushedLines.store(true, std::memory_order_relaxed);
+		}
 		return Outcomes::Success;
 	}
 
@@ -86,6 +95,10 @@ namespace
 
 	cOutcome EnsureOpenLocked()
 	{
+		if (s_isKeptOutOfFile)
+		{
+			return Outcomes::Success;
+		}
 		if (Log::s_hasBeenDestroyed)
 		{
 			new (s_streamStorage) std::ofstream();
@@ -186,6 +199,20 @@ namespace brenvik::Log
 		return outcome;
 	}
 
+	void Flush()
+	{
+		if (!s_hasUnflushedLines.load(std::memory_order_relaxed))
+		{
+			return;
+		}
+		const std::lock_guard lock(s_mutex);
+		s_hasUnflushedLines.store(false, std::memory_order_relaxed);
+		if (!s_hasBeenDestroyed)
+		{
+			Stream().flush();
+		}
+	}
+
 	cOutcome EnsureOpen()
 	{
 		const std::lock_guard lock(s_mutex);
@@ -203,5 +230,11 @@ namespace brenvik::Log
 		const std::lock_guard lock(s_mutex);
 		s_lineSink = i_sink;
 		s_lineSinkUserData = io_userData;
+	}
+
+	void KeepOutOfFile()
+	{
+		const std::lock_guard lock(s_mutex);
+		s_isKeptOutOfFile = true;
 	}
 }

@@ -1,7 +1,8 @@
 // Log: the one diagnostic output, the text file "brenvik.log" in the current directory.
 //
 // One formatted line per call, no timestamps and no levels; WriteError also flushes, so a
-// failure's explanation is on disk even if the process dies right after. The file opens itself
+// failure's explanation is on disk even if the process dies right after, and Flush puts the
+// ordinary lines there when the caller chooses (the application loop, once a pass). The file opens itself
 // on demand: before start-up, after Close, and even after the log's own static object was
 // destroyed at exit. Any thread may call any function; lines never interleave.
 //
@@ -20,6 +21,9 @@ namespace brenvik::Log
 	cOutcome Write(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 	// Write, then flush whatever the write gave.
 	cOutcome WriteError(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
+	// Puts the lines written since the last flush into the file; only an atomic read when
+	// there are none, so a loop may call it every pass.
+	void Flush();
 
 	// Opens the file if it is not open: truncates on the first opening in the process, appends
 	// on every later one (each announced by its own line).
@@ -37,4 +41,9 @@ namespace brenvik::Log
 	// with it. Null removes it.
 	using tLineSink = void (*)(const char* i_line, void* io_userData);
 	void SetLineSink(tLineSink i_sink, void* io_userData);
+
+	// From now on lines reach only the sink and the file is never opened: a tool, whose user
+	// reads the terminal, must not replace the game's log of the folder it runs in. For the
+	// first line of main, before anything is logged.
+	void KeepOutOfFile();
 }

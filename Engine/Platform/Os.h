@@ -49,5 +49,8 @@ namespace brenvik
 		// Whether anything (a file or a directory) is found at i_path; a search that fails for any
 		// reason, memory included, finds nothing. Windows searches with the name as a pattern.
 		bool DoesPathExist(const char* i_path);
+		// Whether what i_path leads to is a regular file: not a directory, FIFO, device or socket,
+		// and something at all. A check that fails for any reason, memory included, finds none.
+		bool IsRegularFile(const char* i_path);
 	}
 }

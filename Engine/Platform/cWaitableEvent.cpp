@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Os.h"
+#include "SystemFailure.h"
 
 namespace brenvik::Sync
 {
@@ -33,7 +34,7 @@ namespace brenvik::Sync
 		const cOutcome outcome = WaitOnHandle(i_timeLimit_ms, error);
 		if (outcome == Outcomes::Failure)
 		{
-			Log::WriteError("%s failed waiting for an event: %s", SystemName, Os::DescribeSystemError(error).c_str());
+			WriteSystemFailure("waiting for an event", error, "due to an unknown reason (this should never happen)");
 		}
 		return outcome;
 	}

@@ -63,7 +63,7 @@ namespace brenvik::Sync
 		// The platform half. Each returns 0 or the system's error code and logs nothing, so
 		// that the caller's line says what was being done.
 		uint32_t CreateHandle(eResetMode i_resetMode, eStartState i_startState);
-		// Success, TimedOut, or Failure with o_systemError set.
+		// Success, TimedOut, or Failure with o_systemError set (0 when the system gave no reason).
 		cOutcome WaitOnHandle(uint32_t i_timeLimit_ms, uint32_t& o_systemError);
 		uint32_t SignalHandle();
 		// Frees the handle whatever fails; m_handle is null afterwards.

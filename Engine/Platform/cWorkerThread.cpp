@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Os.h"
+#include "SystemFailure.h"
 #include "UserMessage.h"
 
 namespace brenvik::Sync
@@ -47,9 +48,9 @@ namespace brenvik::Sync
 				"A thread couldn't be started because %s failed to create a thread data extraction event", SystemName);
 			return created;
 		}
-		if (const uint32_t error = CreateThread(launchData); error != 0)
+		if (uint32_t error = 0; !CreateThread(launchData, error))
 		{
-			Log::WriteError("%s failed to start a thread: %s", SystemName, Os::DescribeSystemError(error).c_str());
+			WriteSystemFailure("to start a thread", error, "for an unknown reason");
 			return Outcomes::Failure;
 		}
 		// Without a limit: the record must outlive every use the new thread makes of it.
@@ -82,8 +83,8 @@ namespace brenvik::Sync
 		const cOutcome outcome = WaitForEnd(i_timeLimit_ms, error);
 		if (outcome == Outcomes::Failure)
 		{
-			Log::WriteError(
-				"%s failed waiting for a thread to exit: %s", SystemName, Os::DescribeSystemError(error).c_str());
+			WriteSystemFailure(
+				"waiting for a thread to exit", error, "due to an unknown reason (this should never happen)");
 		}
 		return outcome;
 	}

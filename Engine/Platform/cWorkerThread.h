@@ -59,9 +59,10 @@ namespace brenvik::Sync
 		bool IsHoldingThread() const { return m_handle != nullptr; }
 
 	private:
-		// The platform half. Each returns 0 or the system's error code and logs nothing.
-		uint32_t CreateThread(sThreadLaunchData& io_launchData);
-		// Success, TimedOut, or Failure with o_systemError set.
+		// The platform half; it logs nothing. An o_systemError of 0 with Failure means the
+		// system gave no reason. The others return 0 or the system's error code.
+		cOutcome CreateThread(sThreadLaunchData& io_launchData, uint32_t& o_systemError);
+		// Success, TimedOut, or Failure with o_systemError.
 		cOutcome WaitForEnd(uint32_t i_timeLimit_ms, uint32_t& o_systemError);
 		uint32_t ForciblyTerminate();
 		// Frees the handle whatever fails; m_handle is null afterwards.

@@ -39,6 +39,18 @@ namespace brenvik
 	inline constexpr uint8_t LargestParameterType = static_cast<uint8_t>(eParameterType::Trigger);
 	inline constexpr uint8_t LargestComparison = static_cast<uint8_t>(eComparison::IsSet);
 
+	// The type's name as a state machine source writes it ("float", "bool", "trigger"); "?" for another value.
+	constexpr const char* GetParameterTypeName(const eParameterType i_type)
+	{
+		switch (i_type)
+		{
+		case eParameterType::Float: return "float";
+		case eParameterType::Bool: return "bool";
+		case eParameterType::Trigger: return "trigger";
+		}
+		return "?";
+	}
+
 	struct sStateMachineFileHeader
 	{
 		uint16_t version;

@@ -45,9 +45,14 @@ namespace brenvik
 				{{panic, unhandled}, Outcomes::Failure},
 				// A key is pushed outside protected mode: the height's can be the one that panics.
 				{{ReadLines[0], panic, unhandled}, Outcomes::Failure},
+				// So can the volume's, read after both.
+				{{ReadLines[0], ReadLines[1], panic, unhandled}, Outcomes::Failure},
 				// Where the search for the file converts its name (Windows), memory can run out there too.
 				{{"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."},
 					Outcomes::FileNotFound},
+				// And where the check of what the file is converts it again.
+				{{"The user settings file \"settings.ini\" is not a regular file. Using default settings instead."},
+					Outcomes::InvalidFile},
 			};
 		}
 	}

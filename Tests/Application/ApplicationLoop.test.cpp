@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +119,33 @@ namespace brenvik
 			std::atomic<bool> m_hasStartedAPass = false;
 		};
 
+		// Writes an ordinary line in its first pass and, in its second, reads the log file as
+		// a crash at that moment would leave it.
+		class cLineWritingApplication final : public Application::iApplication
+		{
+		public:
+			static constexpr const char* Line = "A line of the first pass";
+
+			void ReactToInput() override
+			{
+				if (++m_passCount == 1)
+				{
+					Log::Write("%s", Line);
+					return;
+				}
+				std::ifstream file(Log::FileName);
+				m_fileInSecondPass.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+				m_isExitRequested = true;
+			}
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "loop test"; }
+			const char* GetWindowClassLabel() const override { return "loop test class"; }
+
+			int m_passCount = 0;
+			std::string m_fileInSecondPass;
+		};
+
 		class ApplicationLoopTest : public testing::Test
 		{
 		protected:
@@ -133,21 +162,27 @@ namespace brenvik
 				Renderer::s_frameMayBeFilled.Close();
 			}
 
-			// Runs the loop with a renderer that takes every frame at once, recording the frame
-			// times of each pass when the loop signals it.
-			void RunWithEagerRenderer(cRecordingApplication& io_application, std::vector<uint64_t> i_readings)
+			// Runs the loop for i_passCount passes with a renderer that takes every frame at once.
+			void RunLoopWithEagerRenderer(
+				Application::iApplication& io_application, const size_t i_passCount, std::vector<uint64_t> i_readings)
 			{
 				s_readings = std::move(i_readings);
 				s_nextReading = 0;
 				ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
 				ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Set));
 				std::thread loop([&io_application] { io_application.RunApplicationLoop(); });
-				for (size_t pass = 0; pass < io_application.m_exitInPass; ++pass)
+				for (size_t pass = 0; pass < i_passCount; ++pass)
 				{
 					ASSERT_TRUE(Renderer::s_frameIsFilled.Wait(5000));
 					ASSERT_TRUE(Renderer::s_frameMayBeFilled.Set());
 				}
 				loop.join();
+			}
+
+			// The same, recording the frame times of each pass when the loop signals it.
+			void RunWithEagerRenderer(cRecordingApplication& io_application, std::vector<uint64_t> i_readings)
+			{
+				RunLoopWithEagerRenderer(io_application, io_application.m_exitInPass, std::move(i_readings));
 				io_application.RecordFrameTimes();
 			}
 		};
@@ -293,5 +328,17 @@ namespace brenvik
 		ASSERT_EQ(messages.GetMessages().size(), 1u);
 		EXPECT_EQ(messages.GetMessages()[0].text,
 			"Something unexpected went wrong and rendering can't continue (the application will now exit)");
+	}
+}
+
+namespace brenvik
+{
+	TEST_F(ApplicationLoopTest, AnOrdinaryLineOfAPassIsInTheFileByTheNextPass)
+	{
+		cLineWritingApplication application;
+		RunLoopWithEagerRenderer(application, 2, {0, 1000, 2000});
+		EXPECT_NE(
+			application.m_fileInSecondPass.find(std::string(cLineWritingApplication::Line) + "\n"), std::string::npos)
+			<< application.m_fileInSecondPass;
 	}
 }

@@ -83,6 +83,33 @@ namespace brenvik
 		}
 	}
 
+	// A word the parser refuses reaches the terminal and the log: it is quoted short, and bytes that
+	// would act on the terminal or cut the message are escaped.
+	TEST_F(DeterministicRunTest, ARefusedWordIsQuotedShortWithItsNonPrintingBytesEscaped)
+	{
+		const std::string longWord(10'000'000, 'K');
+		const struct
+		{
+			std::string line;
+			std::string problem;
+		} cases[] = {
+			{"4 " + longWord, "r:2: there is no key \"" + longWord.substr(0, 40) + "\"... (10000000 bytes)"},
+			{longWord + "1",
+				"r:2: a line must start with a step number of at least 1, not \"" + longWord.substr(0, 40) +
+					"\"... (10000001 bytes)"},
+			{"4 \x1b]0;owned\x07", "r:2: there is no key \"\\x1b]0;owned\\x07\""},
+			{std::string("4 Ri\0ght", 8), "r:2: there is no key \"Ri\\x00ght\""},
+			{"4 \"\\\xc3\xa9", "r:2: there is no key \"\\\"\\\\\\xc3\\xa9\""},
+		};
+		for (const auto& c : cases)
+		{
+			std::string problem;
+			EXPECT_FALSE(DeterministicRun::ParseReplay("parvelle-replay 1\n" + c.line + "\n5 end\n", "r", problem));
+			EXPECT_EQ(problem, c.problem);
+			DeterministicRun::Reset();
+		}
+	}
+
 	TEST_F(DeterministicRunTest, AReplayRunsOneStepPerPassWithItsKeysAndAsksToExitAtItsLastStep)
 	{
 		std::string problem;

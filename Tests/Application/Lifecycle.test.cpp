@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace brenvik
@@ -64,14 +65,14 @@ namespace brenvik
 			cOutcome CleanUp() override
 			{
 				m_wasCleanedUp = true;
+				Log::Write("%s", CleanedUpLine);
 				return Outcomes::Success;
 			}
+			static constexpr const char* CleanedUpLine = "The lifecycle test cleaned up";
 			const char* GetWindowTitle() const override { return "Lifecycle test"; }
 			const char* GetWindowClassLabel() const override { return "Lifecycle test class"; }
 
 			bool HasLoopThread() const { return m_applicationLoopThread.IsHoldingThread(); }
-			// Lets a stalled loop thread end before the object it uses goes away.
-			void WaitForLoopThread() { m_applicationLoopThread.Join(Sync::NoTimeLimit); }
 		};
 
 		class LifecycleTest : public testing::Test
@@ -144,16 +145,37 @@ namespace brenvik
 		EXPECT_EQ(m_messages.GetMessages()[0].text, InitializationFailedText);
 	}
 
-	TEST_F(LifecycleTest, ALoopThreadThatDoesNotEndInTimeIsReportedAndCleanUpGoesOn)
+	TEST_F(LifecycleTest, ALoopThreadThatDoesNotEndInTimeIsReportedAndTheProcessEndsWithoutFreeingWhatItUses)
+	{
+		// In a child process: the run ends it.
+		EXPECT_EXIT(
+			{
+				cLifecycleApplication application;
+				application.m_exitAfterPasses = 0;
+				application.m_stallInPass = 2;
+				Run(application);
+			},
+			testing::ExitedWithCode(0), "");
+		const std::string log = m_directory.ReadFile(Log::FileName);
+		EXPECT_NE(log.find("\nThe application loop thread didn't exit after waiting 5000 milliseconds\n"
+						   "The application's clean-up and the renderer's release are skipped, since the application "
+						   "loop thread may still be using what they would free; the process ends after the rest of "
+						   "the clean-up\n"),
+			std::string::npos)
+			<< log;
+		EXPECT_EQ(log.find(cLifecycleApplication::CleanedUpLine), std::string::npos) << log;
+		EXPECT_TRUE(log.ends_with("\nUnregistered main window class\nClosing log file\n")) << log;
+	}
+
+	TEST_F(LifecycleTest, ASettingsResolutionTheSystemCannotMakeAWindowOfFallsBackToTheDefault)
 	{
 		const Testing::cLogCapture log;
+		m_directory.WriteFile("settings.ini", "resolutionWidth = 65535\nresolutionHeight = 300\n");
 		cLifecycleApplication application;
-		application.m_exitAfterPasses = 0;
-		application.m_stallInPass = 2;
 		EXPECT_EQ(Run(application), 0);
-		EXPECT_TRUE(log.HasLine("The application loop thread didn't exit after waiting 5000 milliseconds"));
-		EXPECT_TRUE(log.HasLine("Unregistered main window class"));
-		EXPECT_EQ(log.GetLines().back(), "Closing log file");
-		application.WaitForLoopThread();
+		EXPECT_TRUE(log.HasLine("The main window can't be made with the user settings' resolution of 65535 x 300, so "
+								"it falls back to the default resolution of 512 x 512"));
+		EXPECT_TRUE(log.HasLine("Set main window resolution to 512 x 512"));
+		EXPECT_TRUE(log.HasLine("The application was successfully initialized"));
 	}
 }

@@ -3,7 +3,6 @@
 
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
-#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -134,9 +133,7 @@ namespace brenvik
 				{"Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"a directory", eSettingsFile::Directory, "",
-				{std::string(
-					 "Error opening or reading the user settings file \"settings.ini\" even though it exists: ") +
-					Testing::LuaTextForADirectory},
+				{"The user settings file \"settings.ini\" is not a regular file. Using default settings instead."},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"precompiled", eSettingsFile::Written, precompiledValid, {binaryRefused}, Outcomes::InvalidFile,
 				Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
@@ -160,6 +157,13 @@ namespace brenvik
 			{"a string that doubles", eSettingsFile::Written, "local s = 'x'\nwhile true do s = s .. s end\n",
 				{"Error processing the user settings file \"settings.ini\": not enough memory"}, Outcomes::OutOfMemory,
 				Outcomes::OutOfMemory, DefaultWidth, Outcomes::OutOfMemory, DefaultHeight},
+			// Comparing two 8 MiB strings is one instruction: these few would stall start-up for minutes.
+			{"slow instructions", eSettingsFile::Written,
+				"local a, b = 'x', 'x'\nfor i = 1, 23 do a = a .. a; b = b .. b end\n"
+				"for i = 1, 100000 do local same = a == b end\n",
+				{"Error in the user settings file \"settings.ini\": settings.ini:3: the chunk ran for more than 1.0 s "
+				 "of processor time"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 		};
 		for (const sCase& c : cases)
 		{
@@ -183,6 +187,46 @@ namespace brenvik
 			EXPECT_EQ(height, c.height);
 			EXPECT_EQ(Settings::s_loadOutcome, c.loadOutcome);
 			EXPECT_EQ(capture.GetLines(), c.lines);
+		}
+	}
+
+	TEST_F(SettingsTest, AVolumeFromZeroToOneReplacesTheDefaultAndAnythingElseLeavesIt)
+	{
+		constexpr float Default = 0.8f;
+		const std::string prefix = "The user settings file settings.ini specifies a ";
+		const struct
+		{
+			const char* contents;
+			std::vector<std::string> lines;
+			cOutcome outcome;
+			float volume;
+		} cases[] = {
+			{"volume = 0.25", {"User settings defined volume of 0.25"}, Outcomes::Success, 0.25f},
+			{"volume = 0", {"User settings defined volume of 0.00"}, Outcomes::Success, 0.0f},
+			{"volume = 1", {"User settings defined volume of 1.00"}, Outcomes::Success, 1.0f},
+			// Most files leave it out: no line, and the default stays.
+			{"", {}, Outcomes::Failure, Default},
+			{"volume = 1.5", {prefix + "volume (1.5) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = -0.1", {prefix + "volume (-0.1) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = 1 / 0", {prefix + "volume (inf) outside 0.0 to 1.0"}, Outcomes::InvalidFile, Default},
+			{"volume = \"0.5\"", {prefix + "string for volume instead of a number"}, Outcomes::InvalidFile, Default},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.contents);
+			Settings::ResetForTesting();
+			const Testing::cScratchDirectory directory;
+			// A valid resolution, so that only the volume's line is left to compare.
+			directory.WriteFile(
+				Settings::FileName, std::string("resolutionWidth = 640\nresolutionHeight = 480\n") + c.contents);
+			const Testing::cLogCapture capture;
+			float volume = Default;
+			EXPECT_EQ(Settings::GetVolume(volume), c.outcome);
+			EXPECT_EQ(volume, c.volume);
+			std::vector<std::string> lines = capture.GetLines();
+			ASSERT_GE(lines.size(), 2u);
+			lines.erase(lines.begin(), lines.begin() + 2);
+			EXPECT_EQ(lines, c.lines);
 		}
 	}
 

@@ -52,6 +52,8 @@ namespace brenvik
 	TEST_F(ColliderTest, EachInvalidColliderIsRefusedWithTheFirstProblemInCheckingOrder)
 	{
 		const sColliderDescription box = MakeBox({1, 1, 1});
+		const char* const tooLarge =
+			"its size is over 4096 units, too large for a float position to resolve the motion on it";
 		struct sCase
 		{
 			const char* what;
@@ -90,6 +92,17 @@ namespace brenvik
 			{"a sphere whose radius is not a number",
 				With(MakeSphere(1.0f), [](sColliderDescription& d) { d.radius = NotANumber; }),
 				"it is a sphere without a valid radius"},
+			{"a sphere of infinite radius",
+				With(MakeSphere(1.0f), [](sColliderDescription& d) { d.radius = Infinity; }),
+				"it is a sphere without a valid radius"},
+			{"a box of half extent 1e38", With(box, [](sColliderDescription& d) { d.halfExtents.y = 1e38f; }),
+				tooLarge},
+			{"a half extent just over the largest size",
+				With(box, [](sColliderDescription& d) { d.halfExtents.z = std::nextafter(4096.0f, Infinity); }),
+				tooLarge},
+			{"a sphere whose radius is just over the largest size",
+				With(MakeSphere(1.0f), [](sColliderDescription& d) { d.radius = std::nextafter(4096.0f, Infinity); }),
+				tooLarge},
 			{"layer 2 of 2, with unknown flags too", MakeBox({1, 1, 1}, 2, 4),
 				"its layer isn't in the game's layers file (it was built with a different layers file: build the "
 				"game's assets again)"},
@@ -123,8 +136,11 @@ namespace brenvik
 				With(MakeBox({1, 1, 1}), [](sColliderDescription& d) { d.radius = -3.0f; })},
 			{"a box whose radius is not a number",
 				With(MakeBox({1, 1, 1}), [](sColliderDescription& d) { d.radius = NotANumber; })},
-			{"a sphere of infinite radius",
-				With(MakeSphere(1.0f), [](sColliderDescription& d) { d.radius = Infinity; })},
+			{"a box of the largest size", MakeBox({4096.0f, 4096.0f, 4096.0f})},
+			{"a sphere of the largest radius",
+				With(MakeSphere(1.0f), [](sColliderDescription& d) { d.radius = 4096.0f; })},
+			{"a box whose radius, not read, is beyond the largest size",
+				With(MakeBox({1, 1, 1}), [](sColliderDescription& d) { d.radius = Infinity; })},
 			{"trigger and static", MakeBox({1, 1, 1}, 1, 3)},
 			{"the unused byte set", With(MakeBox({1, 1, 1}), [](sColliderDescription& d) { d.unused = 0xAB; })},
 			{"a tiny box far away", MakeBox({1e-30f, 1e-30f, 1e-30f}, 0, 0, {1e30f, -1e30f, 0})},

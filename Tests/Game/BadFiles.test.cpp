@@ -1,7 +1,8 @@
 // Every file the game loads, missing or damaged in turn, in a copy of its data: each start fails
 // with the line that names the file, the initialisation message box, exit code 1 and a full
-// clean-up, except where the format cannot notice the change. The cases come from the built data
-// folder, so a new asset is swept without a change here.
+// clean-up, except where the format cannot notice the change; a sound is not essential, so its
+// line is written and the game plays on. The cases come from the built data folder, so a new
+// asset is swept without a change here.
 #include "cGameDirectory.h"
 
 #include <Platform/Os.h>
@@ -82,6 +83,8 @@ namespace brenvik
 			std::string (*describeWrongSize)(const std::string& i_path, const std::string& i_bytes);
 			sDamage (*changeVersion)(const std::string& i_path, std::string i_bytes);
 			sDamage (*changeIndex)(const std::string& i_path, std::string i_bytes);
+			// Whether the game can start without the file.
+			bool isEssential = true;
 		};
 
 		const sFormat Formats[] = {
@@ -170,10 +173,39 @@ namespace brenvik
 					return sDamage{
 						i_bytes, "The state machine file " + i_path + " is invalid: the initial state doesn't exist"};
 				}},
+			{".wav",
+				[](const std::string& i_path, const std::string& i_readerText)
+				{ return "Failed to load the sound file " + i_path + ": " + i_readerText; },
+				[](const std::string& i_path, const std::string& i_bytes)
+				{
+					// A byte more or less: half a sample either way.
+					return "The sound file " + i_path + " is " + std::to_string(i_bytes.size()) +
+						" bytes, which leaves half a 16-bit sample";
+				},
+				nullptr, nullptr, false},
 		};
 
 		// Folders of data/ that a start does not read.
 		const char* const FoldersNotLoaded[] = {"replays"};
+		// Folders whose files one loader reads alike and none of which stops a start: the first file
+		// stands for them all (the loader's own tests take its checks one by one).
+		const char* const FoldersSweptByOneFile[] = {"sounds"};
+
+		// Whether an earlier file (by name) of a folder swept by one file is already swept.
+		bool IsSweptByAnother(const sBadFile& i_case, const std::vector<sBadFile>& i_sorted)
+		{
+			for (const char* const folder : FoldersSweptByOneFile)
+			{
+				const std::string prefix = std::string(folder) + "/";
+				if (i_case.path.starts_with(prefix))
+				{
+					const auto first = std::find_if(i_sorted.begin(), i_sorted.end(),
+						[&](const sBadFile& i_other) { return i_other.path.starts_with(prefix); });
+					return first->path != i_case.path;
+				}
+			}
+			return false;
+		}
 
 		const sFormat* FindFormat(const std::string& i_path)
 		{
@@ -229,6 +261,8 @@ namespace brenvik
 			std::sort(cases.begin(), cases.end(),
 				[](const sBadFile& i_a, const sBadFile& i_b)
 				{ return i_a.path != i_b.path ? i_a.path < i_b.path : i_a.change < i_b.change; });
+			const std::vector<sBadFile> sorted = cases;
+			std::erase_if(cases, [&](const sBadFile& i_case) { return IsSweptByAnother(i_case, sorted); });
 			return cases;
 		}
 
@@ -306,11 +340,20 @@ namespace brenvik
 		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
 		const std::string line = Damage(directory, GetParam());
 		ASSERT_FALSE(HasFailure());
-		const int exitCode = RunOneFrame(!line.empty());
+		const sFormat* const format = FindFormat(GetParam().path);
+		const bool isEssential = format == nullptr || format->isEssential;
+		const int exitCode = RunOneFrame(!line.empty() && isEssential);
 		const std::string log = directory.ReadFile("brenvik.log");
 		const std::string errors = directory.ReadFile("stderr.txt");
 		EXPECT_NE(log.find("\nParvelle cleaned up successfully\n"), std::string::npos) << log;
 		EXPECT_TRUE(log.ends_with("\nClosing log file\n")) << log;
+		if (!line.empty() && !isEssential)
+		{
+			EXPECT_EQ(exitCode, 0) << log << errors;
+			EXPECT_NE(log.find("\n" + line + "\n"), std::string::npos) << line << "\n" << log;
+			EXPECT_EQ(log.find("Initialization failed"), std::string::npos) << log;
+			return;
+		}
 		if (line.empty())
 		{
 			EXPECT_EQ(exitCode, 0) << log << errors;

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include <Application/DeterministicRun.h>
+#include <Audio/Audio.h>
 
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace brenvik::Testing
 	{
 		Renderer::s_frameBeingFilled->ReleaseItems();
 		m_game.CleanUp();
+		// The framework stops the audio after the game's clean-up; so must a test.
+		Audio::Stop();
 		Application::Keyboard::Reset();
 		RendererFixture::TearDown();
 	}

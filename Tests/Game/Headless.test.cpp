@@ -2,12 +2,21 @@
 #include "cGameDirectory.h"
 
 #include <Support/cScratchDirectory.h>
+#include <Support/Posix/cFullDisk.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +31,55 @@ namespace brenvik
 				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		// Starts the program headless in the current directory with its standard error on
+		// i_errorDescriptor (-1: inherited); its process id.
+		pid_t StartHeadless(const int i_errorDescriptor = -1)
+		{
+			const pid_t program = fork();
+			if (program == 0)
+			{
+				if (i_errorDescriptor >= 0)
+				{
+					dup2(i_errorDescriptor, STDERR_FILENO);
+				}
+				execl(PARVELLE_PATH, PARVELLE_PATH, "--headless", static_cast<char*>(nullptr));
+				_exit(127);
+			}
+			return program;
+		}
+
+		// The exit code, or 128 + the signal that ended it; -1 (and the program killed) when
+		// it did not end within 30 s.
+		int WaitForExit(const pid_t i_program)
+		{
+			for (int tries = 0; tries < 1500; ++tries)
+			{
+				int status = 0;
+				if (waitpid(i_program, &status, WNOHANG) == i_program)
+				{
+					return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			kill(i_program, SIGKILL);
+			waitpid(i_program, nullptr, 0);
+			return -1;
+		}
+
+		// Until the loop has run: its first pass puts the start-up's last line in the file.
+		bool WaitForLine(const Testing::cScratchDirectory& i_directory, const std::string& i_line)
+		{
+			for (int tries = 0; tries < 1500; ++tries)
+			{
+				if (i_directory.ReadFile("brenvik.log").find(i_line + "\n") != std::string::npos)
+				{
+					return true;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			return false;
 		}
 
 		uint32_t ReadBigEndian32(const std::string& i_bytes, const size_t i_offset)
@@ -74,6 +132,48 @@ namespace brenvik
 		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
 	}
 
+	// libpng removed what stood at a screenshot's path when its write failed, a device node
+	// included, and the recording was truncated to a fragment: now each keeps what was there and
+	// says so in the log, and the run's exit code stays that of the run.
+	TEST(Headless, AScreenshotOrRecordingThatCannotBeWrittenKeepsWhatStoodAtItsPath)
+	{
+		const Testing::cGameDirectory directory;
+		const Testing::cFullDisk disk(directory.GetPath() + "/full");
+		const std::string oldPicture = "an older picture";
+		const std::string oldReplay = "parvelle-replay 1\n5 Right\n9 end\n";
+		disk.WriteFile("shot.png", oldPicture);
+		disk.WriteFile("run.replay", oldReplay);
+		disk.Fill();
+		ASSERT_EQ(mknod("device", S_IFCHR | 0600, makedev(1, 3)), 0) << "the test needs root";
+		ASSERT_EQ(mkfifo("fifo", 0600), 0);
+		struct sCase
+		{
+			const char* screenshot;
+			const char* recording;
+			const char* problem;
+		};
+		for (const sCase& c : {sCase{"full/shot.png", "full/run.replay", "No space left on device"},
+				 sCase{"device", "fifo", "it is not a regular file"}})
+		{
+			SCOPED_TRACE(c.screenshot);
+			const std::string arguments =
+				std::string("--headless --frames 3 --screenshot ") + c.screenshot + " --record " + c.recording;
+			EXPECT_EQ(RunWithoutDisplay(arguments.c_str()), 0) << directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			for (const std::string what : {"\nFailed to write the screenshot ", "\nThe recording wasn't written: "})
+			{
+				const size_t line = log.find(what);
+				ASSERT_NE(line, std::string::npos) << log;
+				EXPECT_NE(log.substr(line, log.find('\n', line + 1) - line).find(c.problem), std::string::npos) << log;
+			}
+		}
+		EXPECT_EQ(directory.ReadFile("full/shot.png"), oldPicture);
+		EXPECT_EQ(directory.ReadFile("full/run.replay"), oldReplay);
+		EXPECT_EQ(disk.ListNames(), (std::vector<std::string>{"filler", "run.replay", "shot.png"}));
+		EXPECT_TRUE(std::filesystem::is_character_file("device"));
+		EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+	}
+
 	TEST(Headless, AReplayThatCannotBeReadIsRefusedBeforeAnythingStarts)
 	{
 		const Testing::cScratchDirectory directory;
@@ -98,5 +198,49 @@ namespace brenvik
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
 		}
+	}
+
+	TEST(Headless, ClosingTheTerminalOrSigquitEndsTheRunAsAClose)
+	{
+		const Testing::cGameDirectory directory;
+		for (const int signal : {SIGHUP, SIGQUIT})
+		{
+			// The line looked for must be this run's.
+			std::remove("brenvik.log");
+			const pid_t program = StartHeadless();
+			ASSERT_GT(program, 0);
+			ASSERT_TRUE(WaitForLine(directory, "The application was successfully initialized")) << signal;
+			kill(program, signal);
+			EXPECT_EQ(WaitForExit(program), 0) << signal;
+			const std::string log = directory.ReadFile("brenvik.log");
+			EXPECT_TRUE(log.ends_with("\nClosing log file\n")) << signal << log;
+		}
+	}
+
+	TEST(Headless, AStandardErrorWhoseReaderIsGoneDoesNotKillTheProgram)
+	{
+		// No data: start-up fails after the window, and the headless message box goes to the pipe.
+		const Testing::cScratchDirectory directory;
+		int descriptors[2];
+		ASSERT_EQ(pipe(descriptors), 0);
+		close(descriptors[0]);
+		const pid_t program = StartHeadless(descriptors[1]);
+		close(descriptors[1]);
+		ASSERT_GT(program, 0);
+		EXPECT_EQ(WaitForExit(program), 1);
+		EXPECT_TRUE(directory.ReadFile("brenvik.log").ends_with("\nClosing log file\n"));
+	}
+
+	TEST(Headless, AWindowedRunWithoutADisplayFailsStartUpSayingSo)
+	{
+		const Testing::cGameDirectory directory;
+		// Without the check SDL would run it invisibly: the frame limit ends such a run with 0.
+		EXPECT_EQ(RunWithoutDisplay("--frames 30"), 1);
+		const std::string log = directory.ReadFile("brenvik.log");
+		EXPECT_NE(log.find("\nSDL found no display to show the main window on (only its \"offscreen\" driver, which "
+						   "shows nothing, started); --headless runs without one\n"),
+			std::string::npos)
+			<< log;
+		EXPECT_NE(directory.ReadFile("stderr.txt").find("Initialization failed!"), std::string::npos);
 	}
 }

@@ -3,9 +3,11 @@
 
 #include <Collision/Collision.h>
 #include <Graphics/cShader.h>
+#include <StateMachine/StateMachineFile.h>
 #include <Support/cLogCapture.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -92,6 +94,73 @@ namespace brenvik
 		ASSERT_GE(lines.size(), 3u);
 		EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), expected);
 		EXPECT_EQ(m_probe.Player().entity.mesh, nullptr);
+	}
+
+	namespace
+	{
+		// Built from the real file: the parameter named i_name is given another type, all else kept.
+		void ChangeParameterType(const cGameDirectory& i_directory, const std::string& i_path,
+			const std::string& i_name, const eParameterType i_type)
+		{
+			std::string bytes = i_directory.ReadFile("data/" + i_path);
+			sStateMachineFileHeader header;
+			ASSERT_GE(bytes.size(), sizeof(header));
+			std::memcpy(&header, bytes.data(), sizeof(header));
+			const size_t names = bytes.size() - header.nameBlockSize;
+			for (size_t parameter = 0; parameter < header.parameterCount; ++parameter)
+			{
+				sParameterRecord record;
+				const size_t at = sizeof(header) + parameter * sizeof(record);
+				std::memcpy(&record, bytes.data() + at, sizeof(record));
+				if (bytes.compare(names + record.nameOffset, i_name.size() + 1, i_name.c_str(), i_name.size() + 1) == 0)
+				{
+					record.type = i_type;
+					std::memcpy(bytes.data() + at, &record, sizeof(record));
+					i_directory.WriteDataFile(i_path, bytes);
+					return;
+				}
+			}
+			ADD_FAILURE() << "no parameter " << i_name << " in " << i_path;
+		}
+	}
+
+	// A parameter of the wrong type would start and then never be written (the kill zone and R
+	// would not send the player back): each expected type, refused with the file and both types.
+	TEST_F(GameLifecycleTest, AParameterOfAnotherTypeThanTheGameWritesFailsTheStart)
+	{
+		const struct
+		{
+			const char* path;
+			const char* name;
+			eParameterType type;
+			const char* line;
+		} cases[] = {
+			{"statemachines/player.fsmbin", "fellOut", eParameterType::Bool,
+				"The state machine file data/statemachines/player.fsmbin has the parameter \"fellOut\" of type bool, "
+				"but Parvelle needs a trigger"},
+			{"statemachines/player.fsmbin", "isOnGround", eParameterType::Float,
+				"The state machine file data/statemachines/player.fsmbin has the parameter \"isOnGround\" of type "
+				"float, but Parvelle needs a bool"},
+			{"statemachines/mover.fsmbin", "progress", eParameterType::Trigger,
+				"The state machine file data/statemachines/mover.fsmbin has the parameter \"progress\" of type "
+				"trigger, but Parvelle needs a float"},
+		};
+		const std::string verdict = "A state machine doesn't have the states and parameters that Parvelle uses";
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			const std::string original = m_directory.ReadFile(std::string("data/") + c.path);
+			ChangeParameterType(m_directory, c.path, c.name, c.type);
+			const cLogCapture capture;
+			EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
+			const std::vector<std::string> lines = capture.GetLines();
+			ASSERT_GE(lines.size(), 2u);
+			EXPECT_EQ(
+				std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{c.line, verdict}));
+			EXPECT_EQ(m_probe.Player().entity.mesh, nullptr) << "nothing after the state machines runs";
+			m_game.CleanUp();
+			m_directory.WriteDataFile(c.path, original);
+		}
 	}
 
 	TEST_F(GameLifecycleTest, AMissingGoalShaderLeavesNineteenEffectsForCleanUp)

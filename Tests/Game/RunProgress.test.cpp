@@ -3,8 +3,10 @@
 #include "GameFixture.h"
 
 #include <Collision/cCollider.h>
+#include <Platform/Log.h>
 #include <Support/cLogCapture.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -163,26 +165,57 @@ namespace brenvik
 		EXPECT_EQ(m_probe.FallCount(), 2u);
 	}
 
-	TEST_F(RunProgressTest, ARestartWhileRespawningLeavesTheNextFallUncounted)
+	// The restart's trigger finds the player respawning already, so no respawn consumes its pending
+	// flag: the next real fall must still be counted.
+	TEST_F(RunProgressTest, ARestartThatTakesNoRespawnLeavesTheNextFallCounted)
 	{
+		const struct
+		{
+			const char* what;
+			bool isAfterAFall;
+		} cases[] = {
+			{"a restart while respawning after a fall", true},
+			{"a second restart within the respawn of the first", false},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			if (c.isAfterAFall)
+			{
+				Touch(m_probe.Killzone().collider);
+			}
+			else
+			{
+				Step({eKey::R});
+			}
+			Step({});
+			ASSERT_TRUE(IsRespawning());
+			Step({eKey::R});
+			EXPECT_FALSE(m_probe.IsRestartPending());
+			StepUntilRespawned();
+			m_capture.Clear();
+			Touch(m_probe.Killzone().collider);
+			Step({});
+			ASSERT_TRUE(IsRespawning());
+			EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: fell at 0.00 s (fall 1 of this run)"});
+			StepUntilRespawned();
+		}
+	}
+
+	TEST_F(RunProgressTest, ARestartWhileRespawningAtACheckpointBringsThePlayerToTheStart)
+	{
+		TouchCheckpoint(2);
+		const Math::sVec3 checkpoint = m_probe.Player().respawnPosition;
 		Touch(m_probe.Killzone().collider);
 		Step({});
 		ASSERT_TRUE(IsRespawning());
-		// Already respawning, the restart's trigger takes no transition.
+		ExpectPosition(m_probe.Player().entity.position, checkpoint);
 		Step({eKey::R});
-		EXPECT_TRUE(m_probe.IsRestartPending());
+		const Math::sVec3 start = m_probe.Player().respawnPosition;
+		ASSERT_NE(start.x, checkpoint.x);
+		ExpectPosition(m_probe.Player().entity.position, start);
 		StepUntilRespawned();
-		m_capture.Clear();
-		Touch(m_probe.Killzone().collider);
-		Step({});
-		ASSERT_TRUE(IsRespawning());
-		EXPECT_TRUE(RunLines().empty());
-		EXPECT_EQ(m_probe.FallCount(), 0u);
-		EXPECT_FALSE(m_probe.IsRestartPending());
-		StepUntilRespawned();
-		Touch(m_probe.Killzone().collider);
-		Step({});
-		EXPECT_EQ(RunLines(), std::vector<std::string>{"Parvelle: fell at 0.00 s (fall 1 of this run)"});
+		EXPECT_LT(std::abs(m_probe.Player().entity.position.x - start.x), 0.01f);
 	}
 
 	TEST_F(RunProgressTest, TheLastCheckpointNewlyReachedIsTheRespawnPoint)
@@ -267,6 +300,27 @@ namespace brenvik
 		EXPECT_EQ(m_probe.BestTime(), 8.25f);
 	}
 
+	// A run that reaches the goal at once (a collider that puts the player there) sets a best of 0 s,
+	// which must stay the best rather than read as none.
+	TEST_F(RunProgressTest, ABestTimeOfNoSecondsIsKeptAsTheBest)
+	{
+		const float times[] = {0.0f, 5.0f};
+		for (const float time : times)
+		{
+			m_probe.RunTime() = time;
+			Touch(m_probe.Goal().collider);
+			Step({});
+			StepUntilRespawned();
+		}
+		const std::vector<std::string> lines = RunLines();
+		ASSERT_EQ(lines.size(), 2u);
+		EXPECT_EQ(lines[0],
+			"Parvelle: run 1 reached the goal in 0.00 s with 0 falls (best time of this session: 0.00 s, a new best)");
+		EXPECT_EQ(
+			lines[1], "Parvelle: run 2 reached the goal in 5.00 s with 0 falls (best time of this session: 0.00 s)");
+		EXPECT_EQ(m_probe.BestTime(), 0.0f);
+	}
+
 	TEST_F(RunProgressTest, TheGoalLineCountsTheFallsOfItsRun)
 	{
 		Touch(m_probe.Killzone().collider);
@@ -280,5 +334,20 @@ namespace brenvik
 			std::vector<std::string>{"Parvelle: run 1 reached the goal in 30.00 s with 1 falls (best time of this "
 									 "session: 30.00 s, a new best)"});
 		EXPECT_EQ(m_probe.FallCount(), 0u);
+	}
+}
+
+namespace brenvik
+{
+	TEST_F(RunProgressTest, TheGoalLineIsInTheLogFileAsSoonAsItIsWritten)
+	{
+		m_probe.RunTime() = 12.0f;
+		Touch(m_probe.Goal().collider);
+		Step({});
+		const std::string file = m_directory.ReadFile(Log::FileName);
+		EXPECT_TRUE(
+			file.ends_with("Parvelle: run 1 reached the goal in 12.00 s with 0 falls (best time of this session: "
+						   "12.00 s, a new best)\n"))
+			<< file;
 	}
 }

@@ -175,4 +175,33 @@ namespace brenvik
 		// player is deterministic and checked by playing the same keys in game_parts_tests.
 		EXPECT_GE(until - from, 30) << recording;
 	}
+
+	// What other clients of the server can do to the window: each ends the program through its
+	// own clean-up, never through Xlib's exit() under the running loop thread.
+	TEST_F(WindowTest, AWindowDestroyedFromOutsideEndsAsACloseAndABrokenConnectionWithOne)
+	{
+		struct sCase
+		{
+			bool (Testing::cVirtualDisplay::*act)(unsigned long) const;
+			int exitCode;
+			const char* line;
+		};
+		const sCase cases[] = {
+			{&Testing::cVirtualDisplay::DestroyWindow, 0,
+				"The main window was destroyed from outside the program, which ends as when it is closed"},
+			{&Testing::cVirtualDisplay::KillClientOf, 1, "SDL lost the connection to the display, so the program ends"},
+		};
+		for (const sCase& c : cases)
+		{
+			const unsigned long window = StartProgramAndWaitForWindow();
+			ASSERT_NE(window, 0u);
+			ASSERT_TRUE(WaitUntilDrawing(window));
+			ASSERT_TRUE((s_display->*c.act)(window));
+			ASSERT_EQ(WaitForExit(30.0), c.exitCode) << c.line << "\n" << m_directory.ReadFile("brenvik.log");
+			const std::string log = m_directory.ReadFile("brenvik.log");
+			EXPECT_NE(log.find(std::string("\n") + c.line + "\n"), std::string::npos) << log;
+			EXPECT_EQ(log.find("Not every"), std::string::npos) << log;
+			EXPECT_EQ(LastLogLine(), "Closing log file");
+		}
+	}
 }

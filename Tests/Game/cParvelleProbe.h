@@ -20,6 +20,7 @@ namespace brenvik::Testing
 		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
 		sLevelPiece& Goal() const { return m_game.m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
+		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }
 		size_t EffectCount() const;
 		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
 		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }

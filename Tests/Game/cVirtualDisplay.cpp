@@ -196,6 +196,18 @@ namespace brenvik::Testing
 		return sent;
 	}
 
+	bool cVirtualDisplay::DestroyWindow(const unsigned long i_window) const
+	{
+		XDestroyWindow(m_display, i_window);
+		return XSync(m_display, False) != 0;
+	}
+
+	bool cVirtualDisplay::KillClientOf(const unsigned long i_window) const
+	{
+		XKillClient(m_display, i_window);
+		return XSync(m_display, False) != 0;
+	}
+
 	bool cVirtualDisplay::PressKey(
 		const unsigned long i_window, const char* const i_keyName, const double i_holdSeconds) const
 	{

@@ -34,6 +34,10 @@ namespace brenvik::Testing
 		bool WaitForPixel(unsigned long i_window, int i_x, int i_y, uint32_t i_rgb, double i_seconds) const;
 		// What a window manager sends when the user presses the close button.
 		bool SendDeleteWindow(unsigned long i_window) const;
+		// What another client can do to the program: destroy its window (xdotool windowclose),
+		// or end its connection to the server (xkill).
+		bool DestroyWindow(unsigned long i_window) const;
+		bool KillClientOf(unsigned long i_window) const;
 		// A real key held for i_holdSeconds (a fifth of a second, as a person taps it: the game
 		// reads keys that are down, not presses), through xdotool with the pointer over the window.
 		bool PressKey(unsigned long i_window, const char* i_keyName, double i_holdSeconds = 0.2) const;

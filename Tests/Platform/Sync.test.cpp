@@ -3,6 +3,7 @@
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>
+#include <Platform/SystemFailure.h>
 
 #include <Support/cLogCapture.h>
 #include <Support/cUserMessageCapture.h>
@@ -326,5 +327,38 @@ namespace brenvik
 		EXPECT_EQ(work.finished.Wait(0), Outcomes::TimedOut);
 		work.gate.release.Set();
 		EXPECT_EQ(work.finished.Wait(Sync::NoTimeLimit), Outcomes::Success);
+	}
+}
+
+namespace brenvik
+{
+	// The line of each failed system call of the two classes, with the system's reason and
+	// without one (which only an unexpected result of the system's wait or a refusal of the
+	// C runtime's thread start gives).
+	TEST_F(SyncTest, ASystemFailureNamesTheSystemAndItsReasonOrSaysThatItHasNone)
+	{
+		struct sCase
+		{
+			const char* attempt;
+			const char* unknownReason;
+			const char* lineWithoutReason;
+		};
+		const sCase cases[] = {
+			{"waiting for an event", "due to an unknown reason (this should never happen)",
+				" failed waiting for an event due to an unknown reason (this should never happen)"},
+			{"waiting for a thread to exit", "due to an unknown reason (this should never happen)",
+				" failed waiting for a thread to exit due to an unknown reason (this should never happen)"},
+			{"to start a thread", "for an unknown reason", " failed to start a thread for an unknown reason"},
+		};
+		const std::string system = Sync::SystemName;
+		for (const sCase& c : cases)
+		{
+			m_log.Clear();
+			Sync::WriteSystemFailure(c.attempt, 0, c.unknownReason);
+			Sync::WriteSystemFailure(c.attempt, Testing::MissingHandleError, c.unknownReason);
+			EXPECT_EQ(m_log.GetLines(),
+				(std::vector<std::string>{system + c.lineWithoutReason,
+					system + " failed " + c.attempt + ": " + Os::DescribeSystemError(Testing::MissingHandleError)}));
+		}
 	}
 }

@@ -329,12 +329,15 @@ namespace brenvik
 		}
 	}
 
-	TEST_F(StateMachineBuilderTest, fsmdumpGivesTheLoadersLineForAFileItRefuses)
+	// The line goes to the terminal only: run in the game's folder, fsmdump used to replace its log.
+	TEST_F(StateMachineBuilderTest, fsmdumpGivesTheLoadersLineForAFileItRefusesAndLeavesTheLogAlone)
 	{
 		m_directory.WriteFile("short.fsmbin", std::string(15, '\0'));
+		m_directory.WriteFile("brenvik.log", "the game's log\n");
 		const sCommandResult result = RunFsmdump("short.fsmbin");
 		EXPECT_EQ(result.exitCode, 1);
 		EXPECT_EQ(result.output, "fsmdump: The state machine file short.fsmbin is too small to contain a header\n");
 		EXPECT_EQ(RunFsmdump("").exitCode, 2);
+		EXPECT_EQ(m_directory.ReadFile("brenvik.log"), "the game's log\n");
 	}
 }

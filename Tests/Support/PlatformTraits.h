@@ -13,9 +13,6 @@ namespace brenvik::Testing
 	// Whether __attribute__((destructor)) functions run after the destructors of static objects
 	// (glibc), or before those of the highest-priority ones (mingw).
 	extern const bool DoDestructorFunctionsRunLast;
-	// What Lua's file loader says of a directory named "settings.ini": glibc opens it and fails
-	// the read, the Windows C runtime refuses to open it.
-	extern const char* const LuaTextForADirectory;
 	// The exit code of a command whose pipe pclose closed with i_status; -1 when it did not exit.
 	int GetExitCodeOfCommand(int i_status);
 	// Whether Os::ReadWholeFile allocates with operator new before it opens the file (Windows

@@ -4,7 +4,10 @@
 #include "BuildIcon.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
+#include "BuildSound.h"
 #include "BuildStateMachine.h"
+
+#include <Platform/AtomicFile.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +48,7 @@ namespace brenvik::Assets
 			{"icon", &BuildIcon},
 			{"mesh", &BuildMesh},
 			{"replay", nullptr, &BuildReplay},
+			{"sound", &BuildSound},
 			{"statemachine", &BuildStateMachine},
 		};
 		return builders;
@@ -76,25 +80,22 @@ namespace brenvik::Assets
 		{
 			return false;
 		}
-		// Written beside, then renamed: a failed build never leaves half a file in data/.
+		if (bytes.HasNonFinite())
+		{
+			o_error = i_sourcePath +
+				": a number the asset holds is not finite (a value computed from the source is "
+				"beyond the range of a 32-bit float)";
+			return false;
+		}
 		const std::filesystem::path output(i_outputPath);
 		std::error_code error;
 		std::filesystem::create_directories(output.parent_path(), error);
-		const std::string temporary = i_outputPath + ".partial";
+		// Written beside, then renamed: a failed build never leaves half a file in data/, nor
+		// harms the one a build before made.
+		std::string problem;
+		if (AtomicFile::Write(i_outputPath.c_str(), bytes.GetBytes().data(), bytes.GetSize(), &problem).Failed())
 		{
-			std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-			file.write(
-				reinterpret_cast<const char*>(bytes.GetBytes().data()), static_cast<std::streamsize>(bytes.GetSize()));
-			if (!file)
-			{
-				o_error = "could not write " + temporary;
-				return false;
-			}
-		}
-		std::filesystem::rename(temporary, output, error);
-		if (error)
-		{
-			o_error = "could not rename " + temporary + " to " + i_outputPath + ": " + error.message();
+			o_error = problem;
 			return false;
 		}
 		return true;

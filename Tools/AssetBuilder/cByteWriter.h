@@ -2,6 +2,7 @@
 // loaders read them. Single-threaded.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,8 +16,11 @@ namespace brenvik::Assets
 		void WriteU8(const uint8_t i_value) { m_bytes.push_back(i_value); }
 		void WriteU16(const uint16_t i_value) { WriteLittleEndian(i_value, 2); }
 		void WriteU32(const uint32_t i_value) { WriteLittleEndian(i_value, 4); }
+		// A value that is not finite (a computed one beyond a float's range) is written as it is and
+		// noted: the build refuses the asset.
 		void WriteF32(const float i_value)
 		{
+			m_hasNonFinite = m_hasNonFinite || !std::isfinite(i_value);
 			uint32_t bits = 0;
 			std::memcpy(&bits, &i_value, sizeof(bits));
 			WriteU32(bits);
@@ -35,6 +39,7 @@ namespace brenvik::Assets
 
 		const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
 		size_t GetSize() const { return m_bytes.size(); }
+		bool HasNonFinite() const { return m_hasNonFinite; }
 
 	private:
 		void WriteLittleEndian(uint64_t i_value, const int i_byteCount)
@@ -46,5 +51,6 @@ namespace brenvik::Assets
 		}
 
 		std::vector<uint8_t> m_bytes;
+		bool m_hasNonFinite = false;
 	};
 }

@@ -1,15 +1,36 @@
 #include "cLuaTable.h"
 
+#include <Application/LuaLimits.h>
+
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace brenvik::Assets
 {
 	namespace
 	{
+		// Far beyond what any source of the game needs (the largest runs a few thousand
+		// instructions in a few hundred kilobytes), so that only a runaway source meets them.
+		constexpr LuaLimits::sLimits SourceLimits{
+			.instructions = 50000000, .bytes = size_t{256} << 20, .processorSeconds = 5.0};
+
+		// What a build may not use: numbers that differ between two builds of one source.
+		constexpr const char* UnrepeatableMathFunctions[] = {"random", "randomseed"};
+
+		// An error outside protected mode (memory running out while a builder reads) ends the
+		// process once this returns; the message says why first.
+		int ReportPanic(lua_State* const i_state)
+		{
+			const char* const message = lua_tostring(i_state, -1);
+			std::fprintf(stderr, "Lua failed outside protected mode: %s\n", message ? message : "(no message)");
+			return 0;
+		}
+
 		const char* TypeNameAt(lua_State* const i_state, const int i_index)
 		{
 			return lua_typename(i_state, lua_type(i_state, i_index));
@@ -29,14 +50,26 @@ namespace brenvik::Assets
 	{
 	}
 
-	cLuaTable cLuaTable::LoadFile(const std::string& i_sourcePath, std::string& o_error)
+	std::shared_ptr<cLuaTable::sShared> cLuaTable::NewShared(const std::string& i_sourceName, std::string& o_error)
 	{
 		auto shared = std::make_shared<sShared>();
-		shared->sourceName = i_sourcePath;
-		shared->state = luaL_newstate();
+		shared->sourceName = i_sourceName;
+		shared->budget.limits = SourceLimits;
+		shared->state = LuaLimits::NewState(shared->budget);
 		if (!shared->state)
 		{
-			o_error = i_sourcePath + ": no memory for a Lua state";
+			o_error = i_sourceName + ": no memory for a Lua state";
+			return nullptr;
+		}
+		lua_atpanic(shared->state, &ReportPanic);
+		return shared;
+	}
+
+	cLuaTable cLuaTable::LoadFile(const std::string& i_sourcePath, std::string& o_error)
+	{
+		const std::shared_ptr<sShared> shared = NewShared(i_sourcePath, o_error);
+		if (!shared)
+		{
 			return {};
 		}
 		return Run(shared, luaL_loadfilex(shared->state, i_sourcePath.c_str(), "t"), o_error);
@@ -44,12 +77,9 @@ namespace brenvik::Assets
 
 	cLuaTable cLuaTable::LoadText(const std::string& i_text, const std::string& i_name, std::string& o_error)
 	{
-		auto shared = std::make_shared<sShared>();
-		shared->sourceName = i_name;
-		shared->state = luaL_newstate();
-		if (!shared->state)
+		const std::shared_ptr<sShared> shared = NewShared(i_name, o_error);
+		if (!shared)
 		{
-			o_error = i_name + ": no memory for a Lua state";
 			return {};
 		}
 		const std::string chunkName = "=" + i_name;
@@ -65,14 +95,20 @@ namespace brenvik::Assets
 			o_error = lua_tostring(state, -1) ? lua_tostring(state, -1) : "the source could not be loaded";
 			return {};
 		}
-		// The environment: the math library and nothing else.
+		// The environment: the math library without its random numbers, and nothing else.
 		lua_newtable(state);
 		luaL_requiref(state, LUA_MATHLIBNAME, luaopen_math, 0);
+		for (const char* const name : UnrepeatableMathFunctions)
+		{
+			lua_pushnil(state);
+			lua_setfield(state, -2, name);
+		}
 		lua_setfield(state, -2, LUA_MATHLIBNAME);
 		if (!lua_setupvalue(state, -2, 1))
 		{
 			lua_pop(state, 1);
 		}
+		LuaLimits::Start(state);
 		if (lua_pcall(state, 0, 1, 0) != LUA_OK)
 		{
 			o_error = lua_tostring(state, -1) ? lua_tostring(state, -1) : "the source failed to run";
@@ -331,5 +367,36 @@ namespace brenvik::Assets
 	std::string cLuaTable::GetString(const size_t i_index) const
 	{
 		return PushItem(i_index) ? TakeString(ItemPath(i_index)) : std::string();
+	}
+
+	bool cLuaTable::RefuseUnknownKeys(const std::initializer_list<const char*> i_knownKeys) const
+	{
+		if (!m_state)
+		{
+			return false;
+		}
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		lua_pushnil(m_state);
+		while (lua_next(m_state, -2) != 0)
+		{
+			lua_pop(m_state, 1);
+			// lua_tostring would turn a number key into a string under lua_next's feet.
+			const bool isName = lua_type(m_state, -1) == LUA_TSTRING;
+			const std::string key = isName ? lua_tostring(m_state, -1) : std::string();
+			const bool isKnown = isName &&
+				std::any_of(i_knownKeys.begin(), i_knownKeys.end(),
+					[&key](const char* const i_known) { return key == i_known; });
+			if (!isKnown)
+			{
+				const std::string path = isName
+					? FieldPath(key.c_str())
+					: (m_path.empty() ? std::string("[") : m_path + "[") + TypeNameAt(m_state, -1) + " key]";
+				lua_pop(m_state, 2);
+				RecordError(path, "unknown key");
+				return false;
+			}
+		}
+		lua_pop(m_state, 1);
+		return true;
 	}
 }

@@ -1,13 +1,18 @@
 // cLuaTable: read access to the table an asset source returns. An asset source is a Lua chunk
 // that returns one table (`return { ... }`); it runs as text only, in an empty environment with
-// only the math library, so it can compute but cannot touch files or the process.
+// only the math library less its random numbers, so it can compute but cannot touch files or
+// the process, and one source always gives the same asset. Like the user's settings it runs
+// within limits of instructions, memory and processor time (LuaLimits).
 //
 // Every read that fails records one error naming the source file and the field's path
 // ("player.lua: vertices[3].color: expected an integer from 0 to 255, got 300"); later reads
 // keep the first error. Builders read everything, then ask HasError once. Single-threaded.
 #pragma once
 
+#include <Application/LuaLimits.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -54,17 +59,23 @@ namespace brenvik::Assets
 		// Whether the value at i_key or i_index is of Lua type i_luaType (LUA_TNUMBER, ...).
 		bool IsOfType(const char* i_key, int i_luaType) const;
 		bool IsOfType(size_t i_index, int i_luaType) const;
+		// Records the first key that is not in i_knownKeys (or is not a name at all) as
+		// "unknown key"; false when there was one.
+		bool RefuseUnknownKeys(std::initializer_list<const char*> i_knownKeys) const;
 
 	private:
 		struct sShared
 		{
 			~sShared();
 			lua_State* state = nullptr;
+			LuaLimits::sBudget budget;
 			std::string sourceName;
 			std::string error;
 		};
 
 		cLuaTable() = default;
+		// Null with o_error set when there is no memory for the state.
+		static std::shared_ptr<sShared> NewShared(const std::string& i_sourceName, std::string& o_error);
 		cLuaTable(std::shared_ptr<sShared> i_shared, int i_reference, std::string i_path);
 		static cLuaTable Run(std::shared_ptr<sShared> io_shared, int i_loadStatus, std::string& o_error);
 

@@ -2,11 +2,15 @@
 // loads. The build runs it for every asset; a problem is printed and fails the build.
 #include "Builders.h"
 
+#include <Platform/Log.h>
+
 #include <cstdio>
 #include <string>
 
 int main(const int argc, char** const argv)
 {
+	// The builder runs in the build's folders, where a game's log may stand.
+	brenvik::Log::KeepOutOfFile();
 	if (argc != 4)
 	{
 		std::fprintf(stderr, "Usage: %s KIND SOURCE OUTPUT\nKinds:", argc > 0 ? argv[0] : "asset-builder");

@@ -1,6 +1,9 @@
 // shader-compiler STAGE SOURCE OUTPUT: compiles one HLSL source (entry point "main") into the
 // Direct3D shader bytecode file the engine loads; STAGE is vertex or fragment. A Windows program:
 // the build runs it natively or through its emulator. A problem is printed and fails the build.
+#include <Platform/AtomicFile.h>
+#include <Platform/Log.h>
+
 #include <d3dcompiler.h>
 
 #include <cstdio>
@@ -52,17 +55,6 @@ namespace
 		return isRead;
 	}
 
-	bool WriteFile(const char* const i_path, const void* const i_bytes, const size_t i_size)
-	{
-		FILE* const file = std::fopen(i_path, "wb");
-		if (file == nullptr)
-		{
-			return false;
-		}
-		const bool isWritten = std::fwrite(i_bytes, 1, i_size, file) == i_size;
-		return std::fclose(file) == 0 && isWritten;
-	}
-
 	std::string TakeMessages(ID3DBlob*& io_messages)
 	{
 		if (io_messages == nullptr)
@@ -103,6 +95,8 @@ namespace
 
 int main(const int argc, char** const argv)
 {
+	// The build runs it in its own folders, where a game's log may stand.
+	brenvik::Log::KeepOutOfFile();
 	const char* const profile = argc == 4 ? FindProfile(argv[1]) : nullptr;
 	if (profile == nullptr)
 	{
@@ -123,11 +117,13 @@ int main(const int argc, char** const argv)
 			stderr, "shader-compiler: %s didn't compile as a %s shader:\n%s\n", argv[2], argv[1], error.c_str());
 		return 1;
 	}
-	const bool isWritten = WriteFile(argv[3], code->GetBufferPointer(), code->GetBufferSize());
+	std::string problem;
+	const bool isWritten =
+		brenvik::AtomicFile::Write(argv[3], code->GetBufferPointer(), code->GetBufferSize(), &problem).Succeeded();
 	code->Release();
 	if (!isWritten)
 	{
-		std::fprintf(stderr, "shader-compiler: %s couldn't be written\n", argv[3]);
+		std::fprintf(stderr, "shader-compiler: %s\n", problem.c_str());
 		return 1;
 	}
 	return 0;

@@ -14,17 +14,6 @@ namespace brenvik::FsmDump
 			return std::string(text, result.ptr);
 		}
 
-		const char* TypeName(const eParameterType i_type)
-		{
-			switch (i_type)
-			{
-			case eParameterType::Float: return "float";
-			case eParameterType::Bool: return "bool";
-			case eParameterType::Trigger: return "trigger";
-			}
-			return "?";
-		}
-
 		const char* ComparisonText(const eComparison i_comparison)
 		{
 			switch (i_comparison)
@@ -154,7 +143,7 @@ namespace brenvik::FsmDump
 		{
 			const sParameterRecord& parameter = i_definition.GetParameters()[index];
 			text += "  " + std::to_string(index) + " " + i_definition.GetName(parameter.nameOffset) + ": " +
-				TypeName(parameter.type);
+				GetParameterTypeName(parameter.type);
 			if (parameter.type != eParameterType::Trigger || parameter.defaultValue != 0.0f)
 			{
 				text += ", default " + FormatValue(parameter.type, parameter.defaultValue);

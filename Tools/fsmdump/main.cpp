@@ -30,6 +30,8 @@ namespace
 
 int main(const int argc, char** const argv)
 {
+	// Run in the game's folder it would otherwise replace the game's log.
+	Log::KeepOutOfFile();
 	const char* const program = argc > 0 ? argv[0] : "fsmdump";
 	const bool isDot = argc == 3 && std::strcmp(argv[1], "--dot") == 0;
 	if (argc != 2 + (isDot ? 1 : 0) || argv[argc - 1][0] == '-')

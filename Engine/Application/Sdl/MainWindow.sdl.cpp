@@ -4,9 +4,12 @@
 // class is unregistered, after the renderer has let go of the GL context made on it.
 #include "../MainWindow.h"
 
+#include "DisplayWatch.h"
+
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
+#include "../Posix/CloseSignals.h"
 
 #include <Graphics/Renderer.h>
 #include <Platform/Log.h>
@@ -14,6 +17,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace brenvik::Application
 {
@@ -49,13 +53,31 @@ namespace brenvik::Application
 			s_quitExitCode = i_exitCode;
 		}
 
+		// A window that is gone, or whose display is, is only forgotten (DisplayWatch.h says why);
+		// the process ends soon after.
 		void ReleaseRetiredWindow()
 		{
-			if (s_retiredWindow)
+			if (s_retiredWindow && !DisplayWatch::IsWindowGone())
 			{
 				SDL_DestroyWindow(s_retiredWindow);
-				s_retiredWindow = nullptr;
 			}
+			s_retiredWindow = nullptr;
+		}
+
+		// The quit of a destroyed window, without a call on it; a lost display's carries 1.
+		void ForgetLiveWindow(const bool i_isDisplayLost)
+		{
+			if (!s_liveWindow)
+			{
+				return;
+			}
+			auto* const application = static_cast<iApplication*>(SDL_GetWindowData(s_liveWindow, ApplicationDataName));
+			s_liveWindow = nullptr;
+			if (application)
+			{
+				sMainWindowAccess::SetWindow(*application, nullptr);
+			}
+			PostQuit(i_isDisplayLost ? 1 : (application ? sMainWindowAccess::GetExitCode(*application) : 0));
 		}
 
 		bool TranslateKey(const SDL_Scancode i_scancode, Keyboard::eKey& o_key)
@@ -69,8 +91,19 @@ namespace brenvik::Application
 			case SDL_SCANCODE_A: o_key = Keyboard::eKey::A; return true;
 			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
 			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
+			case SDL_SCANCODE_M: o_key = Keyboard::eKey::M; return true;
 			default: return false;
 			}
+		}
+
+		// SDL falls back to a driver that shows nothing when it finds no display; only a run that
+		// asked for a driver (--headless sets the hint, or SDL_VIDEODRIVER) may go on with one.
+		bool IsWindowlessDriverUnasked()
+		{
+			const char* const driver = SDL_GetCurrentVideoDriver();
+			const bool isWindowless =
+				driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+			return isWindowless && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
 		}
 
 		bool IsCloseRequest(const SDL_Event& i_event)
@@ -79,15 +112,44 @@ namespace brenvik::Application
 				(i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_CLOSE);
 		}
 
+		void DestroyLiveWindow()
+		{
+			if (s_liveWindow)
+			{
+				DestroyMainWindow(FromSdl(s_liveWindow));
+			}
+		}
+
+		// What comes from outside SDL's events: a window or display that went away, a close signal.
+		// True when there was something.
+		bool HandleLossOrSignal()
+		{
+			switch (DisplayWatch::TakeLoss())
+			{
+			case DisplayWatch::eLoss::Display:
+				Log::WriteError("SDL lost the connection to the display, so the program ends");
+				ForgetLiveWindow(true);
+				return true;
+			case DisplayWatch::eLoss::Window:
+				Log::Write("The main window was destroyed from outside the program, which ends as when it is closed");
+				ForgetLiveWindow(false);
+				return true;
+			case DisplayWatch::eLoss::Nothing: break;
+			}
+			if (CloseSignals::TakeRequest())
+			{
+				DestroyLiveWindow();
+				return true;
+			}
+			return false;
+		}
+
 		// The window procedure: a close of any kind destroys the window.
 		void HandleEvent(const SDL_Event& i_event)
 		{
 			if (IsCloseRequest(i_event))
 			{
-				if (s_liveWindow)
-				{
-					DestroyMainWindow(FromSdl(s_liveWindow));
-				}
+				DestroyLiveWindow();
 				return;
 			}
 			// A replay's keys are the replay's alone.
@@ -116,6 +178,14 @@ namespace brenvik::Application
 			Log::WriteError("SDL failed to register the main window class: %s", SDL_GetError());
 			return Outcomes::Failure;
 		}
+		if (IsWindowlessDriverUnasked())
+		{
+			Log::WriteError("SDL found no display to show the main window on (only its \"%s\" driver, which shows "
+							"nothing, started); --headless runs without one",
+				SDL_GetCurrentVideoDriver());
+			SDL_QuitSubSystem(SDL_INIT_VIDEO);
+			return Outcomes::Failure;
+		}
 		const Uint32 eventType = SDL_RegisterEvents(1);
 		if (eventType == static_cast<Uint32>(-1))
 		{
@@ -125,6 +195,8 @@ namespace brenvik::Application
 		}
 		s_closeRequestEventType = eventType;
 		s_isQuitPending = false;
+		DisplayWatch::Begin();
+		CloseSignals::Install();
 		o_atom = 1;
 		return Outcomes::Success;
 	}
@@ -134,7 +206,13 @@ namespace brenvik::Application
 		(void)i_atom;
 		(void)i_instance;
 		ReleaseRetiredWindow();
+		DisplayWatch::End();
 		s_closeRequestEventType = static_cast<Uint32>(-1);
+		if (DisplayWatch::IsWindowGone())
+		{
+			// The process ends next; SDL's video state goes with it.
+			return Outcomes::Success;
+		}
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		// The last subsystem gone, SDL also lets go of what it started for itself (its D-Bus link).
 		if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
@@ -164,6 +242,7 @@ namespace brenvik::Application
 		SDL_SetWindowData(window, ApplicationDataName, &io_application);
 		sMainWindowAccess::SetWindow(io_application, o_window);
 		s_liveWindow = window;
+		DisplayWatch::WatchWindow(window);
 		Log::Write("Created main window \"%s\"", i_title);
 
 		int drawableWidth = 0;
@@ -235,6 +314,10 @@ namespace brenvik::Application
 
 	bool PumpOneMessage(bool& o_hasQuit, int32_t& o_exitCode)
 	{
+		if (HandleLossOrSignal())
+		{
+			return true;
+		}
 		SDL_Event event;
 		if (SDL_PollEvent(&event))
 		{

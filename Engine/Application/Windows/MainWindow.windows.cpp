@@ -51,6 +51,7 @@ namespace brenvik::Application
 			{Keyboard::eKey::A, 'A'},
 			{Keyboard::eKey::D, 'D'},
 			{Keyboard::eKey::R, 'R'},
+			{Keyboard::eKey::M, 'M'},
 		};
 
 		HWND ToWindow(const tWindowHandle i_window)

@@ -2,23 +2,43 @@
 
 #include <png.h>
 
+#include <new>
+
 namespace brenvik::Renderer
 {
-	bool WriteRgbPng(const char* const i_path, const uint8_t* const i_pixels, const uint32_t i_width,
-		const uint32_t i_height, std::string& o_problem)
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
 		png_image image{};
 		image.version = PNG_IMAGE_VERSION;
 		image.width = i_width;
 		image.height = i_height;
 		image.format = PNG_FORMAT_RGB;
-		const bool isWritten =
-			png_image_write_to_file(&image, i_path, 0, i_pixels, static_cast<png_int_32>(i_width * 3), nullptr) != 0;
-		if (!isWritten)
+		const auto rowStride = static_cast<png_int_32>(i_width * 3);
+		// Asked once for the size the bytes need, then to fill a block of that size.
+		png_alloc_size_t size = 0;
+		bool isEncoded = png_image_write_to_memory(&image, nullptr, &size, 0, i_pixels, rowStride, nullptr) != 0;
+		if (isEncoded)
+		{
+			try
+			{
+				o_bytes.resize(size);
+				isEncoded =
+					png_image_write_to_memory(&image, o_bytes.data(), &size, 0, i_pixels, rowStride, nullptr) != 0;
+				o_bytes.resize(size);
+			}
+			catch (const std::bad_alloc&)
+			{
+				o_problem = "there is not enough memory for its " + std::to_string(size) + " bytes";
+				png_image_free(&image);
+				return false;
+			}
+		}
+		if (!isEncoded)
 		{
 			o_problem = image.message;
 		}
 		png_image_free(&image);
-		return isWritten;
+		return isEncoded;
 	}
 }

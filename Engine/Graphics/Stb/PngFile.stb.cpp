@@ -1,24 +1,45 @@
-// stb's writer opens the file itself; with STBIW_WINDOWS_UTF8 it takes the UTF-8 path as the
-// rest of the engine does and converts it for the system.
+// stb's writer hands its bytes to a function piece by piece; they are gathered in memory.
 #include "../PngFile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <new>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#define STBIW_WINDOWS_UTF8
+#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+namespace
+{
+	struct sGathered
+	{
+		std::vector<uint8_t>* bytes;
+		bool isOutOfMemory = false;
+	};
+
+	void Gather(void* const io_gathered, void* const i_data, const int i_size)
+	{
+		auto& gathered = *static_cast<sGathered*>(io_gathered);
+		const auto* const data = static_cast<const uint8_t*>(i_data);
+		try
+		{
+			gathered.bytes->insert(gathered.bytes->end(), data, data + i_size);
+		}
+		catch (const std::bad_alloc&)
+		{
+			gathered.isOutOfMemory = true;
+		}
+	}
+}
+
 namespace brenvik::Renderer
 {
-	bool WriteRgbPng(const char* const i_path, const uint8_t* const i_pixels, const uint32_t i_width,
-		const uint32_t i_height, std::string& o_problem)
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
 		if (i_width > INT_MAX / 3 || i_height > INT_MAX)
 		{
@@ -26,11 +47,16 @@ namespace brenvik::Renderer
 			return false;
 		}
 		const int width = static_cast<int>(i_width);
-		errno = 0;
-		if (stbi_write_png(i_path, width, static_cast<int>(i_height), 3, i_pixels, width * 3) == 0)
+		o_bytes.clear();
+		sGathered gathered{&o_bytes};
+		if (stbi_write_png_to_func(&Gather, &gathered, width, static_cast<int>(i_height), 3, i_pixels, width * 3) == 0)
 		{
-			// stb says only that it failed; the C runtime's error tells an open failure's reason.
-			o_problem = errno != 0 ? std::strerror(errno) : "stb's image writer failed";
+			o_problem = "stb's image writer failed";
+			return false;
+		}
+		if (gathered.isOutOfMemory)
+		{
+			o_problem = "there is not enough memory for its bytes";
 			return false;
 		}
 		return true;

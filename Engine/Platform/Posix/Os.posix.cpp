@@ -251,6 +251,12 @@ namespace brenvik::Os
 		struct stat status;
 		return stat(i_path, &status) == 0;
 	}
+
+	bool IsRegularFile(const char* const i_path)
+	{
+		struct stat status;
+		return stat(i_path, &status) == 0 && S_ISREG(status.st_mode);
+	}
 }
 
 namespace brenvik::Os::Platform

@@ -66,26 +66,29 @@ namespace
 
 namespace brenvik::Sync
 {
-	uint32_t cWorkerThread::CreateThread(sThreadLaunchData& io_launchData)
+	cOutcome cWorkerThread::CreateThread(sThreadLaunchData& io_launchData, uint32_t& o_systemError)
 	{
 		auto* const handle = new (std::nothrow) sThreadHandle;
 		if (handle == nullptr)
 		{
-			return ENOMEM;
+			o_systemError = ENOMEM;
+			return Outcomes::Failure;
 		}
 		if (const uint32_t error = handle->ended.CreateHandle(eResetMode::Manual, eStartState::Clear); error != 0)
 		{
 			delete handle;
-			return error;
+			o_systemError = error;
+			return Outcomes::Failure;
 		}
 		handle->launchData = &io_launchData;
 		if (const int error = pthread_create(&handle->thread, nullptr, &RunThread, handle); error != 0)
 		{
 			delete handle;
-			return static_cast<uint32_t>(error);
+			o_systemError = static_cast<uint32_t>(error);
+			return Outcomes::Failure;
 		}
 		m_handle = handle;
-		return 0;
+		return Outcomes::Success;
 	}
 
 	cOutcome cWorkerThread::WaitForEnd(const uint32_t i_timeLimit_ms, uint32_t& o_systemError)

@@ -206,6 +206,22 @@ namespace brenvik::Os
 		FindClose(search);
 		return true;
 	}
+
+	bool IsRegularFile(const char* const i_path)
+	{
+		std::u16string name;
+		try
+		{
+			name = Utf8ToUtf16(i_path);
+		}
+		catch (const std::bad_alloc&)
+		{
+			return false;
+		}
+		const DWORD attributes = GetFileAttributesW(Windows::AsWide(name));
+		return attributes != INVALID_FILE_ATTRIBUTES &&
+			(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+	}
 }
 
 namespace brenvik::Os::Platform

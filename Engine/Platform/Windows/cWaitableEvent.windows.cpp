@@ -2,6 +2,7 @@
 // object holds, cast to the opaque record type.
 #include "Platform/cWaitableEvent.h"
 
+#include "WaitResult.windows.h"
 #include "WindowsApi.h"
 
 namespace brenvik::Sync
@@ -35,14 +36,7 @@ namespace brenvik::Sync
 
 	cOutcome cWaitableEvent::WaitOnHandle(const uint32_t i_timeLimit_ms, uint32_t& o_systemError)
 	{
-		switch (WaitForSingleObject(ToHandle(m_handle), i_timeLimit_ms))
-		{
-		case WAIT_OBJECT_0: return Outcomes::Success;
-		case WAIT_TIMEOUT: return Outcomes::TimedOut;
-		case WAIT_FAILED: o_systemError = GetLastError(); return Outcomes::Failure;
-		// Only a mutex is abandoned; an event cannot give anything else.
-		default: o_systemError = ERROR_INVALID_FUNCTION; return Outcomes::Failure;
-		}
+		return ToWaitOutcome(WaitForSingleObject(ToHandle(m_handle), i_timeLimit_ms), o_systemError);
 	}
 
 	uint32_t cWaitableEvent::SignalHandle()

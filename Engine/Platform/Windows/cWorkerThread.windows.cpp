@@ -2,9 +2,9 @@
 // its handle for the wait, the exit code and the forced end.
 #include "Platform/cWorkerThread.h"
 
+#include "WaitResult.windows.h"
 #include "WindowsApi.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include <process.h>
@@ -32,34 +32,24 @@ namespace
 
 namespace brenvik::Sync
 {
-	uint32_t cWorkerThread::CreateThread(sThreadLaunchData& io_launchData)
+	cOutcome cWorkerThread::CreateThread(sThreadLaunchData& io_launchData, uint32_t& o_systemError)
 	{
 		_doserrno = 0;
 		const uintptr_t thread = _beginthreadex(nullptr, 0, &RunThread, &io_launchData, 0, nullptr);
 		if (thread == 0)
 		{
 			// The runtime saves the system's error only when a system call failed; a refusal of
-			// its own (an invalid argument, no memory) leaves only errno.
-			if (const unsigned long savedError = _doserrno; savedError != 0)
-			{
-				return static_cast<uint32_t>(savedError);
-			}
-			return errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY;
+			// its own (an invalid argument, no memory) leaves none, and so no reason to name.
+			o_systemError = static_cast<uint32_t>(_doserrno);
+			return Outcomes::Failure;
 		}
 		m_handle = reinterpret_cast<sThreadHandle*>(thread);
-		return 0;
+		return Outcomes::Success;
 	}
 
 	cOutcome cWorkerThread::WaitForEnd(const uint32_t i_timeLimit_ms, uint32_t& o_systemError)
 	{
-		switch (WaitForSingleObject(ToHandle(m_handle), i_timeLimit_ms))
-		{
-		case WAIT_OBJECT_0: return Outcomes::Success;
-		case WAIT_TIMEOUT: return Outcomes::TimedOut;
-		case WAIT_FAILED: o_systemError = GetLastError(); return Outcomes::Failure;
-		// Only a mutex is abandoned; a thread cannot give anything else.
-		default: o_systemError = ERROR_INVALID_FUNCTION; return Outcomes::Failure;
-		}
+		return ToWaitOutcome(WaitForSingleObject(ToHandle(m_handle), i_timeLimit_ms), o_systemError);
 	}
 
 	// Only a last resort, for a start whose handshake failed: the thread stops wherever it is,

@@ -7,7 +7,6 @@
 namespace brenvik::Testing
 {
 	const uint32_t MissingHandleError = EINVAL;
-	const char* const LuaTextForADirectory = "cannot read settings.ini: Is a directory";
 	const bool DoesReadingAFileAllocate = false;
 	const bool DoDestructorFunctionsRunLast = true;
 

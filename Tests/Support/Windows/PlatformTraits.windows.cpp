@@ -5,7 +5,6 @@
 namespace brenvik::Testing
 {
 	const uint32_t MissingHandleError = ERROR_INVALID_HANDLE;
-	const char* const LuaTextForADirectory = "cannot open settings.ini: Permission denied";
 	const bool DoesReadingAFileAllocate = true;
 	const bool DoDestructorFunctionsRunLast = false;
 

@@ -1,0 +1,158 @@
+#include "Audio.h"
+
+#include "AudioDevice.h"
+#include "cMixer.h"
+#include "cPlayQueue.h"
+#include "sSound.h"
+#include "WaveFile.h"
+
+#include <Platform/Log.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace brenvik::Audio
+{
+	namespace
+	{
+		// A request waits at most one device buffer to be taken; this is many of them.
+		constexpr auto LongestDrain = std::chrono::milliseconds(250);
+		constexpr auto DrainPoll = std::chrono::milliseconds(2);
+
+		sSound s_sounds[MaximumSoundCount];
+		std::string s_soundPaths[MaximumSoundCount];
+		size_t s_soundCount = 0;
+		cPlayQueue s_queue;
+		cMixer s_mixer(s_sounds, MaximumSoundCount, s_queue);
+		bool s_isDeviceOpen = false;
+		std::atomic<bool> s_isAccepting = false;
+		std::atomic<bool> s_isMuted = false;
+		std::atomic<float> s_volume = DefaultVolume;
+
+		void MixForDevice(int16_t* const o_samples, const uint32_t i_count)
+		{
+			const float gain =
+				s_isMuted.load(std::memory_order_relaxed) ? 0.0f : s_volume.load(std::memory_order_relaxed);
+			s_mixer.Mix(o_samples, i_count, gain);
+		}
+
+		void WaitForQueueToDrain()
+		{
+			const auto deadline = std::chrono::steady_clock::now() + LongestDrain;
+			while (!s_queue.IsEmpty() && std::chrono::steady_clock::now() < deadline)
+			{
+				std::this_thread::sleep_for(DrainPoll);
+			}
+		}
+
+		void FreeSounds()
+		{
+			for (size_t i = 0; i < s_soundCount; ++i)
+			{
+				delete[] s_sounds[i].samples;
+				s_sounds[i] = {};
+				s_soundPaths[i].clear();
+			}
+			s_soundCount = 0;
+		}
+	}
+
+	void Start()
+	{
+		std::string description;
+		std::string problem;
+		if (!Device::Open(&MixForDevice, description, problem))
+		{
+			Log::Write("Audio is not available: %s", problem.c_str());
+			return;
+		}
+		s_isDeviceOpen = true;
+		s_isAccepting = true;
+		Log::Write("Audio plays through %s", description.c_str());
+	}
+
+	void Stop()
+	{
+		if (s_isDeviceOpen)
+		{
+			WaitForQueueToDrain();
+			Device::Close();
+			s_isDeviceOpen = false;
+		}
+		s_isAccepting = false;
+		tSoundId leftOver = NoSound;
+		while (s_queue.Pop(leftOver))
+		{
+		}
+		s_mixer.StopAll();
+		FreeSounds();
+	}
+
+	cOutcome LoadSound(const char* const i_path, tSoundId& o_sound)
+	{
+		o_sound = NoSound;
+		const auto loaded = std::find(s_soundPaths, s_soundPaths + s_soundCount, i_path);
+		if (loaded != s_soundPaths + s_soundCount)
+		{
+			o_sound = static_cast<tSoundId>(loaded - s_soundPaths);
+			return Outcomes::Success;
+		}
+		if (s_soundCount == MaximumSoundCount)
+		{
+			Log::WriteError("The sound %s can't be loaded: at most %zu sounds are held", i_path, MaximumSoundCount);
+			return Outcomes::Failure;
+		}
+		int16_t* samples = nullptr;
+		uint32_t sampleCount = 0;
+		if (const cOutcome outcome = LoadWaveFile(i_path, samples, sampleCount); !outcome)
+		{
+			return outcome;
+		}
+		s_sounds[s_soundCount] = {samples, sampleCount};
+		s_soundPaths[s_soundCount] = i_path;
+		o_sound = static_cast<tSoundId>(s_soundCount++);
+		return Outcomes::Success;
+	}
+
+	void Play(const tSoundId i_sound)
+	{
+		if (i_sound == NoSound || !s_isAccepting.load(std::memory_order_relaxed))
+		{
+			return;
+		}
+		s_queue.Push(i_sound);
+	}
+
+	void SetMuted(const bool i_isMuted)
+	{
+		s_isMuted = i_isMuted;
+	}
+
+	bool IsMuted()
+	{
+		return s_isMuted;
+	}
+
+	void SetVolume(const float i_volume)
+	{
+		s_volume = std::clamp(i_volume, 0.0f, 1.0f);
+	}
+
+	void AcceptRequestsForTesting(const bool i_isAccepting)
+	{
+		s_isAccepting = i_isAccepting;
+	}
+
+	bool TakeRequestForTesting(tSoundId& o_sound)
+	{
+		return !s_isDeviceOpen && s_queue.Pop(o_sound);
+	}
+
+	bool AreRequestsWaitingForTesting()
+	{
+		return !s_queue.IsEmpty();
+	}
+}

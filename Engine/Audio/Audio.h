@@ -1,0 +1,51 @@
+// Audio: the sound effects of a program. Sounds are loaded from WAV files before the run; the
+// simulation asks for one to play, and the device's thread mixes what plays into its output.
+//
+// Sound is never essential: without a device (a server, CI) Start logs one line and the program
+// runs silent, and a sound that fails to load stays silent while the others play. Nothing here
+// logs per request or changes what the simulation does, so a replay plays the same.
+//
+// Sounds may be loaded before Start; the framework starts the device once the application has.
+//
+// Threads: Start, Stop and LoadSound on the main thread, while the loop thread is not running;
+// Play on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
+// SetVolume on any thread.
+#pragma once
+
+#include <Platform/cOutcome.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace brenvik::Audio
+{
+	using tSoundId = uint8_t;
+	inline constexpr tSoundId NoSound = 0xFF;
+	inline constexpr uint32_t SampleRate = 48000;
+	inline constexpr size_t MaximumSoundCount = 32;
+	inline constexpr float DefaultVolume = 0.8f;
+
+	// Opens the device and starts taking requests; without a device logs "Audio is not
+	// available: ..." and takes none.
+	void Start();
+	// Hands the device the requests still waiting, closes it and frees every sound.
+	void Stop();
+
+	// The sound at i_path, loaded once per path; o_sound is NoSound when the file is missing or
+	// damaged (its line is logged).
+	cOutcome LoadSound(const char* i_path, tSoundId& o_sound);
+	// Asks for i_sound to start; does nothing for NoSound, without a device, or when the queue is full.
+	void Play(tSoundId i_sound);
+
+	void SetMuted(bool i_isMuted);
+	bool IsMuted();
+	// The gain of everything that plays, from 0 to 1.
+	void SetVolume(float i_volume);
+
+	// For tests only: takes requests without a device (true) or stops taking them (false).
+	void AcceptRequestsForTesting(bool i_isAccepting);
+	// For tests only, without a device: the oldest request waiting, as the mixer would take it.
+	bool TakeRequestForTesting(tSoundId& o_sound);
+	// For tests only: whether requests wait that the mixer has not taken yet.
+	bool AreRequestsWaitingForTesting();
+}

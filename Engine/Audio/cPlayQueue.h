@@ -1,0 +1,31 @@
+// cPlayQueue: play requests from one producer thread (the simulation) to one consumer thread
+// (the mixer), without locks or allocation. A full queue drops the request.
+//
+// Push only on the producer thread, Pop only on the consumer thread; IsEmpty on either.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace brenvik::Audio
+{
+	class cPlayQueue
+	{
+	public:
+		// A power of two, so the indices wrap by masking.
+		static constexpr size_t Capacity = 64;
+
+		// False when the queue is full; the request is dropped.
+		bool Push(uint8_t i_sound);
+		// False when nothing is waiting.
+		bool Pop(uint8_t& o_sound);
+		bool IsEmpty() const;
+
+	private:
+		uint8_t m_requests[Capacity] = {};
+		// Both only grow; their difference is the number waiting.
+		std::atomic<size_t> m_written = 0;
+		std::atomic<size_t> m_read = 0;
+	};
+}

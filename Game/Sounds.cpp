@@ -1,0 +1,30 @@
+// The game's sounds: loaded with the level, played by the state callbacks that the events of a
+// run enter. None is essential: one that fails to load stays silent.
+#include "cParvelle.h"
+
+#include <Audio/Audio.h>
+
+#include <string>
+
+namespace brenvik
+{
+	void cParvelle::LoadSounds()
+	{
+		for (size_t sound = 0; sound < SoundCount; ++sound)
+		{
+			const std::string path = std::string("data/sounds/") + SoundNames[sound] + ".wav";
+			// A failure has its line and leaves NoSound, which plays nothing.
+			Audio::LoadSound(path.c_str(), m_sounds[sound]);
+		}
+	}
+
+	void cParvelle::PlaySound(const eSound i_sound) const
+	{
+		// The world's own sounds (the mover, the gate) wait for the player's first key too.
+		if (!m_hasRunStarted)
+		{
+			return;
+		}
+		Audio::Play(m_sounds[static_cast<size_t>(i_sound)]);
+	}
+}

@@ -1,0 +1,141 @@
+// What the game asks to hear: nothing before the player's first key, then one effect for each
+// event of a run, named by the game's own table, taken from the queue the mixer reads.
+#include "GameFixture.h"
+#include "SoundTaps.h"
+
+#include <Collision/cCollider.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+
+		class GameSoundTest : public Testing::GameFixture
+		{
+		protected:
+			void SetUp() override
+			{
+				GameFixture::SetUp();
+				if (!HasFatalFailure())
+				{
+					InitializeGame();
+				}
+				Audio::AcceptRequestsForTesting(true);
+			}
+
+			// The player's own sounds since the last call: the mover and the gate keep their own time.
+			std::vector<eSound> PlayerSounds() const
+			{
+				std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
+				std::erase_if(sounds,
+					[](const eSound i_sound)
+					{ return i_sound == eSound::MoverStarting || i_sound == eSound::GateMoving; });
+				return sounds;
+			}
+
+			void Touch(cCollider* const i_collider) const
+			{
+				sContact contact;
+				contact.other = i_collider;
+				contact.normal = {0.0f, 1.0f, 0.0f};
+				m_probe.ContactPlayer(contact, true);
+			}
+
+			void StepUntilPlayerIn(const char* const i_state, const int i_limit = 240)
+			{
+				for (int i = 0; i < i_limit && std::strcmp(m_probe.PlayerStateName(), i_state) != 0; ++i)
+				{
+					Step({});
+				}
+				ASSERT_STREQ(m_probe.PlayerStateName(), i_state);
+			}
+		};
+
+		bool Contains(const std::vector<eSound>& i_sounds, const eSound i_sound)
+		{
+			return std::find(i_sounds.begin(), i_sounds.end(), i_sound) != i_sounds.end();
+		}
+	}
+
+	TEST_F(GameSoundTest, NothingPlaysBeforeTheFirstKeyThenTheWorldIsHeardToo)
+	{
+		// Ten seconds: the mover and the gate go through their cycles, the player lands at the start.
+		Step({}, 600);
+		EXPECT_TRUE(Testing::TakeRequestedSounds(m_probe).empty());
+		Step({eKey::Space});
+		Step({}, 600);
+		const std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
+		ASSERT_FALSE(sounds.empty());
+		EXPECT_EQ(sounds.front(), eSound::Jump);
+		EXPECT_TRUE(Contains(sounds, eSound::Land));
+		EXPECT_TRUE(Contains(sounds, eSound::MoverStarting));
+		EXPECT_TRUE(Contains(sounds, eSound::GateMoving));
+	}
+
+	TEST_F(GameSoundTest, EachEventOfARunPlaysItsEffectOnce)
+	{
+		ASSERT_TRUE(StepUntilGrounded());
+		Step({eKey::Space});
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Jump});
+		StepUntilPlayerIn("Grounded");
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Land});
+		// Walking between Grounded and LeftEdge is no landing.
+		Step({eKey::Right}, 60);
+		EXPECT_TRUE(PlayerSounds().empty());
+
+		Touch(m_probe.Checkpoint(1).collider);
+		Touch(m_probe.Checkpoint(1).collider);
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Checkpoint});
+		Touch(m_probe.Killzone().collider);
+		Step({});
+		EXPECT_EQ(PlayerSounds(), (std::vector<eSound>{eSound::Fall, eSound::Respawn}));
+		// The respawn drops the player a little onto the roof: that landing is heard too.
+		StepUntilGrounded();
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Land});
+		Step({eKey::R});
+		Step({});
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Respawn});
+
+		// The first goal of the session is a new best; a slower one is only the goal.
+		for (const auto& [time, sound] : {std::pair{10.0f, eSound::NewBest}, std::pair{20.0f, eSound::Goal}})
+		{
+			StepUntilGrounded();
+			PlayerSounds();
+			m_probe.RunTime() = time;
+			Touch(m_probe.Goal().collider);
+			Step({});
+			EXPECT_EQ(PlayerSounds(), std::vector<eSound>{sound});
+			Step({});
+			EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Respawn});
+		}
+	}
+
+	TEST_F(GameSoundTest, AJumpOffAWallIsAWallJumpAndACrumbleShakesThenFalls)
+	{
+		Step({eKey::Right});
+		m_probe.Player().entity.position = {61.2f, 8.0f, 0.0f};
+		m_probe.Player().entity.velocity = {};
+		Step({eKey::Right}, 30);
+		ASSERT_STREQ(m_probe.PlayerStateName(), "WallSlide");
+		PlayerSounds();
+		Step({eKey::Right, eKey::Space});
+		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::WallJump});
+
+		sCrumble& crumble = m_probe.Crumble(0);
+		crumble.stateMachine.SetTrigger(m_probe.PlayerLandedIndex());
+		for (int i = 0; i < 240 && std::strcmp(m_probe.StateName(crumble.stateMachine), "Fallen") != 0; ++i)
+		{
+			Step({});
+		}
+		const std::vector<eSound> sounds = PlayerSounds();
+		EXPECT_EQ(std::count(sounds.begin(), sounds.end(), eSound::CrumbleShaking), 1);
+		EXPECT_EQ(std::count(sounds.begin(), sounds.end(), eSound::CrumbleFalling), 1);
+		EXPECT_LT(std::find(sounds.begin(), sounds.end(), eSound::CrumbleShaking),
+			std::find(sounds.begin(), sounds.end(), eSound::CrumbleFalling));
+	}
+}
