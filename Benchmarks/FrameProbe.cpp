@@ -2,6 +2,7 @@
 // writes, when the program exits, one line to the file BRENVIK_PROBE_OUT names:
 //   <milliseconds to the first presented frame> <frames per second> <peak resident KiB>
 //   <milliseconds per frame inside the swap> <of them, the swapping thread's CPU>
+//   <the whole process's CPU milliseconds per frame, the driver's threads included>
 // The first figure counts from BRENVIK_PROBE_START (CLOCK_REALTIME nanoseconds, taken just before
 // the program was started) to the end of the first swap; the others count the frames after the
 // first SkippedFrames, so that start-up and the driver's first compilations count for nothing.
@@ -27,6 +28,8 @@ namespace
 	double s_lastSwapEnd = 0.0;
 	double s_swapSeconds = 0.0;
 	double s_swapCpuSeconds = 0.0;
+	double s_rateStartCpu = 0.0;
+	double s_lastSwapEndCpu = 0.0;
 
 	double ReadSeconds(const clockid_t i_clock)
 	{
@@ -56,8 +59,9 @@ namespace
 		if (FILE* const file = std::fopen(path, "w"))
 		{
 			const double perFrame = rateFrames > 0 ? 1e3 / static_cast<double>(rateFrames) : 0.0;
-			std::fprintf(file, "%.2f %.1f %ld %.3f %.3f\n", (s_firstSwapEnd - startSeconds) * 1e3, rate,
-				usage.ru_maxrss, s_swapSeconds * perFrame, s_swapCpuSeconds * perFrame);
+			std::fprintf(file, "%.2f %.1f %ld %.3f %.3f %.3f\n", (s_firstSwapEnd - startSeconds) * 1e3, rate,
+				usage.ru_maxrss, s_swapSeconds * perFrame, s_swapCpuSeconds * perFrame,
+				(s_lastSwapEndCpu - s_rateStartCpu) * perFrame);
 			std::fclose(file);
 		}
 	}
@@ -82,9 +86,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* const i_window)
 		s_firstSwapEnd = now;
 		std::atexit(WriteFigures);
 	}
+	const double processCpu = ReadSeconds(CLOCK_PROCESS_CPUTIME_ID);
 	if (s_swapCount == SkippedFrames)
 	{
 		s_rateStart = now;
+		s_rateStartCpu = processCpu;
 	}
 	s_lastSwapEnd = now;
+	s_lastSwapEndCpu = processCpu;
 }

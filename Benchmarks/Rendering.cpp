@@ -4,6 +4,7 @@
 //
 // The swap is taken out by measuring it: this program defines SDL_GL_SwapWindow itself, so the
 // renderer's call comes here, and the thread CPU time spent in SDL's own function is subtracted.
+#include "GameScene.h"
 #include "OffscreenRenderer.h"
 
 #include <Graphics/cEffect.h>
@@ -51,71 +52,7 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* const i_window)
 
 namespace
 {
-	constexpr const char* Tints[] = {"roof", "wall", "brick", "metal", "playergrounded", "playerairborne",
-		"playerwallslide", "playerrespawning", "crumblesolid", "crumbleshaking", "crumblefallen", "crumblereturning",
-		"movermoving", "moverwaiting", "gateclosed", "gatemoving", "gateopen", "checkpointinactive", "checkpointactive",
-		"goal"};
-	enum eTint
-	{
-		Roof = 0,
-		Wall = 1,
-		Brick = 2,
-		Metal = 3,
-		PlayerAirborne = 5,
-		CrumbleSolid = 8,
-		MoverWaiting = 13,
-		GateClosed = 14,
-		CheckpointInactive = 17,
-		Goal = 19,
-	};
-
-	struct sPlacement
-	{
-		const char* mesh;
-		float x, y, z;
-		eTint tint;
-	};
-
-	// The 32 pairs of the game's first frame, in its order of submission.
-	constexpr sPlacement Placements[] = {
-		{"roof_start", 2.0f, -5.0f, 0.0f, Roof},
-		{"roof_gap", 13.5f, -5.0f, 0.0f, Roof},
-		{"roof_mid", 33.45f, -5.0f, 0.0f, Roof},
-		{"roof_gate", 57.7f, -5.0f, 0.0f, Roof},
-		{"chimney_wall", 62.2f, 6.4f, 0.0f, Wall},
-		{"roof_high", 70.7f, -1.0f, 0.0f, Wall},
-		{"roof_goal", 82.7f, -1.75f, 0.0f, Roof},
-		{"deco_chimney", -2.0f, 0.8f, -1.3f, Brick},
-		{"deco_vent", 5.0f, 0.25f, -1.3f, Metal},
-		{"deco_vent", 13.5f, 0.25f, -1.3f, Metal},
-		{"deco_chimney", 34.7f, 0.8f, -1.3f, Brick},
-		{"deco_tankleg", 53.1f, 0.4f, -1.3f, Metal},
-		{"deco_tankleg", 54.3f, 0.4f, -1.3f, Metal},
-		{"deco_tank", 53.7f, 1.5f, -1.3f, Metal},
-		{"deco_vent", 59.7f, 0.25f, -1.3f, Metal},
-		{"deco_vent", 69.7f, 8.25f, -1.3f, Metal},
-		{"deco_chimney", 73.7f, 8.8f, -1.3f, Brick},
-		{"deco_tankleg", 80.1f, 6.9f, -1.3f, Metal},
-		{"deco_tankleg", 81.3f, 6.9f, -1.3f, Metal},
-		{"deco_tank", 80.7f, 8.0f, -1.3f, Metal},
-		{"deco_chimney", 85.7f, 7.3f, -1.3f, Brick},
-		{"crumble", 19.2f, -0.3f, 0.0f, CrumbleSolid},
-		{"crumble", 23.6f, -0.3f, 0.0f, CrumbleSolid},
-		{"crumble", 28.0f, -0.3f, 0.0f, CrumbleSolid},
-		{"mover", 38.2f, -0.3f, 0.0f, MoverWaiting},
-		{"gate", 56.7f, 3.0f, 0.0f, GateClosed},
-		{"checkpoint", 0.0f, 1.0f, -1.2f, CheckpointInactive},
-		{"checkpoint", 33.2f, 1.0f, -1.2f, CheckpointInactive},
-		{"checkpoint", 51.7f, 1.0f, -1.2f, CheckpointInactive},
-		{"checkpoint", 68.7f, 9.0f, -1.2f, CheckpointInactive},
-		{"goal", 83.7f, 7.7f, -1.2f, Goal},
-		{"player", 0.0f, 0.6f, 0.0f, PlayerAirborne},
-	};
-
-	// Every mesh file of the game, each loaded once as the game does.
-	constexpr const char* MeshNames[] = {"roof_start", "roof_gap", "roof_mid", "roof_gate", "chimney_wall", "roof_high",
-		"roof_goal", "goal", "crumble", "mover", "gate", "checkpoint", "deco_chimney", "deco_vent", "deco_tank",
-		"deco_tankleg", "player"};
+	using namespace GameScene;
 
 	struct sGameGraphics
 	{
@@ -178,11 +115,9 @@ namespace
 		Renderer::s_frameMayBeFilled.Wait(Sync::NoTimeLimit);
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.clearColor = {0.33f, 0.42f, 0.62f, 1.0f};
-		sMotionState camera;
-		camera.position = {2.5f, 2.6f, 13.0f};
-		camera.orientation = {std::cos(-0.05f), std::sin(-0.05f), 0.0f, 0.0f};
-		frame.perFrame.viewTransform = Math::InvertRigidTransform(camera.ExtrapolateTransform(0.0f));
-		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(0.7853982f, 1.7777778f, 0.1f, 100.0f);
+		frame.perFrame.viewTransform = Math::InvertRigidTransform(MakeCamera().ExtrapolateTransform(0.0f));
+		frame.perFrame.projectionTransform =
+			Math::MakePerspectiveProjection(VerticalFieldOfView, AspectRatio, NearPlaneDistance, FarPlaneDistance);
 		for (size_t i = 0; i < i_pairCount; ++i)
 		{
 			i_entities[i].Submit(0.0f);

@@ -73,16 +73,6 @@ namespace brenvik::Application
 				unsimulatedTickCount -= stepTickCount;
 			}
 			stepsDone += stepCount;
-			if (stepCount > 0)
-			{
-				ApplyInputAfterSteps();
-				DeterministicRun::EndSteps(stepsDone + pausedPasses);
-			}
-			else if (timeScale == 0.0f)
-			{
-				++pausedPasses;
-				DeterministicRun::EndSteps(stepsDone + pausedPasses);
-			}
 
 			++passCount;
 			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
@@ -110,6 +100,18 @@ namespace brenvik::Application
 				return;
 			}
 
+			// Read once the renderer has handed the record over, right after the main thread's last
+			// pump: a key pressed while this pass waited still reaches the next step.
+			if (stepCount > 0)
+			{
+				ApplyInputAfterSteps();
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
+			else if (timeScale == 0.0f)
+			{
+				++pausedPasses;
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
 			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;

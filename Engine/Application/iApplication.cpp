@@ -48,23 +48,37 @@ namespace brenvik::Application
 			Audio::Start();
 		}
 
-		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
-		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
-		bool RunMessagePump(const uint32_t i_frameLimit, int32_t& o_exitCode)
+		// The message pump's state, main thread only: DrawFrame's hand-off pumps too.
+		struct sPumpState
 		{
 			bool hasQuit = false;
+			int32_t exitCode = 0;
+		} s_pump;
+
+		// Every waiting event, up to the quit.
+		void PumpWaitingMessages()
+		{
+			while (!s_pump.hasQuit && PumpOneMessage(s_pump.hasQuit, s_pump.exitCode))
+			{
+			}
+		}
+
+		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
+		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
+		bool RunMessagePump(const uint32_t i_frameLimit)
+		{
 			do
 			{
-				if (PumpOneMessage(hasQuit, o_exitCode))
+				if (PumpOneMessage(s_pump.hasQuit, s_pump.exitCode))
 				{
 					continue;
 				}
-				Renderer::DrawFrame();
+				Renderer::DrawFrame(&PumpWaitingMessages);
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
 				{
 					return true;
 				}
-			} while (!hasQuit);
+			} while (!s_pump.hasQuit);
 			return false;
 		}
 	}
@@ -125,6 +139,12 @@ namespace brenvik::Application
 		m_isExitRequested = true;
 		if (m_applicationLoopThread.IsHoldingThread())
 		{
+			// The renderer takes no more frames: wake the loop's wait for a record at once rather
+			// than after its current 250 ms try. Woken, it finishes its pass and sees the request.
+			if (Renderer::s_frameMayBeFilled.IsCreated())
+			{
+				Renderer::s_frameMayBeFilled.Set();
+			}
 			cOutcome step = m_applicationLoopThread.Join(LoopThreadExitLimitMilliseconds);
 			if (step)
 			{
@@ -178,21 +198,21 @@ namespace brenvik::Application
 			return 1;
 		}
 		Log::Write("The application was successfully initialized");
-		int32_t exitCode = 0;
-		if (RunMessagePump(i_options.frameLimit, exitCode))
+		s_pump = {};
+		if (RunMessagePump(i_options.frameLimit))
 		{
 			io_application.RequestExit(0);
-			RunMessagePump(0, exitCode);
+			RunMessagePump(0);
 		}
 		io_application.StopFramework();
 		if (io_application.m_applicationLoopThread.IsHoldingThread())
 		{
 			// Nor may the process's own ending free it: static destruction would close the events
 			// and the log stream under the running thread.
-			std::_Exit(exitCode);
+			std::_Exit(s_pump.exitCode);
 		}
 		FinishRunOptions(i_options);
-		return exitCode;
+		return s_pump.exitCode;
 	}
 
 	int RunApplication(iApplication& io_application, const iApplication::sStartupArguments& i_arguments)

@@ -44,7 +44,8 @@ namespace brenvik::Application
 		virtual void ReactToInput() {}
 		// Receives real (clamped, unscaled) seconds, even with a time scale of 0.
 		virtual void AdvanceByFrameTime(float i_elapsedSeconds) { (void)i_elapsedSeconds; }
-		// Runs once after the steps of a pass in which at least one step ran.
+		// Runs once after the steps of a pass in which at least one step ran, as late as the pass
+		// allows: after its wait for a record, right before SubmitRenderData.
 		virtual void ApplyInputAfterSteps() {}
 		// Always receives the step period, never a variable time.
 		virtual void StepSimulation(float i_secondCount) { (void)i_secondCount; }

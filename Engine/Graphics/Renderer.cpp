@@ -124,7 +124,7 @@ namespace brenvik::Renderer
 		return s_frameCapture.Prepare(s_width, s_height);
 	}
 
-	void DrawFrame()
+	void DrawFrame(void (*const i_beforeHandOff)())
 	{
 		if (s_isFrameWaitAbandoned)
 		{
@@ -144,6 +144,10 @@ namespace brenvik::Renderer
 		}
 		// The loop is still waiting for the signal below, so it reads neither pointer now.
 		std::swap(s_frameBeingFilled, s_frameBeingDrawn);
+		if (i_beforeHandOff)
+		{
+			i_beforeHandOff();
+		}
 		if (!s_frameMayBeFilled.Set())
 		{
 			Log::WriteError("Failed to signal that new render data can be submitted");

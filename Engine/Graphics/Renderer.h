@@ -44,7 +44,8 @@ namespace brenvik::Renderer
 	// The last step of Start: the colour and depth targets, the viewport and the screenshot's memory.
 	cOutcome CreateViews();
 	// Waits without limit for a filled record, hands the other record to the loop, then draws and presents.
-	void DrawFrame();
+	// i_beforeHandOff, if given, runs right before the hand-off (the pump, so the loop reads fresh keys).
+	void DrawFrame(void (*i_beforeHandOff)() = nullptr);
 	// The drawing surface's size in pixels, as Start was given it. Any thread once started.
 	uint32_t GetSurfaceWidth();
 	uint32_t GetSurfaceHeight();

@@ -16,7 +16,7 @@ namespace brenvik::Renderer::Platform
 	cOutcome CreateDevice(tWindowHandle i_window);
 	// The colour and depth targets of i_width x i_height and one viewport over them, depth 0 to 1.
 	cOutcome CreateViews(uint32_t i_width, uint32_t i_height);
-	// Clears colour to i_color and depth to 1; the stencil keeps its contents.
+	// Clears colour to i_color, depth to 1 and the stencil (which nothing uses) to 0.
 	void ClearTargets(const sColor& i_color);
 	// Copies the drawn, not yet presented frame into o_pixels: RGBA, 8 bits each, top row first.
 	void ReadBackFrame(uint8_t* o_pixels, uint32_t i_width, uint32_t i_height);

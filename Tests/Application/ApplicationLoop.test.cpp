@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -72,6 +73,7 @@ namespace brenvik
 				RecordFrameTimes();
 				m_passes.emplace_back();
 				m_passes.back().frameSeconds = i_seconds;
+				m_hasStartedAPass = true;
 			}
 			void ReactToInput() override
 			{
@@ -97,6 +99,8 @@ namespace brenvik
 			const char* GetWindowClassLabel() const override { return "loop test class"; }
 
 			void RequestExitFromOutside() { m_isExitRequested = true; }
+			// The loop on the framework's own thread, as start-up starts it.
+			cOutcome StartLoopThread() { return m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this); }
 
 			// The frame times the loop wrote into the record of the previous pass, which nothing
 			// has swapped since; called at the start of a pass and once the loop has ended.
@@ -112,6 +116,7 @@ namespace brenvik
 
 			std::vector<sPass> m_passes;
 			size_t m_exitInPass;
+			std::atomic<bool> m_hasStartedAPass = false;
 		};
 
 		// Writes an ordinary line in its first pass and, in its second, reads the log file as
@@ -283,6 +288,27 @@ namespace brenvik
 		loop.join();
 		ASSERT_EQ(application.m_passes.size(), 1u);
 		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, -1.0f) << "no record is submitted in that pass";
+		EXPECT_FALSE(application.m_passes[0].appliedInput) << "keys are read only once a record may be filled";
+	}
+
+	// Woken rather than timed out, the wait succeeds: the pass reads its keys, submits and ends the loop.
+	TEST_F(ApplicationLoopTest, CleanUpWakesALoopWaitingForARecordAndThePassFinishes)
+	{
+		s_readings = {0, 1000};
+		s_nextReading = 0;
+		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+		cRecordingApplication application(100);
+		ASSERT_TRUE(application.StartLoopThread());
+		while (!application.m_hasStartedAPass)
+		{
+			std::this_thread::yield();
+		}
+		EXPECT_TRUE(application.StopFramework());
+		ASSERT_EQ(application.m_passes.size(), 1u);
+		EXPECT_TRUE(application.m_passes[0].appliedInput);
+		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, 1000.0f / TicksPerSecond);
+		Log::EnsureOpen();
 	}
 
 	TEST_F(ApplicationLoopTest, AFailedWaitForARecordEndsTheLoopAndTellsTheUser)

@@ -109,7 +109,7 @@ namespace brenvik
 		EXPECT_EQ(record.items[1].objectToWorld.elements[15], 22.0f);
 	}
 
-	TEST_F(RendererTest, AFrameWithNoPairsClearsColourAndDepthButNotStencil)
+	TEST_F(RendererTest, AFrameWithNoPairsClearsColourDepthAndStencil)
 	{
 		Scribble(Scribbled, ScribbledDepth, ScribbledStencil);
 		// What an effect without depth writes leaves behind must not stop the depth clear.
@@ -120,7 +120,7 @@ namespace brenvik
 		for (const auto& [x, y] : {std::pair{0, 0}, std::pair{Width - 1, Height - 1}})
 		{
 			EXPECT_EQ(ReadDepth(x, y), 1.0f);
-			EXPECT_EQ(ReadStencil(x, y), ScribbledStencil);
+			EXPECT_EQ(ReadStencil(x, y), 0);
 		}
 	}
 
@@ -144,6 +144,25 @@ namespace brenvik
 		ASSERT_EQ(size, 144);
 		EXPECT_EQ(std::memcmp(uploaded.data(), &record.perFrame, 144), 0);
 		EXPECT_TRUE(m_log.GetLines().empty());
+	}
+
+	// What runs before the hand-off (the pump) sees the record taken and the loop not yet let go.
+	TEST_F(RendererTest, TheHookRunsAfterTheRecordIsTakenAndBeforeTheLoopMayFillTheOther)
+	{
+		static Renderer::sFrameData* s_drawnInHook = nullptr;
+		static cOutcome s_mayBeFilledInHook = Outcomes::Unset;
+		Renderer::sFrameData& record = TakeRecordToFill();
+		ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+		Renderer::DrawFrame(
+			[]
+			{
+				s_drawnInHook = Renderer::s_frameBeingDrawn;
+				s_mayBeFilledInHook = Renderer::s_frameMayBeFilled.Wait(0);
+			});
+		EXPECT_EQ(s_drawnInHook, &record);
+		EXPECT_EQ(s_mayBeFilledInHook, Outcomes::TimedOut);
+		EXPECT_EQ(Renderer::s_frameMayBeFilled.Wait(0), Outcomes::Success);
+		EXPECT_EQ(Renderer::GetDrawnFrameCount(), 1u);
 	}
 
 	TEST_F(RendererTest, StartBindsTheFrameBlockAt0AndTheDrawBlockAt2)

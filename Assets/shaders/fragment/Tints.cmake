@@ -34,3 +34,20 @@ set(BRENVIK_OVERLAYS
 	"silhouette 0.98 0.92 0.30 1.0"
 	"ghost 0.70 0.90 1.00 0.45"
 )
+
+# A table of five-field rows (BRENVIK_TINTS: name, r, g, b, pulse; BRENVIK_OVERLAYS: name, r, g,
+# b, alpha) as C++ initialisers, one "{name, r, g, b, x}," line each, for the generated headers of
+# the code that draws them without their shaders (tests, benchmarks).
+function(brenvik_tint_rows out_rows table)
+	set(rows "")
+	foreach(tint IN LISTS ${table})
+		separate_arguments(fields UNIX_COMMAND "${tint}")
+		list(GET fields 0 name)
+		list(GET fields 1 red)
+		list(GET fields 2 green)
+		list(GET fields 3 blue)
+		list(GET fields 4 pulse)
+		string(APPEND rows "\t\t{\"${name}\", ${red}f, ${green}f, ${blue}f, ${pulse}f},\n")
+	endforeach()
+	set(${out_rows} "${rows}" PARENT_SCOPE)
+endfunction()

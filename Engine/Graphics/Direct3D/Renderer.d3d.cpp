@@ -25,6 +25,20 @@ namespace brenvik::Renderer
 			~sDeviceReleaser() { Platform::ReleaseDevice(); }
 		} s_deviceReleaser;
 
+		// DXGI lets three frames queue behind Present by default; the swap needs only the one it
+		// presents, and each queued frame is a frame more between a key and the picture.
+		void LimitFramesInFlight()
+		{
+			IDXGIDevice1* dxgiDevice = nullptr;
+			if (FAILED(s_device->QueryInterface(__uuidof(IDXGIDevice1), reinterpret_cast<void**>(&dxgiDevice))))
+			{
+				Log::Write("Direct3D has no frame latency setting here, so up to three frames may queue");
+				return;
+			}
+			dxgiDevice->SetMaximumFrameLatency(1);
+			dxgiDevice->Release();
+		}
+
 		// The buffer takes the window's client area, which the framework made exactly the resolution.
 		DXGI_SWAP_CHAIN_DESC DescribeSwapChain(const HWND i_window)
 		{
@@ -210,6 +224,7 @@ namespace brenvik::Renderer
 			return Outcomes::Failure;
 		}
 		TurnOffFullScreenKey(window);
+		LimitFramesInFlight();
 		return Outcomes::Success;
 	}
 
@@ -240,7 +255,7 @@ namespace brenvik::Renderer
 	{
 		const FLOAT color[4] = {i_color.r, i_color.g, i_color.b, i_color.a};
 		s_context->ClearRenderTargetView(s_renderTargetView, color);
-		s_context->ClearDepthStencilView(s_depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+		s_context->ClearDepthStencilView(s_depthStencilView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
 	}
 
 	void Platform::ReadBackFrame(uint8_t* const o_pixels, const uint32_t i_width, const uint32_t i_height)

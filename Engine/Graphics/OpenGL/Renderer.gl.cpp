@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brenvik::Renderer
 {
@@ -44,10 +45,20 @@ namespace brenvik::Renderer
 
 		// Frames the driver may still be working on. A swap that does not wait (an offscreen
 		// surface) would otherwise let the render thread queue frames faster than a software
-		// rasteriser draws them, each holding its memory until it is drawn.
+		// rasteriser draws them, each holding its memory until it is drawn; there two overlap
+		// drawing with presenting. A shown window keeps only the frame its swap presents, so
+		// that a frame reaches the screen one frame after it was drawn, not two.
 		constexpr size_t MaxFramesInFlight = 2;
+		constexpr size_t ShownWindowFramesInFlight = 1;
 		GLsync s_frameFences[MaxFramesInFlight] = {};
 		size_t s_nextFrameFence = 0;
+		size_t s_framesInFlight = MaxFramesInFlight;
+
+		bool IsWindowShown()
+		{
+			const char* const driver = SDL_GetCurrentVideoDriver();
+			return driver == nullptr || std::strcmp(driver, "offscreen") != 0;
+		}
 
 		void WaitForFrameSlot()
 		{
@@ -61,7 +72,7 @@ namespace brenvik::Renderer
 				glDeleteSync(fence);
 			}
 			fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-			s_nextFrameFence = (s_nextFrameFence + 1) % MaxFramesInFlight;
+			s_nextFrameFence = (s_nextFrameFence + 1) % s_framesInFlight;
 		}
 
 		void ForgetFrameFences()
@@ -155,6 +166,7 @@ namespace brenvik::Renderer
 			return Outcomes::Failure;
 		}
 		OpenGL::AdoptContext(s_context);
+		s_framesInFlight = IsWindowShown() ? ShownWindowFramesInFlight : MaxFramesInFlight;
 		TurnOffSwapWait();
 		UseZeroToOneDepth();
 		return Outcomes::Success;
@@ -194,7 +206,10 @@ namespace brenvik::Renderer
 		// An effect may have turned depth writes off, and OpenGL's clear obeys that mask.
 		OpenGL::SetDepthMask(true);
 		glClearDepth(1.0);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		// Nothing uses the stencil, but clearing it with the depth lets a software rasteriser
+		// write whole depth-stencil words instead of keeping each word's stencil bits.
+		glClearStencil(0);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 	}
 
 	void Platform::ReadBackFrame(uint8_t* const o_pixels, const uint32_t i_width, const uint32_t i_height)
