@@ -74,9 +74,24 @@ namespace brenvik::Application
 			}
 			stepsDone += stepCount;
 
+			// The pass's keys act on the steps that follow; a recording counts paused passes too.
+			const auto applyInput = [&]
+			{
+				if (stepCount > 0)
+				{
+					ApplyInputAfterSteps();
+					DeterministicRun::EndSteps(stepsDone + pausedPasses);
+				}
+				else if (timeScale == 0.0f)
+				{
+					++pausedPasses;
+					DeterministicRun::EndSteps(stepsDone + pausedPasses);
+				}
+			};
 			++passCount;
 			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
 			{
+				applyInput();
 				continue;
 			}
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
@@ -102,16 +117,7 @@ namespace brenvik::Application
 
 			// Read once the renderer has handed the record over, right after the main thread's last
 			// pump: a key pressed while this pass waited still reaches the next step.
-			if (stepCount > 0)
-			{
-				ApplyInputAfterSteps();
-				DeterministicRun::EndSteps(stepsDone + pausedPasses);
-			}
-			else if (timeScale == 0.0f)
-			{
-				++pausedPasses;
-				DeterministicRun::EndSteps(stepsDone + pausedPasses);
-			}
+			applyInput();
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
 			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
