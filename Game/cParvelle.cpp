@@ -130,6 +130,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
+		ReadJumpAssist();
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;
