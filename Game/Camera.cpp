@@ -78,5 +78,6 @@ namespace brenvik
 		}
 		m_goal.entity.Submit(i_secondsSinceLastStep);
 		m_player.entity.Submit(i_secondsSinceLastStep);
+		SubmitHud();
 	}
 }

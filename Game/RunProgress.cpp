@@ -28,6 +28,10 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
+			m_runSplits.checkpointTimes[io_checkpoint.index] = m_runTime;
+			const bool hasBest = m_bestRun.IsFinished() && m_bestRun.HasCheckpoint(io_checkpoint.index);
+			m_splitNotice = {io_checkpoint.index, m_runTime, hasBest,
+				hasBest ? m_bestRun.checkpointTimes[io_checkpoint.index] : 0.0f, m_stepCount + GetNoticeStepCount()};
 			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
@@ -39,6 +43,7 @@ namespace brenvik
 		m_runTime = 0.0f;
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
+		m_runSplits = {};
 		for (sCheckpoint& checkpoint : m_checkpoints)
 		{
 			checkpoint.isReached = false;
@@ -83,7 +88,10 @@ namespace brenvik
 		if (isNewBest)
 		{
 			m_bestTime = time;
+			m_bestRun = m_runSplits;
+			m_bestRun.goalTime = time;
 		}
+		m_goalNotice = {m_goalCount, time, isNewBest, m_stepCount + GetNoticeStepCount()};
 		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");

@@ -7,6 +7,7 @@
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/Overlay.h>
 #include <Platform/Log.h>
 
 #include <iterator>
@@ -90,11 +91,14 @@ namespace brenvik
 		{
 			RequestExit(0);
 		}
+		ReactToPauseKeys();
 	}
 
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
+		++m_stepCount;
 		MovePlayer(i_secondCount);
+		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
 		ProbeGround();
 		WritePlayerParameters();
@@ -135,7 +139,13 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		const cOutcome outcome = CreatePlayer();
+		if (const cOutcome outcome = CreatePlayer(); !outcome)
+		{
+			return outcome;
+		}
+		// Last: a start that fails before it never hands the driver a texture, whose memory the driver keeps.
+		const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
+			"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
 		if (!outcome)
 		{
 			return outcome;
@@ -232,6 +242,7 @@ namespace brenvik
 		{
 			Release(effect);
 		}
+		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;
 	}

@@ -14,6 +14,7 @@
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
 #include "sPlayer.h"
+#include "sRunSplits.h"
 
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
@@ -61,6 +62,10 @@ namespace brenvik
 		const uint16_t* GetLargeIconResource() const override;
 		const uint16_t* GetSmallIconResource() const override;
 
+		// The best finished run the screen compares with, until a faster one replaces it; before Initialize.
+		void SetBestRun(const sRunSplits& i_bestRun) { m_bestRun = i_bestRun; }
+		const sRunSplits& GetBestRun() const { return m_bestRun; }
+
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
@@ -102,6 +107,8 @@ namespace brenvik
 		bool IsPlayerAgainstWall();
 		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
 		void ReadJumpAssist();
+		// The run keys and a jump press, read into the player's input.
+		void ReadRunAndJumpKeys();
 		bool IsPlayerRespawning() const;
 		void OnPlayerContact(const sContact& i_contact, bool i_isBegin);
 		void FollowPlayerWithCamera(float i_secondCount);
@@ -121,6 +128,19 @@ namespace brenvik
 		void CountFall();
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
 		void HandleGoal();
+
+		// P pauses and resumes, a lost focus pauses; while paused R restarts and resumes.
+		void ReactToPauseKeys();
+		void Pause();
+		// What is held now acts from the next step; a key held through the pause counts as pressed anew.
+		void Resume();
+		// The screen overlay: the run's figures, the last split, the goal banner, the controls and the pause.
+		void SubmitHud() const;
+		void SubmitRunPanel(float i_left, float i_top) const;
+		void SubmitSplit(float i_left, float i_top) const;
+		// A line centred across the window on a panel of its own.
+		void SubmitCentred(const char* i_text, float i_top, bool i_isHighlighted) const;
+		uint32_t GetNoticeStepCount() const;
 
 		// Calls i_visit with every record that has an entity and a collider, in the order of the
 		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
@@ -216,5 +236,30 @@ namespace brenvik
 		uint32_t m_fallCount = 0;
 		bool m_isRestartPending = false;
 		bool m_hasReachedGoal = false;
+
+		// The screen's part, kept by the steps; SubmitRenderData only reads it.
+		struct sSplitNotice
+		{
+			uint32_t index = 0;
+			float time = 0.0f;
+			bool hasBest = false;
+			float bestTime = 0.0f;
+			uint32_t shownUntilStep = 0;
+		};
+		struct sGoalNotice
+		{
+			uint32_t runNumber = 0;
+			float time = 0.0f;
+			bool isNewBest = false;
+			uint32_t shownUntilStep = 0;
+		};
+		sRunSplits m_runSplits;
+		sRunSplits m_bestRun;
+		sSplitNotice m_splitNotice;
+		sGoalNotice m_goalNotice;
+		uint32_t m_stepCount = 0;
+		bool m_hasAnyRunStarted = false;
+		bool m_isPaused = false;
+		bool m_wasPauseKeyDown = false;
 	};
 }

@@ -3,16 +3,18 @@
 #include "cParvelle.h"
 
 #include <Application/RunOptions.h>
-
-#include <cstdio>
+#include <Platform/Locations.h>
 
 int main(int argc, char** argv)
 {
 	brenvik::Application::sRunOptions options;
-	if (!brenvik::Application::ParseRunOptions(argc, argv, options))
+	switch (brenvik::Application::ParseRunOptions(argc, argv, "Parvelle " PARVELLE_VERSION, options))
 	{
-		return 2;
+	case brenvik::Application::eRunOptionsVerdict::Run: break;
+	case brenvik::Application::eRunOptionsVerdict::Answered: return 0;
+	case brenvik::Application::eRunOptionsVerdict::Misused: return 2;
 	}
+	brenvik::Locations::Settle("Parvelle", PARVELLE_DATA_HOME_FROM_EXECUTABLE);
 	brenvik::cParvelle parvelle;
 	brenvik::Application::iApplication::sStartupArguments arguments;
 	arguments.commandLine = argc > 0 ? argv[0] : "";

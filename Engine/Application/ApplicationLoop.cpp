@@ -33,13 +33,15 @@ namespace brenvik::Application
 		uint64_t unsimulatedTickCount = 0;
 		uint64_t totalElapsedTickCount = 0;
 		uint64_t stepsDone = 0;
+		// A replay's steps count the passes that stood still at time scale 0 as well, so that its keys go on.
+		uint64_t pausedPasses = 0;
 		if (m_isExitRequested)
 		{
 			return;
 		}
 		for (;;)
 		{
-			if (DeterministicRun::BeginPass(stepsDone))
+			if (DeterministicRun::BeginPass(stepsDone + pausedPasses))
 			{
 				RequestExit(0);
 			}
@@ -52,7 +54,8 @@ namespace brenvik::Application
 				elapsedTickCount = maxElapsedTickCount;
 			}
 			totalElapsedTickCount += elapsedTickCount;
-			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * m_timeScale);
+			const float timeScale = m_timeScale;
+			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * timeScale);
 
 			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
 			ReactToInput();
@@ -69,7 +72,12 @@ namespace brenvik::Application
 			if (stepCount > 0)
 			{
 				ApplyInputAfterSteps();
-				DeterministicRun::EndSteps(stepsDone);
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
+			else if (timeScale == 0.0f)
+			{
+				++pausedPasses;
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
 			}
 
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);

@@ -16,14 +16,16 @@ namespace brenvik::Application::DeterministicRun
 	namespace
 	{
 		constexpr std::string_view Header = "parvelle-replay 1";
+		// One bit a key in a sKeyChange.
+		static_assert(static_cast<size_t>(Keyboard::eKey::Count) <= 16);
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R", "M"};
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "P"};
 
 		// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
 		struct sKeyChange
 		{
 			uint64_t step;
-			uint8_t downKeys;
+			uint16_t downKeys;
 		};
 
 		bool s_isReplaying = false;
@@ -104,33 +106,33 @@ namespace brenvik::Application::DeterministicRun
 			return quoted;
 		}
 
-		bool FindKey(const std::string_view i_name, uint8_t& io_downKeys)
+		bool FindKey(const std::string_view i_name, uint16_t& io_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (KeyNames[key] == i_name)
 				{
-					io_downKeys |= static_cast<uint8_t>(1u << key);
+					io_downKeys |= static_cast<uint16_t>(1u << key);
 					return true;
 				}
 			}
 			return false;
 		}
 
-		uint8_t ReadDownKeys()
+		uint16_t ReadDownKeys()
 		{
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (Keyboard::IsDown(static_cast<Keyboard::eKey>(key)))
 				{
-					downKeys |= static_cast<uint8_t>(1u << key);
+					downKeys |= static_cast<uint16_t>(1u << key);
 				}
 			}
 			return downKeys;
 		}
 
-		void SetDownKeys(const uint8_t i_downKeys)
+		void SetDownKeys(const uint16_t i_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
@@ -169,7 +171,7 @@ namespace brenvik::Application::DeterministicRun
 					std::to_string(io_changes.back().step);
 				return false;
 			}
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (std::string_view word = NextWord(i_line); !word.empty(); word = NextWord(i_line))
 			{
 				if (word == "end")
@@ -338,8 +340,8 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		const uint8_t downKeys = ReadDownKeys();
-		const uint8_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
+		const uint16_t downKeys = ReadDownKeys();
+		const uint16_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
 		if (downKeys != previous || (s_recording.empty() && downKeys != 0))
 		{
 			s_recording.push_back({i_stepsDone, downKeys});

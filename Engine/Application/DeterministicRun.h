@@ -13,7 +13,10 @@
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
-// keys are Escape, Space, Left, Right, A, D and R; a line may be empty or start with '#'.
+// keys are Escape, Space, Left, Right, A, D, R and P; a line may be empty or start with '#'.
+// A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
+// keys go on through a pause; a replay with pauses is the same replay without them, its later
+// lines moved on by the passes paused.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
 // clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.

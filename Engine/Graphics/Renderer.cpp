@@ -4,6 +4,7 @@
 #include "cFrameCapture.h"
 #include "cMesh.h"
 #include "cUniformBlock.h"
+#include "OverlayPlatform.h"
 #include "RendererPlatform.h"
 
 #include <Platform/Log.h>
@@ -143,10 +144,22 @@ namespace brenvik::Renderer
 		Platform::ClearTargets(frame.clearColor);
 		s_frameBlock.Upload(&frame.perFrame);
 		DrawItems(frame);
+		Overlay::Draw(frame.overlay, s_width, s_height);
 		PresentFrame();
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
+		frame.overlay.Clear();
 		Platform::ReleaseAbandonedObjects();
+	}
+
+	uint32_t GetSurfaceWidth()
+	{
+		return s_width;
+	}
+
+	uint32_t GetSurfaceHeight()
+	{
+		return s_height;
 	}
 
 	uint32_t GetDrawnFrameCount()
@@ -164,6 +177,9 @@ namespace brenvik::Renderer
 	{
 		s_frames[0].ReleaseItems();
 		s_frames[1].ReleaseItems();
+		s_frames[0].overlay.Clear();
+		s_frames[1].overlay.Clear();
+		Overlay::Stop();
 		s_frameBlock.Release();
 		s_drawBlock.Release();
 		Platform::ReleaseDevice();

@@ -5,7 +5,8 @@
 // it fills the record s_frameBeingFilled points to, and only between a successful wait on
 // s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
 // Nothing is resized or created again while running. The renderer draws what it is given in
-// submission order; it does not sort, batch or cull.
+// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's screen
+// overlay (Overlay.h).
 #pragma once
 
 #include "sFrameData.h"
@@ -39,6 +40,9 @@ namespace brenvik::Renderer
 	cOutcome CreateViews();
 	// Waits without limit for a filled record, hands the other record to the loop, then draws and presents.
 	void DrawFrame();
+	// The drawing surface's size in pixels, as Start was given it. Any thread once started.
+	uint32_t GetSurfaceWidth();
+	uint32_t GetSurfaceHeight();
 	// Frames drawn and presented since Start.
 	uint32_t GetDrawnFrameCount();
 	// Ends a DrawFrame wait at once, and makes every DrawFrame until the next Start return without drawing. Any thread.

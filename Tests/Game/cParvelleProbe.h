@@ -34,6 +34,8 @@ namespace brenvik::Testing
 		uint32_t GoalCount() const { return m_game.m_goalCount; }
 		uint32_t FallCount() const { return m_game.m_fallCount; }
 		bool IsRestartPending() const { return m_game.m_isRestartPending; }
+		bool IsPaused() const { return m_game.m_isPaused; }
+		float TimeScale() const { return m_game.m_timeScale; }
 		static void MoveMover(sMover& io_mover, const float i_change) { cParvelle::MoveMover(io_mover, i_change); }
 		void UpdateClosingGate() const
 		{
