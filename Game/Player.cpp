@@ -6,6 +6,7 @@
 #include "KeyInput.h"
 
 #include <Application/Keyboard.h>
+#include <Application/Settings.h>
 #include <Audio/Audio.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
@@ -32,6 +33,7 @@ namespace brenvik
 		constexpr float LandingSmallestNormalY = 0.7f;
 		constexpr float ProbeOffsets[] = {0.0f, -0.3f, 0.3f};
 		constexpr float ProbeLength = 0.6f;
+		constexpr float JumpAssistSeconds = 0.1f;
 
 	}
 
@@ -122,6 +124,16 @@ namespace brenvik
 		m_wasJumpKeyDown = isJumpKeyDown;
 	}
 
+	void cParvelle::ReadJumpAssist()
+	{
+		bool isOn = false;
+		// A missing or wrong key has already said so, and leaves the assist off.
+		Settings::GetJumpAssist(isOn);
+		// Counted in steps so that a replay runs the same on any machine.
+		m_jumpAssistStepCount =
+			isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0;
+	}
+
 	bool cParvelle::IsPlayerRespawning() const
 	{
 		return m_player.stateMachine.GetCurrentState() == m_respawningStateIndex;
@@ -200,16 +212,45 @@ namespace brenvik
 	{
 		cStateMachine& stateMachine = m_player.stateMachine;
 		stateMachine.SetBool(m_isOnGroundIndex, m_player.hasGroundContact);
-		// Only while pushing into the wall in the air.
-		stateMachine.SetBool(m_isAgainstWallIndex,
-			m_player.hasWallContact && m_runInput * m_player.wallNormal.x < 0.0f && !m_player.hasGroundContact);
+		stateMachine.SetBool(m_isAgainstWallIndex, IsPlayerAgainstWall());
 		stateMachine.SetFloat(m_verticalSpeedIndex, m_player.entity.velocity.y);
 		if (m_isJumpRequested)
 		{
-			// Offered to this step's update only; nothing keeps it longer.
+			// Without the assist, offered to this step's update only.
 			stateMachine.SetTrigger(m_jumpPressedIndex);
 			m_isJumpRequested = false;
+			m_jumpOfferStepsLeft = m_jumpAssistStepCount;
+			return;
 		}
+		// A press a moment early is kept until the player lands or reaches a wall; taking the
+		// jump ends the offer (OnPlayerAirborneEnter).
+		if (m_jumpOfferStepsLeft > 0)
+		{
+			stateMachine.SetTrigger(m_jumpPressedIndex);
+			--m_jumpOfferStepsLeft;
+		}
+	}
+
+	bool cParvelle::IsPlayerAgainstWall()
+	{
+		// Only while pushing into the wall in the air.
+		const bool isPushing =
+			m_player.hasWallContact && m_runInput * m_player.wallNormal.x < 0.0f && !m_player.hasGroundContact;
+		if (isPushing)
+		{
+			m_wallHoldStepsLeft = m_jumpAssistStepCount;
+			return true;
+		}
+		// With the assist, a slide goes on for a moment after the direction is let go, so that a
+		// wall jump a beat late still takes.
+		const bool isSliding = m_player.stateMachine.GetCurrentState() == m_wallSlideStateIndex;
+		if (m_wallHoldStepsLeft == 0 || !isSliding || m_player.hasGroundContact)
+		{
+			m_wallHoldStepsLeft = 0;
+			return false;
+		}
+		--m_wallHoldStepsLeft;
+		return true;
 	}
 
 	void cParvelle::OnPlayerContact(const sContact& i_contact, const bool i_isBegin)
@@ -289,6 +330,7 @@ namespace brenvik
 		player.isInAir = true;
 		if (player.isJumpHeld)
 		{
+			game.m_jumpOfferStepsLeft = 0;
 			player.entity.velocity.y = JumpSpeed;
 			game.PlaySound(player.isWallJumpComing ? eSound::WallJump : eSound::Jump);
 		}
@@ -350,6 +392,8 @@ namespace brenvik
 		player.isOnMover = false;
 		player.isInAir = false;
 		player.isWallJumpComing = false;
+		game.m_jumpOfferStepsLeft = 0;
+		game.m_wallHoldStepsLeft = 0;
 		game.PlaySound(eSound::Respawn);
 		game.CountFall();
 	}

@@ -139,6 +139,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
+		ReadJumpAssist();
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;

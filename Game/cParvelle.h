@@ -123,6 +123,10 @@ namespace brenvik
 		void MovePlayer(float i_secondCount);
 		void ProbeGround();
 		void WritePlayerParameters();
+		// isAgainstWall for this step; with the assist it holds a slide a moment after the push ends.
+		bool IsPlayerAgainstWall();
+		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
+		void ReadJumpAssist();
 		// The run keys and a jump press, read into the player's input.
 		void ReadRunAndJumpKeys();
 		bool IsPlayerRespawning() const;
@@ -249,6 +253,11 @@ namespace brenvik
 		float m_runInput = 0.0f;
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;
+		// With the jump assist, how many steps a press stays offered after its first step and a
+		// wall stays held after its direction is let go; 0 without it, which is the default feel.
+		uint32_t m_jumpAssistStepCount = 0;
+		uint32_t m_jumpOfferStepsLeft = 0;
+		uint32_t m_wallHoldStepsLeft = 0;
 		bool m_wasRestartKeyDown = false;
 		bool m_wasMuteKeyDown = false;
 		// Set by the first run or jump key and kept through restarts.

@@ -18,6 +18,8 @@ namespace brenvik::Settings
 	cOutcome s_heightOutcome = Outcomes::Failure;
 	float s_volume = 0.0f;
 	cOutcome s_volumeOutcome = Outcomes::Failure;
+	bool s_isJumpAssistOn = false;
+	cOutcome s_jumpAssistOutcome = Outcomes::Failure;
 }
 
 namespace
@@ -136,6 +138,41 @@ namespace
 		return Outcomes::Success;
 	}
 
+	// Judges the value on top of the stack as CheckVolumeValue does.
+	cOutcome CheckJumpAssistValue(lua_State* const i_state, bool& io_value)
+	{
+		if (lua_isnil(i_state, -1))
+		{
+			return Outcomes::Failure;
+		}
+		if (!lua_isboolean(i_state, -1))
+		{
+			Log::Write("The user settings file %s specifies a %s for jumpAssist instead of a boolean",
+				Settings::FileName, lua_typename(i_state, lua_type(i_state, -1)));
+			return Outcomes::InvalidFile;
+		}
+		io_value = lua_toboolean(i_state, -1) != 0;
+		Log::Write("User settings defined jumpAssist as %s", io_value ? "true" : "false");
+		return Outcomes::Success;
+	}
+
+	// Reads one optional key from the table on top with its judge, leaving the table on top.
+	template <typename tValue>
+	cOutcome ReadOptionalKey(lua_State* const io_state, const char* const i_key,
+		cOutcome (*const i_check)(lua_State*, tValue&), tValue& io_value, cOutcome& o_valueOutcome)
+	{
+		if (!lua_checkstack(io_state, 1))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
+			return Outcomes::OutOfMemory;
+		}
+		lua_pushstring(io_state, i_key);
+		lua_gettable(io_state, -2);
+		o_valueOutcome = i_check(io_state, io_value);
+		lua_pop(io_state, 1);
+		return Outcomes::Success;
+	}
+
 	cOutcome LoadIntoNewTable(lua_State* const io_state)
 	{
 		if (!lua_checkstack(io_state, 1))
@@ -153,6 +190,10 @@ namespace
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadVolumeKey(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadJumpAssistKey(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -202,6 +243,11 @@ namespace brenvik::Settings
 	cOutcome GetVolume(float& io_volume)
 	{
 		return GetLoadedValue(s_volume, s_volumeOutcome, io_volume);
+	}
+
+	cOutcome GetJumpAssist(bool& io_isOn)
+	{
+		return GetLoadedValue(s_isJumpAssistOn, s_jumpAssistOutcome, io_isOn);
 	}
 
 	cOutcome LoadOnce()
@@ -283,16 +329,12 @@ namespace brenvik::Settings
 
 	cOutcome ReadVolumeKey(lua_State* const io_state)
 	{
-		if (!lua_checkstack(io_state, 1))
-		{
-			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
-			return Outcomes::OutOfMemory;
-		}
-		lua_pushstring(io_state, "volume");
-		lua_gettable(io_state, -2);
-		s_volumeOutcome = CheckVolumeValue(io_state, s_volume);
-		lua_pop(io_state, 1);
-		return Outcomes::Success;
+		return ReadOptionalKey(io_state, "volume", &CheckVolumeValue, s_volume, s_volumeOutcome);
+	}
+
+	cOutcome ReadJumpAssistKey(lua_State* const io_state)
+	{
+		return ReadOptionalKey(io_state, "jumpAssist", &CheckJumpAssistValue, s_isJumpAssistOn, s_jumpAssistOutcome);
 	}
 
 	int OnLuaPanic(lua_State* const io_state)
@@ -317,5 +359,7 @@ namespace brenvik::Settings
 		s_heightOutcome = Outcomes::Failure;
 		s_volume = 0.0f;
 		s_volumeOutcome = Outcomes::Failure;
+		s_isJumpAssistOn = false;
+		s_jumpAssistOutcome = Outcomes::Failure;
 	}
 }

@@ -1,10 +1,10 @@
 // Settings: the optional user settings file "settings.ini" where Locations puts it (the current
 // directory unless the program is an installed one), which may replace the main window's
-// resolution and the sound's volume.
+// resolution, the sound's volume and whether jumps are forgiving.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// only "resolutionWidth", "resolutionHeight" and "volume" are read from it. A path that is not a
+// only "resolutionWidth", "resolutionHeight", "volume" and "jumpAssist" are read from it. A path that is not a
 // regular file is not run. Every problem is logged and leaves the application's own value in
 // place; none stops start-up. The file is never read again in the run, even when it appears or
 // changes later.
@@ -12,8 +12,8 @@
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
 
-#include <Platform/Locations.h>
 #include <Platform/cOutcome.h>
+#include <Platform/Locations.h>
 
 #include <cstdint>
 
@@ -33,6 +33,9 @@ namespace brenvik::Settings
 	// GetResolutionWidth for the volume, a number from 0.0 to 1.0.
 	cOutcome GetVolume(float& io_volume);
 
+	// GetResolutionWidth for the jump assist, a boolean.
+	cOutcome GetJumpAssist(bool& io_isOn);
+
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
 
@@ -44,6 +47,8 @@ namespace brenvik::Settings
 	cOutcome ReadResolutionKeys(lua_State* io_state);
 	// Reads "volume" from the table on top into its value and outcome below, as ReadResolutionKeys.
 	cOutcome ReadVolumeKey(lua_State* io_state);
+	// Reads "jumpAssist" from the table on top as ReadVolumeKey.
+	cOutcome ReadJumpAssistKey(lua_State* io_state);
 	// The Lua panic function: logs the error and jumps back into LoadOnce. Never returns.
 	[[noreturn]] int OnLuaPanic(lua_State* io_state);
 
@@ -58,4 +63,6 @@ namespace brenvik::Settings
 	extern cOutcome s_heightOutcome;
 	extern float s_volume;
 	extern cOutcome s_volumeOutcome;
+	extern bool s_isJumpAssistOn;
+	extern cOutcome s_jumpAssistOutcome;
 }

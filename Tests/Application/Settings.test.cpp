@@ -8,6 +8,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +65,26 @@ namespace brenvik
 			Written,
 			Directory,
 		};
+
+		// Loads a file of a valid resolution and i_contents, and reads one optional key with
+		// i_get; checks that the key's lines, after the resolution's two, are i_lines.
+		template <typename tValue>
+		cOutcome ReadOptionalKey(const char* const i_contents, cOutcome (*const i_get)(tValue&), tValue& io_value,
+			const std::vector<std::string>& i_lines)
+		{
+			SCOPED_TRACE(i_contents);
+			Settings::ResetForTesting();
+			const Testing::cScratchDirectory directory;
+			directory.WriteFile(
+				Settings::FileName, std::string("resolutionWidth = 640\nresolutionHeight = 480\n") + i_contents);
+			const Testing::cLogCapture capture;
+			const cOutcome outcome = i_get(io_value);
+			std::vector<std::string> lines = capture.GetLines();
+			EXPECT_GE(lines.size(), 2u);
+			lines.erase(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 2));
+			EXPECT_EQ(lines, i_lines);
+			return outcome;
+		}
 	}
 
 	TEST_F(SettingsTest, EachFileGivesItsLinesAndOnlyValidValuesReplaceTheDefaults)
@@ -213,20 +234,35 @@ namespace brenvik
 		};
 		for (const auto& c : cases)
 		{
-			SCOPED_TRACE(c.contents);
-			Settings::ResetForTesting();
-			const Testing::cScratchDirectory directory;
-			// A valid resolution, so that only the volume's line is left to compare.
-			directory.WriteFile(
-				Settings::FileName, std::string("resolutionWidth = 640\nresolutionHeight = 480\n") + c.contents);
-			const Testing::cLogCapture capture;
 			float volume = Default;
-			EXPECT_EQ(Settings::GetVolume(volume), c.outcome);
+			EXPECT_EQ(ReadOptionalKey(c.contents, &Settings::GetVolume, volume, c.lines), c.outcome);
 			EXPECT_EQ(volume, c.volume);
-			std::vector<std::string> lines = capture.GetLines();
-			ASSERT_GE(lines.size(), 2u);
-			lines.erase(lines.begin(), lines.begin() + 2);
-			EXPECT_EQ(lines, c.lines);
+		}
+	}
+
+	TEST_F(SettingsTest, JumpAssistTakesABooleanAndAnythingElseLeavesItOff)
+	{
+		const std::string prefix = "The user settings file settings.ini specifies a ";
+		const struct
+		{
+			const char* contents;
+			std::vector<std::string> lines;
+			cOutcome outcome;
+			bool isOn;
+		} cases[] = {
+			{"jumpAssist = true", {"User settings defined jumpAssist as true"}, Outcomes::Success, true},
+			{"jumpAssist = false", {"User settings defined jumpAssist as false"}, Outcomes::Success, false},
+			{"", {}, Outcomes::Failure, false},
+			{"jumpAssist = 1", {prefix + "number for jumpAssist instead of a boolean"}, Outcomes::InvalidFile, false},
+			{"jumpAssist = \"true\"", {prefix + "string for jumpAssist instead of a boolean"}, Outcomes::InvalidFile,
+				false},
+			{"jumpAssist = {}", {prefix + "table for jumpAssist instead of a boolean"}, Outcomes::InvalidFile, false},
+		};
+		for (const auto& c : cases)
+		{
+			bool isOn = false;
+			EXPECT_EQ(ReadOptionalKey(c.contents, &Settings::GetJumpAssist, isOn, c.lines), c.outcome);
+			EXPECT_EQ(isOn, c.isOn);
 		}
 	}
 

@@ -1,0 +1,155 @@
+// The jump assist: a press a moment before landing or reaching a wall, and a wall jump a moment
+// after letting go of the wall, still jump with it on and not without it. Each case starts a game
+// of its own, as a player starting the program with or without the setting does.
+#include "GameFixture.h"
+
+#include <Application/Settings.h>
+
+#include <ostream>
+#include <string>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+
+		// 0.1 s at the game's 60 steps a second.
+		constexpr int AssistSteps = 6;
+
+		struct sCase
+		{
+			bool isAssistOn;
+			// Steps between the press and the landing or the wall, or between letting go and the press.
+			int steps;
+			bool jumps;
+		};
+
+		std::ostream& operator<<(std::ostream& io_stream, const sCase& i_case)
+		{
+			return io_stream << (i_case.isAssistOn ? "assist, " : "no assist, ") << i_case.steps << " steps";
+		}
+
+		const sCase EarlyCases[] = {
+			{false, 0, true},
+			{false, 1, false},
+			{false, AssistSteps, false},
+			{true, 0, true},
+			{true, 1, true},
+			{true, AssistSteps, true},
+			{true, AssistSteps + 1, false},
+		};
+
+		const sCase LateCases[] = {
+			{false, 0, true},
+			{false, 1, false},
+			{true, 1, true},
+			{true, AssistSteps, true},
+			{true, AssistSteps + 1, false},
+		};
+
+		class JumpAssistTest : public Testing::GameFixture, public testing::WithParamInterface<sCase>
+		{
+		protected:
+			void SetUp() override
+			{
+				Settings::ResetForTesting();
+				if (GetParam().isAssistOn)
+				{
+					m_directory.WriteFile(Settings::FileName, "jumpAssist = true\n");
+				}
+				GameFixture::SetUp();
+				if (!HasFatalFailure())
+				{
+					InitializeGame();
+				}
+			}
+
+			void TearDown() override
+			{
+				GameFixture::TearDown();
+				Settings::ResetForTesting();
+			}
+
+			std::string State() const { return m_probe.PlayerStateName(); }
+			sPlayer& Player() const { return m_probe.Player(); }
+
+			// Steps with i_keys until the player is in i_state; the steps taken, or -1 after i_limit.
+			int StepUntil(const std::initializer_list<eKey> i_keys, const char* const i_state, const int i_limit = 120)
+			{
+				for (int step = 1; step <= i_limit; ++step)
+				{
+					Step(i_keys);
+					if (State() == i_state)
+					{
+						return step;
+					}
+				}
+				return -1;
+			}
+
+			// In the air left of the chimney wall's left face (x 61.6), a run of some steps away from it.
+			void PlaceBesideTheWall() const
+			{
+				Player().entity.position = {59.6f, 8.0f, 0.0f};
+				Player().entity.velocity = {};
+			}
+		};
+
+		using JumpAssistEarlyTest = JumpAssistTest;
+		using JumpAssistLateTest = JumpAssistTest;
+	}
+
+	// The press is tapped, so that the jump is the press's and not a held key's.
+	TEST_P(JumpAssistEarlyTest, APressBeforeLandingJumpsOnLandingOnlyWithinTheAssist)
+	{
+		ASSERT_TRUE(StepUntilGrounded());
+		Step({}, 3);
+		// The same jump twice: the first finds its landing, the second is pressed before it.
+		Step({eKey::Space});
+		const int landing = StepUntil({}, "Grounded");
+		ASSERT_GT(landing, AssistSteps + 1);
+		Step({}, 3);
+		Step({eKey::Space});
+		Step({}, landing - GetParam().steps);
+		Step({eKey::Space});
+		Step({}, GetParam().steps);
+		EXPECT_EQ(State() == "Airborne" && Player().entity.velocity.y > 0.0f, GetParam().jumps);
+		if (!GetParam().jumps)
+		{
+			// A lost press is not kept for later either.
+			Step({}, AssistSteps + 2);
+			EXPECT_EQ(State(), "Grounded");
+		}
+	}
+
+	TEST_P(JumpAssistEarlyTest, APressBeforeReachingAWallWallJumpsOnlyWithinTheAssist)
+	{
+		// The same fall twice: the first finds when it reaches the wall, the second is pressed before.
+		PlaceBesideTheWall();
+		const int touch = StepUntil({eKey::Right}, "WallSlide");
+		ASSERT_GT(touch, AssistSteps + 1);
+		ASSERT_GT(StepUntil({}, "Airborne"), 0);
+		PlaceBesideTheWall();
+		Step({eKey::Right}, touch - GetParam().steps);
+		Step({eKey::Right, eKey::Space});
+		Step({eKey::Right}, GetParam().steps);
+		const bool hasWallJumped = State() == "Airborne" && Player().entity.velocity.x == -6.5f;
+		EXPECT_EQ(hasWallJumped, GetParam().jumps);
+	}
+
+	TEST_P(JumpAssistLateTest, AWallJumpAfterLettingGoOfTheWallTakesOnlyWithinTheAssist)
+	{
+		PlaceBesideTheWall();
+		ASSERT_GT(StepUntil({eKey::Right}, "WallSlide"), 0);
+		Step({eKey::Right}, 5);
+		ASSERT_EQ(State(), "WallSlide");
+		Step({}, GetParam().steps);
+		Step({eKey::Space});
+		const bool hasWallJumped = State() == "Airborne" && Player().entity.velocity.x == -6.5f;
+		EXPECT_EQ(hasWallJumped, GetParam().jumps);
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Cases, JumpAssistEarlyTest, testing::ValuesIn(EarlyCases));
+	INSTANTIATE_TEST_SUITE_P(Cases, JumpAssistLateTest, testing::ValuesIn(LateCases));
+}
