@@ -3,7 +3,10 @@
 // loaded, so every write here takes.
 #include "cParvelle.h"
 
+#include "KeyInput.h"
+
 #include <Application/Keyboard.h>
+#include <Audio/Audio.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
 #include <Graphics/cMesh.h>
@@ -29,12 +32,6 @@ namespace brenvik
 		constexpr float LandingSmallestNormalY = 0.7f;
 		constexpr float ProbeOffsets[] = {0.0f, -0.3f, 0.3f};
 		constexpr float ProbeLength = 0.6f;
-
-		// Down means any bit but the one that tells of a press since the last query.
-		bool IsKeyDown(const Application::Keyboard::eKey i_key)
-		{
-			return (Application::Keyboard::GetKeyState(i_key) & ~Application::Keyboard::PressedSinceLastQueryBit) != 0;
-		}
 
 	}
 
@@ -87,6 +84,26 @@ namespace brenvik
 
 	void cParvelle::ApplyInputAfterSteps()
 	{
+		ReadRunAndJumpKeys();
+		const bool isRestartKeyDown = IsKeyDown(Application::Keyboard::eKey::R);
+		if (isRestartKeyDown && !m_wasRestartKeyDown)
+		{
+			Log::Write("Parvelle: the run was restarted");
+			RestartRun();
+		}
+		m_wasRestartKeyDown = isRestartKeyDown;
+		// Only the mixer hears it: the simulation runs the same muted or not.
+		const bool isMuteKeyDown = IsKeyDown(Application::Keyboard::eKey::M);
+		if (isMuteKeyDown && !m_wasMuteKeyDown)
+		{
+			Audio::SetMuted(!Audio::IsMuted());
+		}
+		m_wasMuteKeyDown = isMuteKeyDown;
+		ToggleGhost();
+	}
+
+	void cParvelle::ReadRunAndJumpKeys()
+	{
 		using Application::Keyboard::eKey;
 		m_runInput = 0.0f;
 		if (IsKeyDown(eKey::Left) || IsKeyDown(eKey::A))
@@ -103,20 +120,6 @@ namespace brenvik
 			m_isJumpRequested = true;
 		}
 		m_wasJumpKeyDown = isJumpKeyDown;
-		const bool isRestartKeyDown = IsKeyDown(eKey::R);
-		if (isRestartKeyDown && !m_wasRestartKeyDown)
-		{
-			Log::Write("Parvelle: the run was restarted");
-			RestartRun();
-		}
-		m_wasRestartKeyDown = isRestartKeyDown;
-		// Only the mixer hears it: the simulation runs the same muted or not.
-		const bool isMuteKeyDown = IsKeyDown(eKey::M);
-		if (isMuteKeyDown && !m_wasMuteKeyDown)
-		{
-			Audio::SetMuted(!Audio::IsMuted());
-		}
-		m_wasMuteKeyDown = isMuteKeyDown;
 	}
 
 	bool cParvelle::IsPlayerRespawning() const
@@ -166,6 +169,7 @@ namespace brenvik
 		if (m_isRunTimerRunning)
 		{
 			m_runTime += i_secondCount;
+			++m_runStepCount;
 		}
 		m_player.hasWallContact = false;
 	}

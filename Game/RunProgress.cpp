@@ -4,6 +4,9 @@
 
 #include <Platform/Log.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace brenvik
 {
 	namespace
@@ -28,6 +31,10 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
+			m_runSplits.checkpointTimes[io_checkpoint.index] = m_runTime;
+			const bool hasBest = m_bestRun.IsFinished() && m_bestRun.HasCheckpoint(io_checkpoint.index);
+			m_splitNotice = {io_checkpoint.index, m_runTime, hasBest,
+				hasBest ? m_bestRun.checkpointTimes[io_checkpoint.index] : 0.0f, m_stepCount + GetNoticeStepCount()};
 			PlaySound(eSound::Checkpoint);
 			Log::Write(
 				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
@@ -37,8 +44,11 @@ namespace brenvik
 	void cParvelle::RestartRun()
 	{
 		m_runTime = 0.0f;
+		m_runStepCount = 0;
+		m_runTrace.clear();
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
+		m_runSplits = {};
 		for (sCheckpoint& checkpoint : m_checkpoints)
 		{
 			checkpoint.isReached = false;
@@ -84,12 +94,28 @@ namespace brenvik
 		{
 			m_bestTime = time;
 		}
-		Log::Write("Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
+		// What the screen compares with: the best on record, or this session's when it is faster.
+		if (!m_bestRun.IsFinished() || time < m_bestRun.goalTime)
+		{
+			m_bestRun = m_runSplits;
+			m_bestRun.goalTime = time;
+			m_bestRun.isFinished = true;
+		}
+		m_goalNotice = {m_goalCount, time, isNewBest, m_stepCount + GetNoticeStepCount()};
+		char line[160];
+		std::snprintf(line, sizeof line,
+			"Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
 			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
 			isNewBest ? ", a new best" : "");
+		Log::Write("%s", line);
+		if (m_isEchoingGoalLines)
+		{
+			std::puts(line);
+		}
 		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();
+		KeepRecord(time);
 		RestartRun();
 	}
 }

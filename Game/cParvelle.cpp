@@ -7,6 +7,7 @@
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/Overlay.h>
 #include <Platform/Log.h>
 
 #include <iterator>
@@ -90,11 +91,14 @@ namespace brenvik
 		{
 			RequestExit(0);
 		}
+		ReactToPauseKeys();
 	}
 
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
+		++m_stepCount;
 		MovePlayer(i_secondCount);
+		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
 		ProbeGround();
 		WritePlayerParameters();
@@ -108,6 +112,7 @@ namespace brenvik
 		}
 		m_mover.stateMachine.Update(i_secondCount);
 		m_gate.stateMachine.Update(i_secondCount);
+		TraceRun();
 		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
 	}
@@ -115,6 +120,10 @@ namespace brenvik
 	cOutcome cParvelle::Initialize()
 	{
 		if (const cOutcome outcome = LoadEffects(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = LoadOverlays(); !outcome)
 		{
 			return outcome;
 		}
@@ -134,12 +143,22 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		const cOutcome outcome = CreatePlayer();
+		if (const cOutcome outcome = CreatePlayer(); !outcome)
+		{
+			return outcome;
+		}
+		// Last: a start that fails before it never hands the driver a texture, whose memory the driver keeps.
+		const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
+			"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
 		if (!outcome)
 		{
 			return outcome;
 		}
 		PlaceCamera();
+		if (const cOutcome records = StartRecords(); !records)
+		{
+			return records;
+		}
 		LoadSounds();
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
@@ -150,15 +169,20 @@ namespace brenvik
 	{
 		for (size_t tint = 0; tint < TintCount; ++tint)
 		{
-			const std::string fragmentPath = std::string("data/shaders/fragment/") + TintShaderNames[tint] + ".shader";
-			const cEffect::sDescription description{
-				"data/shaders/vertex/standard.shader", fragmentPath.c_str(), TintRenderStateBits};
-			if (const cOutcome outcome = cEffect::Load(description, m_effects[tint]); !outcome)
+			if (const cOutcome outcome = LoadEffect(TintShaderNames[tint], TintRenderStateBits, m_effects[tint]);
+				!outcome)
 			{
 				return outcome;
 			}
 		}
 		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::LoadEffect(const char* const i_shaderName, const uint8_t i_bits, cEffect*& o_effect)
+	{
+		const std::string fragmentPath = std::string("data/shaders/fragment/") + i_shaderName + ".shader";
+		const cEffect::sDescription description{"data/shaders/vertex/standard.shader", fragmentPath.c_str(), i_bits};
+		return cEffect::Load(description, o_effect);
 	}
 
 	cOutcome cParvelle::FindCollisionLayers()
@@ -218,6 +242,7 @@ namespace brenvik
 
 	cOutcome cParvelle::CleanUp()
 	{
+		StopRecords();
 		ReleaseColliders();
 		Collision::CleanUp();
 		CleanUpStateMachines();
@@ -231,6 +256,11 @@ namespace brenvik
 		{
 			Release(effect);
 		}
+		for (cEffect*& effect : m_overlayEffects)
+		{
+			Release(effect);
+		}
+		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;
 	}
@@ -284,6 +314,7 @@ namespace brenvik
 		{
 			releaseResources(decoration);
 		}
+		releaseResources(m_outline);
 	}
 
 	void cParvelle::ReleaseSharedMeshes()

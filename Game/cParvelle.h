@@ -1,12 +1,14 @@
 // cParvelle: the game, the one application of the framework. It owns every object of the world,
 // builds them in Initialize, advances them in StepSimulation, hands them to the renderer in
-// SubmitRenderData and releases them in CleanUp. It does not read files other than through the
-// engine's loaders, nor keep anything between program runs.
+// SubmitRenderData and releases them in CleanUp. It reads data/ only through the engine's loaders;
+// what lasts between program runs (the record, the best run's replay) goes through cRecordKeeper.
 //
 // Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "cRecordKeeper.h"
+#include "eOverlay.h"
 #include "eSound.h"
 #include "eTint.h"
 #include "sCamera.h"
@@ -14,6 +16,8 @@
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
 #include "sPlayer.h"
+#include "sRunSplits.h"
+#include "sRecord.h"
 
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
@@ -61,6 +65,20 @@ namespace brenvik
 		const uint16_t* GetLargeIconResource() const override;
 		const uint16_t* GetSmallIconResource() const override;
 
+		// The best finished run the screen compares with, until a faster one replaces it; before Initialize.
+		void SetBestRun(const sRunSplits& i_bestRun) { m_bestRun = i_bestRun; }
+		const sRunSplits& GetBestRun() const { return m_bestRun; }
+		// Keeps records in i_folder, made on first need; without a call (or with null) nothing is read or written.
+		// Main thread, before Initialize.
+		void UseRecords(const char* i_folder);
+		// Each goal line also goes to standard output. Main thread, before Initialize.
+		void EchoGoalLines(bool i_isEchoing) { m_isEchoingGoalLines = i_isEchoing; }
+		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
+		// thread while the loop runs.
+		const sRecord* GetRecord() const { return m_hasRecord ? &m_record : nullptr; }
+		// Runs that reached the goal in this program run. Main thread once the loop has ended.
+		uint32_t GetGoalCount() const { return m_goalCount; }
+
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
@@ -70,11 +88,14 @@ namespace brenvik
 		static constexpr size_t CheckpointCount = 4;
 		static constexpr size_t DecorationCount = 14;
 		static constexpr size_t DecorationMeshCount = 4;
+		static_assert(CheckpointCount == SplitCount + 1, "the record has a split for each checkpoint but the start's");
 
 	private:
 		friend class Testing::cParvelleProbe;
 
 		cOutcome LoadEffects();
+		// The effect of data/shaders/fragment/<i_shaderName>.shader with the standard vertex shader.
+		static cOutcome LoadEffect(const char* i_shaderName, uint8_t i_bits, cEffect*& o_effect);
 		cOutcome FindCollisionLayers();
 		cOutcome LoadStateMachines();
 		// Any record that begins with entity and collider; a null mesh name gives no mesh and no effect.
@@ -90,6 +111,10 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		// The overlays' effects and the outline they draw.
+		cOutcome LoadOverlays();
+		// The player's outline at i_where, drawn with the overlay's effect after what is already submitted.
+		void SubmitOverlay(eOverlay i_overlay, const sMotionState& i_where, float i_seconds);
 		void LoadSounds();
 		// Nothing plays before the player's first run or jump key of the program run.
 		void PlaySound(eSound i_sound) const;
@@ -98,6 +123,8 @@ namespace brenvik
 		void MovePlayer(float i_secondCount);
 		void ProbeGround();
 		void WritePlayerParameters();
+		// The run keys and a jump press, read into the player's input.
+		void ReadRunAndJumpKeys();
 		bool IsPlayerRespawning() const;
 		void OnPlayerContact(const sContact& i_contact, bool i_isBegin);
 		void FollowPlayerWithCamera(float i_secondCount);
@@ -117,6 +144,30 @@ namespace brenvik
 		void CountFall();
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
 		void HandleGoal();
+
+		// P pauses and resumes, a lost focus pauses; while paused R restarts and resumes.
+		void ReactToPauseKeys();
+		void Pause();
+		// What is held now acts from the next step; a key held through the pause counts as pressed anew.
+		void Resume();
+		// The screen overlay: the run's figures, the last split, the goal banner, the controls and the pause.
+		void SubmitHud() const;
+		void SubmitRunPanel(float i_left, float i_top) const;
+		void SubmitSplit(float i_left, float i_top) const;
+		// A line centred across the window on a panel of its own.
+		void SubmitCentred(const char* i_text, float i_top, bool i_isHighlighted) const;
+		uint32_t GetNoticeStepCount() const;
+		// The records' part of Initialize and CleanUp.
+		cOutcome StartRecords();
+		void StopRecords();
+		// Where the player is after this step of the run, for the ghost of a best run.
+		void TraceRun();
+		// A finished run of i_time seconds counted in the records, and kept as the best when it is one.
+		void KeepRecord(float i_time);
+		// G shows or hides the ghost, a choice the records keep.
+		void ToggleGhost();
+		// The best run's player at this run's time.
+		void SubmitGhost(float i_seconds);
 
 		// Calls i_visit with every record that has an entity and a collider, in the order of the
 		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
@@ -154,6 +205,9 @@ namespace brenvik
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
 		cEffect* m_effects[TintCount] = {};
+		cEffect* m_overlayEffects[OverlayCount] = {};
+		// The player's outline, placed anew for each overlay it draws; it has no effect of its own.
+		cEntity m_outline;
 		Audio::tSoundId m_sounds[SoundCount] = {};
 		cMesh* m_playerMesh = nullptr;
 		cMesh* m_crumbleMesh = nullptr;
@@ -207,5 +261,42 @@ namespace brenvik
 		uint32_t m_fallCount = 0;
 		bool m_isRestartPending = false;
 		bool m_hasReachedGoal = false;
+
+		// The screen's part, kept by the steps; SubmitRenderData only reads it.
+		struct sSplitNotice
+		{
+			uint32_t index = 0;
+			float time = 0.0f;
+			bool hasBest = false;
+			float bestTime = 0.0f;
+			uint64_t shownUntilStep = 0;
+		};
+		struct sGoalNotice
+		{
+			uint32_t runNumber = 0;
+			float time = 0.0f;
+			bool isNewBest = false;
+			uint64_t shownUntilStep = 0;
+		};
+		// The current run's splits; the best run the screen compares with (the record's, until a faster run).
+		sRunSplits m_runSplits;
+		sRunSplits m_bestRun;
+		sSplitNotice m_splitNotice;
+		sGoalNotice m_goalNotice;
+		bool m_hasAnyRunStarted = false;
+		bool m_isPaused = false;
+		bool m_wasPauseKeyDown = false;
+		// Steps since the program started, as a replay counts them.
+		uint64_t m_stepCount = 0;
+		// Steps of this run since its timer started; the ghost's place in the best run's trace.
+		uint32_t m_runStepCount = 0;
+		bool m_isEchoingGoalLines = false;
+		bool m_isKeepingRecords = false;
+		bool m_hasRecord = false;
+		bool m_wasGhostKeyDown = false;
+		bool m_isGhostShown = true;
+		sRecord m_record;
+		std::vector<sTracePoint> m_runTrace;
+		cRecordKeeper m_recordKeeper;
 	};
 }

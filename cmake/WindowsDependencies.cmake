@@ -28,7 +28,7 @@ target_include_directories(brenvik_stb SYSTEM INTERFACE /usr/include/stb)
 
 # The Windows system libraries the platform halves call.
 add_library(brenvik_windows_system INTERFACE)
-target_link_libraries(brenvik_windows_system INTERFACE user32 kernel32)
+target_link_libraries(brenvik_windows_system INTERFACE user32 kernel32 shell32 ole32 uuid)
 
 # The engine formats with the C99 printf (%zu, %llu): mingw's own, not msvcrt's
 # (Platform/PrintfFormat.h has the compiler check formats against it).

@@ -14,6 +14,9 @@ namespace brenvik::Application
 	{
 		constexpr uint32_t MaxStepsPerPass = 5;
 		constexpr uint32_t FrameWaitMilliseconds = 250;
+		// With nothing drawn, only every so many passes hand a frame over: enough to keep the main thread's pump
+		// turning, few enough that the hand-off does not set the pace.
+		constexpr uint64_t UndrawnPassesPerFrame = 256;
 	}
 
 	void iApplication::LoopThreadMain(void* const io_application)
@@ -33,13 +36,16 @@ namespace brenvik::Application
 		uint64_t unsimulatedTickCount = 0;
 		uint64_t totalElapsedTickCount = 0;
 		uint64_t stepsDone = 0;
+		// A replay's steps count the passes that stood still at time scale 0 as well, so that its keys go on.
+		uint64_t pausedPasses = 0;
+		uint64_t passCount = 0;
 		if (m_isExitRequested)
 		{
 			return;
 		}
 		for (;;)
 		{
-			if (DeterministicRun::BeginPass(stepsDone))
+			if (DeterministicRun::BeginPass(stepsDone + pausedPasses))
 			{
 				RequestExit(0);
 			}
@@ -52,7 +58,8 @@ namespace brenvik::Application
 				elapsedTickCount = maxElapsedTickCount;
 			}
 			totalElapsedTickCount += elapsedTickCount;
-			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * m_timeScale);
+			const float timeScale = m_timeScale;
+			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * timeScale);
 
 			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
 			ReactToInput();
@@ -69,9 +76,19 @@ namespace brenvik::Application
 			if (stepCount > 0)
 			{
 				ApplyInputAfterSteps();
-				DeterministicRun::EndSteps(stepsDone);
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
+			else if (timeScale == 0.0f)
+			{
+				++pausedPasses;
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
 			}
 
+			++passCount;
+			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
+			{
+				continue;
+			}
 			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
 			while (waited == Outcomes::TimedOut && !m_isExitRequested)
 			{

@@ -16,15 +16,10 @@ namespace brenvik::Application::DeterministicRun
 	namespace
 	{
 		constexpr std::string_view Header = "parvelle-replay 1";
+		// One bit a key in a sKeyChange.
+		static_assert(static_cast<size_t>(Keyboard::eKey::Count) <= 16);
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R", "M"};
-
-		// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
-		struct sKeyChange
-		{
-			uint64_t step;
-			uint8_t downKeys;
-		};
+			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "P", "G"};
 
 		bool s_isReplaying = false;
 		std::vector<sKeyChange> s_replay;
@@ -104,33 +99,33 @@ namespace brenvik::Application::DeterministicRun
 			return quoted;
 		}
 
-		bool FindKey(const std::string_view i_name, uint8_t& io_downKeys)
+		bool FindKey(const std::string_view i_name, uint16_t& io_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (KeyNames[key] == i_name)
 				{
-					io_downKeys |= static_cast<uint8_t>(1u << key);
+					io_downKeys |= static_cast<uint16_t>(1u << key);
 					return true;
 				}
 			}
 			return false;
 		}
 
-		uint8_t ReadDownKeys()
+		uint16_t ReadDownKeys()
 		{
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
 				if (Keyboard::IsDown(static_cast<Keyboard::eKey>(key)))
 				{
-					downKeys |= static_cast<uint8_t>(1u << key);
+					downKeys |= static_cast<uint16_t>(1u << key);
 				}
 			}
 			return downKeys;
 		}
 
-		void SetDownKeys(const uint8_t i_downKeys)
+		void SetDownKeys(const uint16_t i_downKeys)
 		{
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
@@ -169,7 +164,7 @@ namespace brenvik::Application::DeterministicRun
 					std::to_string(io_changes.back().step);
 				return false;
 			}
-			uint8_t downKeys = 0;
+			uint16_t downKeys = 0;
 			for (std::string_view word = NextWord(i_line); !word.empty(); word = NextWord(i_line))
 			{
 				if (word == "end")
@@ -267,18 +262,35 @@ namespace brenvik::Application::DeterministicRun
 	void StartRecording(const char* const i_path)
 	{
 		s_isRecording = true;
-		s_recordingPath = i_path;
+		s_recordingPath = i_path ? i_path : "";
 		s_recording.clear();
 		// Enough for a long session of play without growing on the loop thread.
 		s_recording.reserve(1u << 16);
 		s_recordedSteps = 0;
 	}
 
+	bool IsRecording()
+	{
+		return s_isRecording;
+	}
+
+	const sKeyChange* GetRecordedChanges(size_t& o_count)
+	{
+		o_count = s_recording.size();
+		return s_recording.data();
+	}
+
 	std::string FormatRecording()
 	{
+		return FormatReplay(s_recording.data(), s_recording.size(), std::max<uint64_t>(s_recordedSteps, 1));
+	}
+
+	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
+	{
 		std::string text = std::string(Header) + "\n";
-		for (const sKeyChange& change : s_recording)
+		for (size_t i = 0; i < i_count; ++i)
 		{
+			const sKeyChange& change = i_changes[i];
 			text += std::to_string(change.step);
 			for (size_t key = 0; key < KeyNames.size(); ++key)
 			{
@@ -290,13 +302,13 @@ namespace brenvik::Application::DeterministicRun
 			}
 			text += '\n';
 		}
-		text += std::to_string(std::max<uint64_t>(s_recordedSteps, 1)) + " end\n";
+		text += std::to_string(i_lastStep) + " end\n";
 		return text;
 	}
 
 	bool WriteRecording(std::string& o_problem)
 	{
-		if (!s_isRecording)
+		if (!s_isRecording || s_recordingPath.empty())
 		{
 			return true;
 		}
@@ -338,8 +350,8 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		const uint8_t downKeys = ReadDownKeys();
-		const uint8_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
+		const uint16_t downKeys = ReadDownKeys();
+		const uint16_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
 		if (downKeys != previous || (s_recording.empty() && downKeys != 0))
 		{
 			s_recording.push_back({i_stepsDone, downKeys});

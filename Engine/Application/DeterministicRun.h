@@ -13,18 +13,29 @@
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
-// keys are Escape, Space, Left, Right, A, D and R; a line may be empty or start with '#'.
+// keys are Escape, Space, Left, Right, A, D, R, M, P and G; a line may be empty or start with '#'.
+// A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
+// keys go on through a pause; a replay with pauses is the same replay without them, its later
+// lines moved on by the passes paused.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
 // clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace brenvik::Application::DeterministicRun
 {
+	// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
+	struct sKeyChange
+	{
+		uint64_t step;
+		uint16_t downKeys;
+	};
+
 	// Reads a replay; from then on the run is a replay. False with o_problem naming the line.
 	bool LoadReplay(const char* i_path, std::string& o_problem);
 	// Parses replay text; what LoadReplay does once the file is read. i_name stands for the file.
@@ -33,12 +44,18 @@ namespace brenvik::Application::DeterministicRun
 	// Ends a replay or recording and restores the system clock (for tests, and for a second run in one process).
 	void Reset();
 
+	// Keeps the keys of every step from now on; with a path, WriteRecording writes them there at exit.
 	void StartRecording(const char* i_path);
-	// Writes what was recorded, replacing the file whole (AtomicFile); false with o_problem when
-	// it cannot be written, the file at the path left as it was.
+	bool IsRecording();
+	// Writes what was recorded, replacing the file whole (AtomicFile); false with o_problem when it cannot be
+	// written, the file at the path left as it was. Nothing without a path.
 	bool WriteRecording(std::string& o_problem);
 	// The recording as the replay file's text.
 	std::string FormatRecording();
+	// The changes recorded so far, as far as the steps of the pass before. Application-loop thread.
+	const sKeyChange* GetRecordedChanges(size_t& o_count);
+	// A replay's text from i_count changes and its last step. Any thread.
+	std::string FormatReplay(const sKeyChange* i_changes, size_t i_count, uint64_t i_lastStep);
 
 	// The loop's set-up, once the step period is known: a replay's clock counts one step per pass.
 	void BeginLoop(float i_stepPeriod);

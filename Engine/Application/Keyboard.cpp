@@ -8,6 +8,7 @@ namespace brenvik::Application::Keyboard
 	namespace
 	{
 		std::array<std::atomic<uint16_t>, static_cast<size_t>(eKey::Count)> s_keyStates{};
+		std::atomic<bool> s_hasLostFocus = false;
 
 		std::atomic<uint16_t>& StateOf(const eKey i_key)
 		{
@@ -55,5 +56,19 @@ namespace brenvik::Application::Keyboard
 		{
 			state.store(0);
 		}
+	}
+
+	void LoseFocus()
+	{
+		for (size_t key = 0; key < s_keyStates.size(); ++key)
+		{
+			SetKeyDown(static_cast<eKey>(key), false);
+		}
+		s_hasLostFocus = true;
+	}
+
+	bool TakeFocusLoss()
+	{
+		return s_hasLostFocus.exchange(false);
 	}
 }

@@ -19,6 +19,8 @@ namespace brenvik::Application::Keyboard
 		D,
 		R,
 		M,
+		P,
+		G,
 		Count
 	};
 
@@ -34,4 +36,8 @@ namespace brenvik::Application::Keyboard
 	void SetKeyDown(eKey i_key, bool i_isDown);
 	// Every key up, nothing pressed.
 	void Reset();
+	// The window lost the keyboard, so no key-up will come for a held key: every key up, and the loss noted.
+	void LoseFocus();
+	// True once for each LoseFocus since the last call.
+	bool TakeFocusLoss();
 }

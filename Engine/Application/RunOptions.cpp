@@ -1,9 +1,12 @@
 #include "RunOptions.h"
 
 #include "DeterministicRun.h"
+#include "GraphicsApiName.h"
 
 #include <Audio/Audio.h>
+#include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
+#include <Platform/Locations.h>
 #include <Platform/Log.h>
 #include <Platform/UserMessage.h>
 
@@ -16,17 +19,37 @@ namespace brenvik::Application
 {
 	namespace
 	{
-		void PrintUsage(const char* const i_program)
+		void PrintUsage(std::FILE* const io_stream, const char* const i_program, const char* const i_applicationUsage)
 		{
-			std::fprintf(stderr,
+			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
+				"       [--no-hud]\n"
+				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
 				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
-				"  --mute             start with the sound muted (M switches it)\n",
-				i_program);
+				"  --mute             start with the sound muted (M switches it)\n"
+				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
+				"  --help             print this and exit\n"
+				"  --version          print the program's version and exit\n"
+				"%s"
+				"Other arguments are ignored.\n",
+				i_program, i_program, i_applicationUsage ? i_applicationUsage : "");
+		}
+
+		// The options that take a value, which are misused without one.
+		bool IsOption(const char* const i_argument)
+		{
+			for (const char* const option : {"--screenshot", "--frames", "--replay", "--record"})
+			{
+				if (std::strcmp(i_argument, option) == 0)
+				{
+					return true;
+				}
+			}
+			return false;
 		}
 
 		bool ParseFrameCount(const char* const i_text, uint32_t& o_count)
@@ -44,13 +67,24 @@ namespace brenvik::Application
 		}
 	}
 
-	bool ParseRunOptions(const int i_argumentCount, const char* const* const i_arguments, sRunOptions& o_options)
+	eRunOptionsVerdict ParseRunOptions(const int i_argumentCount, const char* const* const i_arguments,
+		const char* const i_programVersion, sRunOptions& o_options, const char* const i_applicationUsage)
 	{
 		const char* const program = i_argumentCount > 0 ? i_arguments[0] : "parvelle";
 		for (int i = 1; i < i_argumentCount; ++i)
 		{
 			const char* const argument = i_arguments[i];
 			const bool hasValue = i + 1 < i_argumentCount;
+			if (std::strcmp(argument, "--help") == 0)
+			{
+				PrintUsage(stdout, program, i_applicationUsage);
+				return eRunOptionsVerdict::Answered;
+			}
+			if (std::strcmp(argument, "--version") == 0)
+			{
+				std::printf("%s (%s)\n", i_programVersion, GraphicsApiName);
+				return eRunOptionsVerdict::Answered;
+			}
 			if (std::strcmp(argument, "--headless") == 0)
 			{
 				o_options.isHeadless = true;
@@ -67,6 +101,10 @@ namespace brenvik::Application
 			{
 				o_options.replayPath = i_arguments[++i];
 			}
+			else if (std::strcmp(argument, "--no-hud") == 0)
+			{
+				o_options.isOverlayHidden = true;
+			}
 			else if (std::strcmp(argument, "--record") == 0 && hasValue)
 			{
 				o_options.recordPath = i_arguments[++i];
@@ -76,22 +114,30 @@ namespace brenvik::Application
 			{
 				++i;
 			}
+			else if (IsOption(argument))
+			{
+				std::fprintf(stderr, "%s: the option %s needs a valid value\n", program, argument);
+				PrintUsage(stderr, program, i_applicationUsage);
+				return eRunOptionsVerdict::Misused;
+			}
 			else
 			{
-				std::fprintf(stderr, "%s: unexpected argument \"%s\"\n", program, argument);
-				PrintUsage(program);
-				return false;
+				o_options.ignoredArguments.push_back(argument);
 			}
 		}
-		return true;
+		return eRunOptionsVerdict::Run;
 	}
 
 	bool ApplyRunOptions(const sRunOptions& i_options)
 	{
+		for (const char* const argument : i_options.ignoredArguments)
+		{
+			Log::Write("The command-line argument \"%s\" is no option of this program and is ignored", argument);
+		}
 		if (i_options.replayPath)
 		{
 			std::string problem;
-			if (!DeterministicRun::LoadReplay(i_options.replayPath, problem))
+			if (!DeterministicRun::LoadReplay(Locations::FromStartingFolder(i_options.replayPath).c_str(), problem))
 			{
 				std::fprintf(stderr, "The replay can't be played: %s\n", problem.c_str());
 				return false;
@@ -99,15 +145,18 @@ namespace brenvik::Application
 		}
 		if (i_options.recordPath)
 		{
-			DeterministicRun::StartRecording(i_options.recordPath);
+			DeterministicRun::StartRecording(Locations::FromStartingFolder(i_options.recordPath).c_str());
 		}
 		if (i_options.isHeadless)
 		{
 			UseHeadlessDisplay();
 			UserMessage::SetSink(&WriteToStandardError, nullptr);
 		}
-		Renderer::SetScreenshotPath(i_options.screenshotPath);
+		Renderer::SetScreenshotPath(
+			i_options.screenshotPath ? Locations::FromStartingFolder(i_options.screenshotPath).c_str() : nullptr);
+		Renderer::SetDrawing(i_options.isDrawing);
 		Audio::SetMuted(i_options.isMuted);
+		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
 		return true;
 	}
 

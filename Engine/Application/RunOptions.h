@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace brenvik::Application
 {
@@ -18,15 +19,33 @@ namespace brenvik::Application
 		const char* replayPath = nullptr;
 		// The keys read at each step are written there at exit, as a replay.
 		const char* recordPath = nullptr;
+		// False: frames are handed over but nothing is drawn or presented (only the simulation counts).
+		bool isDrawing = true;
 		// Starts with the sound muted, as the M key does.
 		bool isMuted = false;
+		// No screen overlay: for comparisons and clean pictures.
+		bool isOverlayHidden = false;
+		// Arguments that are no option (a launcher may pass a file): logged and ignored.
+		std::vector<const char*> ignoredArguments;
 	};
 
-	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE and --mute.
-	// Anything else prints the usage to standard error and gives false.
-	bool ParseRunOptions(int i_argumentCount, const char* const* i_arguments, sRunOptions& o_options);
-	// What must hold before start-up for the options to act; false, with the problem on
-	// standard error, when a replay cannot be read.
+	enum class eRunOptionsVerdict
+	{
+		Run,
+		// --help or --version was answered on standard output: exit 0.
+		Answered,
+		// A known option lacks its value: the usage went to standard error; exit 2.
+		Misused,
+	};
+
+	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
+	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
+	// i_applicationUsage, lines of the application's own options, joins the usage.
+	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,
+		const char* i_programVersion, sRunOptions& o_options, const char* i_applicationUsage = nullptr);
+	// What must hold before start-up for the options to act, with their files taken from the
+	// starting folder (Locations); false, with the problem on standard error, when a replay
+	// cannot be read. Logs each ignored argument.
 	bool ApplyRunOptions(const sRunOptions& i_options);
 	// What the options leave to do once the run has ended: the recording.
 	void FinishRunOptions(const sRunOptions& i_options);

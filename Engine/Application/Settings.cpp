@@ -24,6 +24,11 @@ namespace
 {
 	using namespace brenvik;
 
+	const char* PathText()
+	{
+		return Locations::SettingsFile().c_str();
+	}
+
 	// Where OnLuaPanic jumps back to. The jump skips every frame between it and LoadOnce, so
 	// none of them may hold an object with a destructor.
 	std::jmp_buf s_returnPoint;
@@ -60,7 +65,7 @@ namespace
 	void LogAndPopError(lua_State* const io_state, const char* const i_format)
 	{
 		const char* const message = lua_tostring(io_state, -1);
-		Log::WriteError(i_format, Settings::FileName, message != nullptr ? message : "(error object is not a string)");
+		Log::WriteError(i_format, PathText(), message != nullptr ? message : "(error object is not a string)");
 		lua_pop(io_state, 1);
 	}
 
@@ -70,14 +75,14 @@ namespace
 	{
 		if (!lua_isinteger(i_state, -1))
 		{
-			Log::Write("The user settings file %s specifies a %s for %s instead of an integer", Settings::FileName,
+			Log::Write("The user settings file %s specifies a %s for %s instead of an integer", PathText(),
 				lua_typename(i_state, lua_type(i_state, -1)), i_key);
 			return Outcomes::InvalidFile;
 		}
 		const long long value = static_cast<long long>(lua_tointeger(i_state, -1));
 		if (value <= 0)
 		{
-			Log::Write("The user settings file %s specifies a non-positive resolution %s (%lli)", Settings::FileName,
+			Log::Write("The user settings file %s specifies a non-positive resolution %s (%lli)", PathText(),
 				i_dimension, value);
 			return Outcomes::InvalidFile;
 		}
@@ -85,7 +90,7 @@ namespace
 		{
 			Log::Write(
 				"The user settings file %s specifies a resolution %s (%lli) that is bigger than the maximum (%u)",
-				Settings::FileName, i_dimension, value, static_cast<unsigned>(Settings::MaximumResolution));
+				PathText(), i_dimension, value, static_cast<unsigned>(Settings::MaximumResolution));
 			return Outcomes::InvalidFile;
 		}
 		io_value = static_cast<uint16_t>(value);
@@ -114,7 +119,7 @@ namespace
 		}
 		if (lua_type(i_state, -1) != LUA_TNUMBER)
 		{
-			Log::Write("The user settings file %s specifies a %s for volume instead of a number", Settings::FileName,
+			Log::Write("The user settings file %s specifies a %s for volume instead of a number", PathText(),
 				lua_typename(i_state, lua_type(i_state, -1)));
 			return Outcomes::InvalidFile;
 		}
@@ -123,7 +128,7 @@ namespace
 		if (!(value >= 0.0 && value <= 1.0))
 		{
 			Log::Write(
-				"The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", Settings::FileName, value);
+				"The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", PathText(), value);
 			return Outcomes::InvalidFile;
 		}
 		io_value = static_cast<float>(value);
@@ -222,25 +227,25 @@ namespace brenvik::Settings
 
 	cOutcome RunSettingsChunk(lua_State* const io_state)
 	{
-		if (!Os::DoesPathExist(FileName))
+		if (!Os::DoesPathExist(PathText()))
 		{
-			Log::Write("The user settings file \"%s\" doesn't exist. Using default settings instead.", FileName);
+			Log::Write("The user settings file \"%s\" doesn't exist. Using default settings instead.", PathText());
 			return Outcomes::FileNotFound;
 		}
 		// Lua's loader would wait for ever on a FIFO for a writer to come.
-		if (!Os::IsRegularFile(FileName))
+		if (!Os::IsRegularFile(PathText()))
 		{
 			Log::WriteError(
-				"The user settings file \"%s\" is not a regular file. Using default settings instead.", FileName);
+				"The user settings file \"%s\" is not a regular file. Using default settings instead.", PathText());
 			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))
 		{
-			Log::WriteError("Lua can't allocate enough stack space to load the user settings file \"%s\"", FileName);
+			Log::WriteError("Lua can't allocate enough stack space to load the user settings file \"%s\"", PathText());
 			return Outcomes::OutOfMemory;
 		}
 		// Source text only: Lua does not verify precompiled chunks, and a crafted one can crash it.
-		const int loadStatus = luaL_loadfilex(io_state, FileName, "t");
+		const int loadStatus = luaL_loadfilex(io_state, PathText(), "t");
 		if (loadStatus != LUA_OK)
 		{
 			LogAndPopError(io_state, ChooseLoadErrorFormat(loadStatus));
@@ -251,7 +256,7 @@ namespace brenvik::Settings
 		{
 			Log::WriteError("Internal error setting the Lua environment for the user settings file \"%s\"! This should "
 							"never happen",
-				FileName);
+				PathText());
 			lua_pop(io_state, 2);
 			return Outcomes::Failure;
 		}

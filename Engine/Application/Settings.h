@@ -1,5 +1,6 @@
-// Settings: the optional user settings file "settings.ini" in the current directory, which may
-// replace the main window's resolution and the sound's volume.
+// Settings: the optional user settings file "settings.ini" where Locations puts it (the current
+// directory unless the program is an installed one), which may replace the main window's
+// resolution and the sound's volume.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
@@ -11,6 +12,7 @@
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
 
+#include <Platform/Locations.h>
 #include <Platform/cOutcome.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ struct lua_State;
 
 namespace brenvik::Settings
 {
-	inline constexpr const char* FileName = "settings.ini";
+	inline constexpr const char* FileName = Locations::SettingsFileName;
 	inline constexpr uint16_t MaximumResolution = 65535;
 
 	// Loads the file if it has not been; writes the file's width to io_width only when the load

@@ -4,6 +4,7 @@
 #include "cFrameCapture.h"
 #include "cMesh.h"
 #include "cUniformBlock.h"
+#include "OverlayPlatform.h"
 #include "RendererPlatform.h"
 
 #include <Platform/Log.h>
@@ -24,6 +25,7 @@ namespace brenvik::Renderer
 		cFrameCapture s_frameCapture;
 		std::atomic<bool> s_isFrameWaitAbandoned = false;
 		uint32_t s_drawnFrameCount = 0;
+		bool s_isDrawing = true;
 
 		cOutcome CreateUniformBlock(cUniformBlock& io_block)
 		{
@@ -72,6 +74,16 @@ namespace brenvik::Renderer
 	void SetScreenshotPath(const char* const i_path)
 	{
 		s_frameCapture.SetPath(i_path);
+	}
+
+	void SetDrawing(const bool i_isDrawing)
+	{
+		s_isDrawing = i_isDrawing;
+	}
+
+	bool IsDrawing()
+	{
+		return s_isDrawing;
 	}
 
 	cOutcome Start(const sStartParameters& i_parameters)
@@ -140,13 +152,28 @@ namespace brenvik::Renderer
 			return;
 		}
 		sFrameData& frame = *s_frameBeingDrawn;
-		Platform::ClearTargets(frame.clearColor);
-		s_frameBlock.Upload(&frame.perFrame);
-		DrawItems(frame);
-		PresentFrame();
+		if (s_isDrawing)
+		{
+			Platform::ClearTargets(frame.clearColor);
+			s_frameBlock.Upload(&frame.perFrame);
+			DrawItems(frame);
+			Overlay::Draw(frame.overlay, s_width, s_height);
+			PresentFrame();
+		}
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
+		frame.overlay.Clear();
 		Platform::ReleaseAbandonedObjects();
+	}
+
+	uint32_t GetSurfaceWidth()
+	{
+		return s_width;
+	}
+
+	uint32_t GetSurfaceHeight()
+	{
+		return s_height;
 	}
 
 	uint32_t GetDrawnFrameCount()
@@ -164,6 +191,9 @@ namespace brenvik::Renderer
 	{
 		s_frames[0].ReleaseItems();
 		s_frames[1].ReleaseItems();
+		s_frames[0].overlay.Clear();
+		s_frames[1].overlay.Clear();
+		Overlay::Stop();
 		s_frameBlock.Release();
 		s_drawBlock.Release();
 		Platform::ReleaseDevice();

@@ -5,7 +5,8 @@
 // it fills the record s_frameBeingFilled points to, and only between a successful wait on
 // s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
 // Nothing is resized or created again while running. The renderer draws what it is given in
-// submission order; it does not sort, batch or cull.
+// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's screen
+// overlay (Overlay.h).
 #pragma once
 
 #include "sFrameData.h"
@@ -31,6 +32,11 @@ namespace brenvik::Renderer
 	cOutcome PrepareWindowAttributes();
 	// With a path, every frame is kept and Stop writes the last drawn one there as PNG; call before Start. Null: none.
 	void SetScreenshotPath(const char* i_path);
+	// False: DrawFrame takes and gives back each record as usual but touches no pixel and presents nothing (a run
+	// that only checks what the simulation does). True by default; call before Start.
+	void SetDrawing(bool i_isDrawing);
+	// What SetDrawing chose; the application loop then hands over only a frame now and then. Any thread.
+	bool IsDrawing();
 
 	// Creates the device on the main window, the two uniform blocks, the hand-off events and the views; stops at the
 	// first failure.
@@ -39,6 +45,9 @@ namespace brenvik::Renderer
 	cOutcome CreateViews();
 	// Waits without limit for a filled record, hands the other record to the loop, then draws and presents.
 	void DrawFrame();
+	// The drawing surface's size in pixels, as Start was given it. Any thread once started.
+	uint32_t GetSurfaceWidth();
+	uint32_t GetSurfaceHeight();
 	// Frames drawn and presented since Start.
 	uint32_t GetDrawnFrameCount();
 	// Ends a DrawFrame wait at once, and makes every DrawFrame until the next Start return without drawing. Any thread.

@@ -1,5 +1,5 @@
 // cPipelineState: the fixed-function render states of an effect (blending, depth, culling),
-// chosen by four bits and applied whenever the effect is bound.
+// chosen by five bits and applied whenever the effect is bound.
 //
 // Create records the exact settings the bits stand for; the platform half applies them. It does
 // not cache what is already applied: every Bind sets everything. Main thread only.
@@ -21,7 +21,10 @@ namespace brenvik
 		inline constexpr uint8_t DepthWrite = 1 << 2;
 		// Draw both sides; clear: cull back faces (fronts are wound clockwise on screen).
 		inline constexpr uint8_t NoCulling = 1 << 3;
-		// Bits 4 to 7 mean nothing.
+		// With DepthTest: pass if farther, so a draw shows only where nearer geometry hides it; alone it
+		// means nothing.
+		inline constexpr uint8_t DepthBehind = 1 << 4;
+		// Bits 5 to 7 mean nothing.
 	}
 
 	class cPipelineState
@@ -38,6 +41,7 @@ namespace brenvik
 		enum class eComparison : uint8_t
 		{
 			Less,
+			Greater,
 			Always,
 		};
 

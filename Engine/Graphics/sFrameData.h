@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cUniformBlock.h"
+#include "sOverlay.h"
 
 #include <Math/sMatrix4.h>
 
@@ -32,14 +33,6 @@ namespace brenvik::Renderer
 		Math::sMatrix4 objectToWorld;
 	};
 
-	struct sColor
-	{
-		float r = 0.0f;
-		float g = 0.0f;
-		float b = 0.0f;
-		float a = 1.0f;
-	};
-
 	struct sFrameData
 	{
 		// First, and exactly the bytes uploaded to the frame block.
@@ -50,6 +43,8 @@ namespace brenvik::Renderer
 		uint16_t itemCount = 0;
 		// The frame's draws in submission order.
 		sDrawItem items[MaxDrawItemCount];
+		// Drawn over the pairs; emptied once drawn.
+		sOverlay overlay;
 
 		// Gives back the references of every pair below itemCount and nulls their pointers (the
 		// transforms stay), then sets itemCount to 0. May destroy meshes and effects on this thread.

@@ -44,9 +44,9 @@ namespace brenvik
 		ReplaceReference(effect, i_newEffect);
 	}
 
-	void cEntity::Submit(const float i_extrapolationSeconds) const
+	void cEntity::SubmitWithEffect(const float i_extrapolationSeconds, cEffect* const i_effect) const
 	{
-		if (mesh == nullptr || effect == nullptr)
+		if (mesh == nullptr || i_effect == nullptr)
 		{
 			return;
 		}
@@ -62,9 +62,9 @@ namespace brenvik
 		Renderer::sDrawItem& item = frame.items[frame.itemCount];
 		++frame.itemCount;
 		item.mesh = mesh;
-		item.effect = effect;
+		item.effect = i_effect;
 		item.objectToWorld = objectToWorld;
 		mesh->IncrementReferenceCount();
-		effect->IncrementReferenceCount();
+		i_effect->IncrementReferenceCount();
 	}
 }

@@ -108,7 +108,7 @@ namespace
 				return Outcomes::Failure;
 			}
 			Log::s_hasBeenDestroyed = false;
-			Stream().open(Log::FileName, std::ios::out | std::ios::app);
+			Stream().open(Locations::ToPath(Locations::LogFile()), std::ios::out | std::ios::app);
 			if (!Stream().is_open())
 			{
 				return Outcomes::Failure;
@@ -123,18 +123,18 @@ namespace
 		}
 		if (!Log::s_hasBeenOpened)
 		{
-			Stream().open(Log::FileName, std::ios::out | std::ios::trunc);
+			Stream().open(Locations::ToPath(Locations::LogFile()), std::ios::out | std::ios::trunc);
 			if (!Stream().is_open())
 			{
 				return Outcomes::Failure;
 			}
 			Log::s_hasBeenOpened = true;
-			WriteLocked("Opened log file \"%s\"", Log::FileName);
+			WriteLocked("Opened log file \"%s\"", Locations::LogFile().c_str());
 			Stream().flush();
 			return Outcomes::Success;
 		}
 		Stream().clear();
-		Stream().open(Log::FileName, std::ios::out | std::ios::app);
+		Stream().open(Locations::ToPath(Locations::LogFile()), std::ios::out | std::ios::app);
 		if (!Stream().is_open())
 		{
 			return Outcomes::Failure;

@@ -1,4 +1,5 @@
-// Log: the one diagnostic output, the text file "brenvik.log" in the current directory.
+// Log: the one diagnostic output, the text file "brenvik.log" where Locations puts it (the
+// current directory unless the program is an installed one).
 //
 // One formatted line per call, no timestamps and no levels; WriteError also flushes, so a
 // failure's explanation is on disk even if the process dies right after, and Flush puts the
@@ -9,12 +10,14 @@
 // Does not rotate, filter or timestamp, and it never reports to the user.
 #pragma once
 
+#include "Locations.h"
 #include "PrintfFormat.h"
 #include "cOutcome.h"
+#include "PrintfFormat.h"
 
 namespace brenvik::Log
 {
-	inline constexpr const char* FileName = "brenvik.log";
+	inline constexpr const char* FileName = Locations::LogFileName;
 
 	// Writes one printf-formatted line. A line that does not fit in 511 characters, or that
 	// cannot be formatted, is logged in an error form and gives Failure. Does not flush.

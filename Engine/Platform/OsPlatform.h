@@ -21,6 +21,11 @@ namespace brenvik::Os::Platform
 	// Replaces the caller's message; without a string, a failure leaves no text anywhere.
 	void Describe(std::string* o_errorMessage, std::string i_text);
 
+	// The folder made readable and writable by the user alone, unless something is already there; false with
+	// o_problem when it cannot be made.
+	bool MakeFolderIfMissing(const std::string& i_folder, std::string& o_problem);
+	bool IsFolder(const std::string& i_path);
+
 	// Each describes its failure in o_errorMessage and returns the outcome it gives.
 	cOutcome DescribeTooLarge(const char* i_path, const std::string& i_size, std::string* o_errorMessage);
 	cOutcome DescribeAllocationFailure(const char* i_path, uint64_t i_size, std::string* o_errorMessage);

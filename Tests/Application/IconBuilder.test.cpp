@@ -126,4 +126,28 @@ namespace brenvik
 			EXPECT_EQ(error, testCase.error) << testCase.source;
 		}
 	}
+
+	// The desktop's icons: one RGBA PNG of the asked edge, drawn from the same pattern and
+	// refused for the same faults as the .ico.
+	TEST(IconBuilder, APngIconIsOneRgbaImageOfTheAskedEdge)
+	{
+		std::string error;
+		const Assets::cLuaTable source = Assets::cLuaTable::LoadText(SmallSource, "icon.lua", error);
+		Assets::cByteWriter bytes;
+		ASSERT_TRUE(Assets::BuildIconPng(source, 6, bytes, error)) << error;
+		const std::vector<uint8_t>& png = bytes.GetBytes();
+		ASSERT_GE(png.size(), 33u);
+		EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
+			(std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+		EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+		// Width and height big-endian, then 8 bits a channel, colour type 6: RGBA.
+		EXPECT_EQ(std::vector<uint8_t>(png.begin() + 16, png.begin() + 26),
+			(std::vector<uint8_t>{0, 0, 0, 6, 0, 0, 0, 6, 8, 6}));
+
+		const Assets::cLuaTable bad =
+			Assets::cLuaTable::LoadText(R"(return {palette = {{"r", 1, 2, 3, 4}}, rows = {"x"}})", "icon.lua", error);
+		Assets::cByteWriter none;
+		EXPECT_FALSE(Assets::BuildIconPng(bad, 16, none, error));
+		EXPECT_EQ(error, "icon.lua: rows: row 1 has the character 'x', which is not in the palette");
+	}
 }

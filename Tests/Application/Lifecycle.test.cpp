@@ -1,8 +1,8 @@
 // The framework's start-up, run and clean-up with a small application, in SDL's offscreen
 // video driver so that no display is needed.
 #include <Application/iApplication.h>
-#include <Graphics/Renderer.h>
 #include <Application/MainWindow.h>
+#include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>

@@ -2,8 +2,8 @@
 // the mixer meets any samples at any length, clipping included.
 #include "FuzzSupport.h"
 
-#include <Audio/WaveFile.h>
 #include <Audio/cMixer.h>
+#include <Audio/WaveFile.h>
 
 namespace
 {

@@ -88,6 +88,11 @@ namespace brenvik
 		};
 
 		const sFormat Formats[] = {
+			{".ttf",
+				[](const std::string& i_path, const std::string& i_readerText)
+				{ return "Failed to load the font file " + i_path + ": " + i_readerText; },
+				// Its tables say where they end; the last byte of this one is padding, and bytes after them are unread.
+				[](const std::string&, const std::string&) { return std::string(); }, nullptr, nullptr},
 			{"shaders/vertex/vertexInputLayout_mesh.shader",
 				[](const std::string&, const std::string& i_readerText)
 				{ return "A vertex input layout shader couldn't be loaded: " + i_readerText; },
@@ -185,8 +190,9 @@ namespace brenvik
 				nullptr, nullptr, false},
 		};
 
-		// Folders of data/ that a start does not read.
+		// Folders and files of data/ that a start does not read.
 		const char* const FoldersNotLoaded[] = {"replays"};
+		const char* const FilesNotLoaded[] = {"fonts/LICENSE-DejaVu.txt"};
 		// Folders whose files one loader reads alike and none of which stops a start: the first file
 		// stands for them all (the loader's own tests take its checks one by one).
 		const char* const FoldersSweptByOneFile[] = {"sounds"};
@@ -221,6 +227,13 @@ namespace brenvik
 
 		bool IsLoaded(const std::string& i_path)
 		{
+			for (const char* const file : FilesNotLoaded)
+			{
+				if (i_path == file)
+				{
+					return false;
+				}
+			}
 			for (const char* const folder : FoldersNotLoaded)
 			{
 				if (i_path.starts_with(std::string(folder) + "/"))
@@ -320,7 +333,7 @@ namespace brenvik
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
 				(i_isFailureExpected ? "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" " : "") + PARVELLE_PATH +
-				" --headless --frames 1 2>stderr.txt";
+				" --no-records --headless --frames 1 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

@@ -58,7 +58,7 @@ namespace brenvik
 		EXPECT_FLOAT_EQ(m_probe.Camera().position.z, player.z + 13.0f);
 	}
 
-	TEST_F(CameraTest, AFrameHasTheBackgroundTheProjectionTheExtrapolatedViewAndThirtyTwoEntities)
+	TEST_F(CameraTest, AFrameHasTheBackgroundTheProjectionTheExtrapolatedViewAndThirtyTwoEntitiesThenTheSilhouette)
 	{
 		Step({Application::Keyboard::eKey::Right}, 10);
 		const float ahead = 0.01f;
@@ -93,7 +93,7 @@ namespace brenvik
 			EXPECT_NEAR(mapped, 0.0f, 1e-4f) << row;
 		}
 
-		ASSERT_EQ(frame.itemCount, 32u);
+		ASSERT_EQ(frame.itemCount, 33u);
 		const cEntity& player = m_probe.Player().entity;
 		const Renderer::sDrawItem& last = frame.items[31];
 		EXPECT_EQ(last.mesh, player.mesh);
@@ -101,6 +101,10 @@ namespace brenvik
 		// Drawn where its velocity takes it after the time since the step.
 		EXPECT_NEAR(Element(last.objectToWorld, 3, 0), player.position.x + player.velocity.x * ahead, 1e-5f);
 		EXPECT_EQ(frame.items[30].effect, m_probe.Effect(eTint::Goal));
+		// The player's outline comes last, where the player is drawn.
+		EXPECT_EQ(frame.items[32].mesh, m_probe.Outline().mesh);
+		EXPECT_EQ(frame.items[32].effect, m_probe.OverlayEffect(eOverlay::Silhouette));
+		EXPECT_FLOAT_EQ(Element(frame.items[32].objectToWorld, 3, 0), Element(last.objectToWorld, 3, 0));
 		EXPECT_EQ(frame.items[0].effect, m_probe.Effect(eTint::Roof));
 		EXPECT_EQ(frame.items[7].effect, m_probe.Effect(eTint::Brick));
 	}

@@ -19,7 +19,7 @@ namespace brenvik
 		int PlayWithoutDisplay(const std::string& i_replay)
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH +
-				" --headless --replay " + i_replay + " 2>stderr.txt";
+				" --no-records --headless --replay " + i_replay + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

@@ -3,6 +3,7 @@
 
 #include <GraphicsFixture.h>
 
+#include <Collision/cCollider.h>
 #include <Graphics/Renderer.h>
 
 #include <cmath>
@@ -59,5 +60,81 @@ namespace brenvik
 		const Testing::sPixel player = ReadPixel(static_cast<GLint>(x), static_cast<GLint>(y));
 		EXPECT_TRUE(Testing::IsNear(player, Testing::Tinted("playerairborne", 0.88f)))
 			<< testing::PrintToString(player);
+	}
+
+	class FrameTest : public GameFixture
+	{
+	protected:
+		// Draws the frame the game submits now, as the game's camera sees it.
+		void DrawGameFrame()
+		{
+			TakeRecordToFill();
+			m_game.SubmitRenderData(0.0f, 0.0f);
+			ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+			Renderer::DrawFrame();
+		}
+
+		// How many pixels show the silhouette, inside and outside the player's outline on screen.
+		void CountSilhouette(int& o_inside, int& o_outside) const
+		{
+			const Renderer::sFrameData& frame = *Renderer::s_frameBeingDrawn;
+			const Math::sMatrix4 placed = m_probe.Player().entity.ExtrapolateTransform(0.0f);
+			const Math::sVec3& half = m_probe.Player().collider->description.halfExtents;
+			const auto project = [&](const float i_x, const float i_y)
+			{
+				return Testing::ProjectToScreen(frame.perFrame.viewTransform, frame.perFrame.projectionTransform,
+					placed, {i_x, i_y, half.z}, Width, Height);
+			};
+			const Testing::sScreenPoint low = project(-half.x, -half.y);
+			const Testing::sScreenPoint high = project(half.x, half.y);
+			const Testing::sPixel silhouette = Testing::Overlaid("silhouette", {0, 0, 0, 255});
+			o_inside = 0;
+			o_outside = 0;
+			for (GLint y = 0; y < Height; ++y)
+			{
+				for (GLint x = 0; x < Width; ++x)
+				{
+					if (!Testing::IsNear(ReadPixel(x, y), silhouette))
+					{
+						continue;
+					}
+					// A pixel is drawn when its centre is covered; a pixel of margin allows for the card's edge.
+					const bool isInside = x + 0.5f >= low.x - 1.0f && x + 0.5f <= high.x + 1.0f &&
+						y + 0.5f >= low.y - 1.0f && y + 0.5f <= high.y + 1.0f;
+					++(isInside ? o_inside : o_outside);
+				}
+			}
+		}
+	};
+
+	TEST_F(FrameTest, ThePlayerInTheShaftBehindTheHighRoofsFrontFaceShowsAsItsSilhouetteThereAlone)
+	{
+		InitializeGame();
+		// Against the high roof's left face, the shaft's right wall, well below its top.
+		const sLevelPiece& roof = m_probe.RoofPiece(5);
+		const Collision::sColliderDescription& wall = roof.collider->description;
+		const float wallLeft = roof.entity.position.x + wall.center.x - wall.halfExtents.x;
+		sPlayer& player = m_probe.Player();
+		player.entity.position = {
+			wallLeft - player.collider->description.halfExtents.x, roof.entity.position.y + wall.center.y, 0.0f};
+		player.entity.velocity = {};
+		m_probe.FollowPlayerWithCamera(1.0f);
+		DrawGameFrame();
+		int inside = 0;
+		int outside = 0;
+		CountSilhouette(inside, outside);
+		EXPECT_GT(inside, 0) << "the hidden half of the player shows";
+		EXPECT_EQ(outside, 0);
+	}
+
+	TEST_F(FrameTest, APlayerInTheOpenShowsNoSilhouette)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		DrawGameFrame();
+		int inside = 0;
+		int outside = 0;
+		CountSilhouette(inside, outside);
+		EXPECT_EQ(inside + outside, 0);
 	}
 }

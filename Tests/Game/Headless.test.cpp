@@ -24,19 +24,46 @@ namespace brenvik
 {
 	namespace
 	{
-		// Runs the program in the current directory with no display at all; its exit code.
+		// Runs the program in the current directory with no display at all; its exit code. The
+		// user's folders are under the current directory, should a run not find data/ there.
 		int RunWithoutDisplay(const char* const i_arguments)
 		{
 			const std::string command =
-				std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_PATH + " " + i_arguments + " 2>stderr.txt";
+				std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME "
+							"HOME=\"$PWD/home\" ") +
+				PARVELLE_PATH + " --no-records " + i_arguments + " 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
 
 		// Starts the program headless in the current directory with its standard error on
 		// i_errorDescriptor (-1: inherited); its process id.
+		// This process's environment with the user's folders under the current directory, as
+		// RunWithoutDisplay has them; made before a fork, since the child may not allocate.
+		std::vector<std::string> MakeScratchHomeEnvironment()
+		{
+			std::vector<std::string> environment{"HOME=" + std::filesystem::current_path().string() + "/home"};
+			for (char** variable = environ; *variable != nullptr; ++variable)
+			{
+				const std::string entry = *variable;
+				const std::string name = entry.substr(0, entry.find('='));
+				if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_STATE_HOME" && name != "XDG_DATA_HOME")
+				{
+					environment.push_back(entry);
+				}
+			}
+			return environment;
+		}
+
 		pid_t StartHeadless(const int i_errorDescriptor = -1)
 		{
+			const std::vector<std::string> environment = MakeScratchHomeEnvironment();
+			std::vector<char*> entries;
+			for (const std::string& entry : environment)
+			{
+				entries.push_back(const_cast<char*>(entry.c_str()));
+			}
+			entries.push_back(nullptr);
 			const pid_t program = fork();
 			if (program == 0)
 			{
@@ -44,7 +71,7 @@ namespace brenvik
 				{
 					dup2(i_errorDescriptor, STDERR_FILENO);
 				}
-				execl(PARVELLE_PATH, PARVELLE_PATH, "--headless", static_cast<char*>(nullptr));
+				execle(PARVELLE_PATH, PARVELLE_PATH, "--no-records", "--headless", static_cast<char*>(nullptr), entries.data());
 				_exit(127);
 			}
 			return program;
@@ -177,6 +204,8 @@ namespace brenvik
 	TEST(Headless, AReplayThatCannotBeReadIsRefusedBeforeAnythingStarts)
 	{
 		const Testing::cScratchDirectory directory;
+		// A folder of its own: the log stays here, as the check at the end needs.
+		std::filesystem::create_directory("data");
 		directory.WriteFile("bad.replay", "parvelle-replay 1\n3 Jump\n");
 		EXPECT_EQ(RunWithoutDisplay("--headless --replay bad.replay"), 2);
 		EXPECT_EQ(
@@ -189,11 +218,11 @@ namespace brenvik
 		EXPECT_EQ(directory.ReadFile("brenvik.log"), "");
 	}
 
-	TEST(Headless, ArgumentsItDoesNotKnowAreRefusedWithTheUsage)
+	TEST(Headless, OptionsWithoutAValidValueAreRefusedWithTheUsage)
 	{
 		const Testing::cScratchDirectory directory;
 		for (const char* arguments :
-			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record", "--fast"})
+			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
@@ -219,8 +248,9 @@ namespace brenvik
 
 	TEST(Headless, AStandardErrorWhoseReaderIsGoneDoesNotKillTheProgram)
 	{
-		// No data: start-up fails after the window, and the headless message box goes to the pipe.
+		// An empty data/: start-up fails after the window, and the headless message box goes to the pipe.
 		const Testing::cScratchDirectory directory;
+		std::filesystem::create_directory("data");
 		int descriptors[2];
 		ASSERT_EQ(pipe(descriptors), 0);
 		close(descriptors[0]);

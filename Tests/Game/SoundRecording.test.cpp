@@ -50,7 +50,7 @@ namespace brenvik
 		{
 			const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PARVELLE_ENVIRONMENT +
 				(i_isRecorded ? " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played.raw " : " SDL_AUDIODRIVER=none ") +
-				PARVELLE_PATH + " --headless --replay run.replay --screenshot last.png 2>stderr.txt";
+				PARVELLE_PATH + " --no-records --headless --replay run.replay --screenshot last.png 2>stderr.txt";
 			const int status = std::system(command.c_str());
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}

@@ -47,7 +47,7 @@ namespace brenvik
 				if (m_program == 0)
 				{
 					setenv("DISPLAY", s_display->GetName().c_str(), 1);
-					execl(PARVELLE_PATH, PARVELLE_PATH, i_option, i_value, static_cast<char*>(nullptr));
+					execl(PARVELLE_PATH, PARVELLE_PATH, "--no-records", i_option, i_value, static_cast<char*>(nullptr));
 					_exit(127);
 				}
 				ASSERT_GT(m_program, 0);

@@ -61,6 +61,7 @@ namespace brenvik::Testing
 		{
 			entities.push_back(&decoration);
 		}
+		entities.push_back(&m_game.m_outline);
 		std::vector<const void*> references(colliders.begin(), colliders.end());
 		for (const cEntity* const entity : entities)
 		{
@@ -73,6 +74,7 @@ namespace brenvik::Testing
 				m_game.m_gateDefinition});
 		references.insert(references.end(), std::begin(m_game.m_decorationMeshes), std::end(m_game.m_decorationMeshes));
 		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
+		references.insert(references.end(), std::begin(m_game.m_overlayEffects), std::end(m_game.m_overlayEffects));
 		for (const void* const reference : references)
 		{
 			if (reference != nullptr)

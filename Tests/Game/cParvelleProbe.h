@@ -20,6 +20,11 @@ namespace brenvik::Testing
 		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
 		sLevelPiece& Goal() const { return m_game.m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
+		cEffect* OverlayEffect(const eOverlay i_overlay) const
+		{
+			return m_game.m_overlayEffects[static_cast<size_t>(i_overlay)];
+		}
+		const cEntity& Outline() const { return m_game.m_outline; }
 		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }
 		size_t EffectCount() const;
 		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
@@ -34,7 +39,10 @@ namespace brenvik::Testing
 		uint32_t GoalCount() const { return m_game.m_goalCount; }
 		uint32_t FallCount() const { return m_game.m_fallCount; }
 		bool IsRestartPending() const { return m_game.m_isRestartPending; }
+		bool IsPaused() const { return m_game.m_isPaused; }
+		float TimeScale() const { return m_game.m_timeScale; }
 		static void MoveMover(sMover& io_mover, const float i_change) { cParvelle::MoveMover(io_mover, i_change); }
+		void FollowPlayerWithCamera(const float i_seconds) const { m_game.FollowPlayerWithCamera(i_seconds); }
 		void UpdateClosingGate() const
 		{
 			cParvelle::OnGateClosingUpdate(m_game.m_gate.stateMachine, &m_game.m_gate, 0.0f);

@@ -30,7 +30,7 @@ namespace brenvik::Testing
 			pollfd waiting{i_descriptor, POLLIN, 0};
 			char character = 0;
 			while (poll(&waiting, 1, ServerStartMilliseconds) == 1 && read(i_descriptor, &character, 1) == 1 &&
-				   character != '\n')
+				character != '\n')
 			{
 				number += character;
 			}

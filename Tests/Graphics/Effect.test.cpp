@@ -68,8 +68,8 @@ namespace brenvik
 			EXPECT_EQ(cShader::Load("missing.shader", cShader::eStage::Fragment, shader), Outcomes::FileNotFound);
 			EXPECT_EQ(shader, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
-				std::vector<std::string>{
-					"Failed to load shader from file missing.shader: " + Testing::DescribeReadFailure("missing.shader")});
+				std::vector<std::string>{"Failed to load shader from file missing.shader: " +
+					Testing::DescribeReadFailure("missing.shader")});
 		}
 
 		TEST_F(EffectTest, ACompileFailureLogsTheDriversInfoLogOnOneLineAndLeavesNoShader)
@@ -176,12 +176,15 @@ namespace brenvik
 
 		TEST_F(EffectTest, BindingAppliesTheStatesTheBitsStandFor)
 		{
-			// Bits 4 to 7 mean nothing.
+			// Bits 5 to 7 mean nothing; bit 4 turns the depth test round, and only a test.
 			const sStateCase cases[] = {
 				{0, false, false, GL_ALWAYS, false, true},
 				{14, false, true, GL_LESS, true, false},
 				{15, true, true, GL_LESS, true, false},
-				{0xF0 | 14, false, true, GL_LESS, true, false},
+				{0xE0 | 14, false, true, GL_LESS, true, false},
+				{StateBits::DepthTest | StateBits::DepthBehind, false, true, GL_GREATER, false, true},
+				{StateBits::DepthBehind, false, false, GL_ALWAYS, false, true},
+				{StateBits::Blending | StateBits::DepthTest, true, true, GL_LESS, false, true},
 				{StateBits::DepthWrite, false, false, GL_ALWAYS, true, true},
 			};
 			for (const sStateCase& expected : cases)

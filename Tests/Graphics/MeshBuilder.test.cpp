@@ -58,7 +58,7 @@ namespace brenvik
 				EXPECT_EQ(mesh->GetIndexCount() / 36, mesh->GetVertexCount() / 24) << path;
 				++count;
 			}
-			EXPECT_EQ(count, 17u);
+			EXPECT_EQ(count, 18u);
 		}
 
 		TEST_F(MeshBuilderTest, ABoxBecomesSixShadedFacesWoundClockwiseFromOutside)

@@ -73,6 +73,24 @@ namespace brenvik::Testing
 		return {};
 	}
 
+	sPixel Overlaid(const char* const i_overlay, const sPixel& i_below)
+	{
+		for (const sOverlay& overlay : Overlays)
+		{
+			if (std::strcmp(overlay.name, i_overlay) == 0)
+			{
+				const auto blend = [&overlay](const float i_color, const uint8_t i_channel)
+				{
+					return ToChannel(i_color * overlay.a + i_channel / 255.0f * (1.0f - overlay.a));
+				};
+				return {blend(overlay.r, i_below.r), blend(overlay.g, i_below.g), blend(overlay.b, i_below.b),
+					ToChannel(overlay.a + i_below.a / 255.0f * (1.0f - overlay.a))};
+			}
+		}
+		ADD_FAILURE() << "there is no overlay " << i_overlay;
+		return {};
+	}
+
 	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, const int i_tolerance)
 	{
 		return std::abs(i_actual.r - i_expected.r) <= i_tolerance &&
@@ -91,5 +109,36 @@ namespace brenvik::Testing
 		Transform(i_view, world, camera);
 		Transform(i_projection, camera, clip);
 		return ToPixels(clip, i_width, i_height);
+	}
+
+	sPixel Blend(const sPixel& i_under, const sPixel& i_over, const float i_alpha)
+	{
+		const auto mix = [i_alpha](const uint8_t i_a, const uint8_t i_b)
+		{
+			return static_cast<uint8_t>(std::lround(i_a * (1.0f - i_alpha) + i_b * i_alpha));
+		};
+		return {mix(i_under.r, i_over.r), mix(i_under.g, i_over.g), mix(i_under.b, i_over.b), i_under.a};
+	}
+
+	sPixel ExpectTextPixel(const cFont& i_font, const char* const i_text, const float i_left, const float i_top,
+		const sPixel& i_color, const sPixel& i_background, const int i_x, const int i_y)
+	{
+		float pen = i_left;
+		for (const char* character = i_text; *character != '\0'; ++character)
+		{
+			cFont::sGlyphQuad quad;
+			if (!i_font.GetQuad(*character, pen, i_top, quad) || i_x < quad.left || i_x >= quad.right ||
+				i_y < quad.top || i_y >= quad.bottom)
+			{
+				continue;
+			}
+			const auto column = static_cast<size_t>(
+				std::lround(quad.u0 * static_cast<float>(i_font.GetAtlasWidth())) + (i_x - std::lround(quad.left)));
+			const auto row = static_cast<size_t>(
+				std::lround(quad.v0 * static_cast<float>(i_font.GetAtlasHeight())) + (i_y - std::lround(quad.top)));
+			const uint8_t ink = i_font.GetAtlas()[row * i_font.GetAtlasWidth() + column];
+			return Blend(i_background, i_color, static_cast<float>(ink) / 255.0f);
+		}
+		return i_background;
 	}
 }

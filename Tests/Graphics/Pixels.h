@@ -3,6 +3,7 @@
 // file and where a point lands on the screen. Pure arithmetic, no graphics calls.
 #pragma once
 
+#include <Graphics/cFont.h>
 #include <Graphics/cInputLayout.h>
 #include <Graphics/sFrameData.h>
 #include <Math/sMatrix4.h>
@@ -46,8 +47,16 @@ namespace brenvik::Testing
 	// The colour a face of the given shade shows with tint i_tint (and a white vertex colour), its pulse at
 	// i_swing from -1 to 1 (1 a quarter into each second, 0 on the second).
 	sPixel Tinted(const char* i_tint, float i_shade, float i_swing = 0.0f);
+	// What overlay i_overlay shows drawn over i_below, blended by its alpha.
+	sPixel Overlaid(const char* i_overlay, const sPixel& i_below);
 	// The pixels are equal to within i_tolerance in every channel.
 	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, int i_tolerance = 2);
+	// i_over blended over i_under with i_alpha, as the overlay blends.
+	sPixel Blend(const sPixel& i_under, const sPixel& i_over, float i_alpha);
+	// What a frame of i_background shows at (i_x, i_y), counted from the top left, once the overlay has drawn
+	// i_text in i_color at (i_left, i_top): the font's atlas ink inside each glyph's box, the background outside.
+	sPixel ExpectTextPixel(const cFont& i_font, const char* i_text, float i_left, float i_top, const sPixel& i_color,
+		const sPixel& i_background, int i_x, int i_y);
 	// Where i_point of an object at i_objectToWorld lands on a i_width x i_height frame with this camera.
 	sScreenPoint ProjectToScreen(const Math::sMatrix4& i_view, const Math::sMatrix4& i_projection,
 		const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point, float i_width, float i_height);

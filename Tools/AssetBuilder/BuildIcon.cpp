@@ -1,5 +1,7 @@
 #include "BuildIcon.h"
 
+#include <Graphics/PngFile.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -135,6 +137,25 @@ namespace brenvik::Assets
 			return true;
 		}
 
+		// The pattern's pixel that covers (i_x, i_y) of an image i_edge pixels wide: nearest neighbour.
+		const tColor& GetScaledPixel(
+			const sPattern& i_pattern, const uint32_t i_edge, const uint32_t i_x, const uint32_t i_y)
+		{
+			const size_t patternY = i_y * i_pattern.edge / i_edge;
+			return i_pattern.pixels[patternY * i_pattern.edge + i_x * i_pattern.edge / i_edge];
+		}
+
+		bool ReadColors(const cLuaTable& i_source, sPattern& o_pattern, std::string& o_error)
+		{
+			std::map<char, tColor> palette;
+			if (!ReadPalette(i_source, palette) || !ReadPattern(i_source, palette, o_pattern))
+			{
+				o_error = i_source.GetError();
+				return false;
+			}
+			return true;
+		}
+
 		// The AND mask's rows are padded to 32 bits; with alpha in the image it stays clear.
 		uint32_t GetImageBytes(const uint32_t i_edge)
 		{
@@ -160,10 +181,9 @@ namespace brenvik::Assets
 			// Bottom row first, blue green red alpha.
 			for (uint32_t y = i_edge; y-- > 0;)
 			{
-				const size_t patternY = y * i_pattern.edge / i_edge;
 				for (uint32_t x = 0; x < i_edge; ++x)
 				{
-					const tColor& color = i_pattern.pixels[patternY * i_pattern.edge + x * i_pattern.edge / i_edge];
+					const tColor& color = GetScaledPixel(i_pattern, i_edge, x, y);
 					o_bytes.WriteU8(color[2]);
 					o_bytes.WriteU8(color[1]);
 					o_bytes.WriteU8(color[0]);
@@ -180,10 +200,13 @@ namespace brenvik::Assets
 
 	bool BuildIcon(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error)
 	{
-		std::map<char, tColor> palette;
 		sPattern pattern;
 		std::vector<uint32_t> sizes;
-		if (!ReadPalette(i_source, palette) || !ReadPattern(i_source, palette, pattern) || !ReadSizes(i_source, sizes))
+		if (!ReadColors(i_source, pattern, o_error))
+		{
+			return false;
+		}
+		if (!ReadSizes(i_source, sizes))
 		{
 			o_error = i_source.GetError();
 			return false;
@@ -210,6 +233,33 @@ namespace brenvik::Assets
 		{
 			WriteImage(pattern, edge, o_bytes);
 		}
+		return true;
+	}
+
+	bool BuildIconPng(const cLuaTable& i_source, const uint32_t i_edge, cByteWriter& o_bytes, std::string& o_error)
+	{
+		sPattern pattern;
+		if (!ReadColors(i_source, pattern, o_error))
+		{
+			return false;
+		}
+		std::vector<uint8_t> pixels;
+		pixels.reserve(size_t{i_edge} * i_edge * 4);
+		for (uint32_t y = 0; y < i_edge; ++y)
+		{
+			for (uint32_t x = 0; x < i_edge; ++x)
+			{
+				const tColor& color = GetScaledPixel(pattern, i_edge, x, y);
+				pixels.insert(pixels.end(), color.begin(), color.end());
+			}
+		}
+		std::vector<uint8_t> png;
+		if (!Renderer::EncodeRgbaPng(pixels.data(), i_edge, i_edge, png, o_error))
+		{
+			o_error = "the PNG cannot be made: " + o_error;
+			return false;
+		}
+		o_bytes.WriteBytes(png.data(), png.size());
 		return true;
 	}
 }

@@ -25,3 +25,12 @@ set(BRENVIK_TINTS
 	"checkpointactive 0.24 0.96 0.92 0.0"
 	"goal 0.80 0.36 0.98 0.2"
 )
+
+# The player's two overlays, drawn after everything else with a render state of their own, one
+# fragment shader each from overlay.<language>.in: the name (the file is overlay_<name>.shader) and
+# a flat colour as red green blue alpha. The silhouette shows the player where the level hides it,
+# so it stands apart from the roof and wall tints; the ghost is the best run, see-through.
+set(BRENVIK_OVERLAYS
+	"silhouette 0.98 0.92 0.30 1.0"
+	"ghost 0.70 0.90 1.00 0.45"
+)

@@ -92,6 +92,8 @@ namespace brenvik::Application
 			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
 			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
 			case SDL_SCANCODE_M: o_key = Keyboard::eKey::M; return true;
+			case SDL_SCANCODE_P: o_key = Keyboard::eKey::P; return true;
+			case SDL_SCANCODE_G: o_key = Keyboard::eKey::G; return true;
 			default: return false;
 			}
 		}
@@ -153,6 +155,12 @@ namespace brenvik::Application
 				return;
 			}
 			// A replay's keys are the replay's alone.
+			if (i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+				!DeterministicRun::IsReplaying())
+			{
+				Keyboard::LoseFocus();
+				return;
+			}
 			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP) && !DeterministicRun::IsReplaying())
 			{
 				Keyboard::eKey key;

@@ -52,6 +52,8 @@ namespace brenvik::Application
 			{Keyboard::eKey::D, 'D'},
 			{Keyboard::eKey::R, 'R'},
 			{Keyboard::eKey::M, 'M'},
+			{Keyboard::eKey::P, 'P'},
+			{Keyboard::eKey::G, 'G'},
 		};
 
 		HWND ToWindow(const tWindowHandle i_window)
@@ -156,6 +158,13 @@ namespace brenvik::Application
 			case WM_NCCREATE: return HandleCreation(i_window, i_wParam, i_lParam);
 			// The last message a window receives.
 			case WM_NCDESTROY: return HandleLastMessage(i_window);
+			// No key-up comes for a key held while the keyboard goes elsewhere.
+			case WM_KILLFOCUS:
+				if (!DeterministicRun::IsReplaying())
+				{
+					Keyboard::LoseFocus();
+				}
+				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			// A close of any kind (WM_CLOSE included) gets the default handling, which destroys
 			// the window.
 			default: return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);

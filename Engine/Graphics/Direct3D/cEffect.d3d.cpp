@@ -33,6 +33,17 @@ namespace brenvik
 			return D3D11_BLEND_ONE;
 		}
 
+		D3D11_COMPARISON_FUNC ToD3d(const cPipelineState::eComparison i_comparison)
+		{
+			switch (i_comparison)
+			{
+			case cPipelineState::eComparison::Less: return D3D11_COMPARISON_LESS;
+			case cPipelineState::eComparison::Greater: return D3D11_COMPARISON_GREATER;
+			case cPipelineState::eComparison::Always: return D3D11_COMPARISON_ALWAYS;
+			}
+			return D3D11_COMPARISON_ALWAYS;
+		}
+
 		// Render targets 1 to 7 stay all zero.
 		D3D11_BLEND_DESC DescribeBlend(const cPipelineState::sBlendSettings& i_blend)
 		{
@@ -57,8 +68,7 @@ namespace brenvik
 			description.DepthEnable = i_depth.isTestEnabled ? TRUE : FALSE;
 			description.DepthWriteMask =
 				i_depth.isWriteEnabled ? D3D11_DEPTH_WRITE_MASK_ALL : D3D11_DEPTH_WRITE_MASK_ZERO;
-			description.DepthFunc = i_depth.comparison == cPipelineState::eComparison::Less ? D3D11_COMPARISON_LESS
-																							: D3D11_COMPARISON_ALWAYS;
+			description.DepthFunc = ToD3d(i_depth.comparison);
 			description.StencilEnable = FALSE;
 			description.StencilReadMask = 0xFF;
 			description.StencilWriteMask = 0xFF;

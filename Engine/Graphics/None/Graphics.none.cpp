@@ -7,6 +7,7 @@
 #include "../cPipelineState.h"
 #include "../cShader.h"
 #include "../cUniformBlock.h"
+#include "../OverlayPlatform.h"
 #include "../Renderer.h"
 #include "../RendererPlatform.h"
 
@@ -121,6 +122,22 @@ namespace brenvik
 	}
 
 	void cMesh::Draw() const
+	{
+	}
+}
+
+namespace brenvik::Renderer
+{
+	cOutcome OverlayPlatform::CreateObjects(const cFont&, const char*, uint32_t)
+	{
+		return Outcomes::Success;
+	}
+
+	void OverlayPlatform::Draw(const sOverlayVertex*, uint32_t)
+	{
+	}
+
+	void OverlayPlatform::ReleaseObjects()
 	{
 	}
 }

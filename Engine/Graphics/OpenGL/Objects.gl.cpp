@@ -40,6 +40,7 @@ namespace brenvik::OpenGL
 			case eObjectKind::VertexArray: glDeleteVertexArrays(1, &i_name); return;
 			case eObjectKind::Shader: glDeleteShader(i_name); return;
 			case eObjectKind::Program: glDeleteProgram(i_name); return;
+			case eObjectKind::Texture: glDeleteTextures(1, &i_name); return;
 			}
 		}
 

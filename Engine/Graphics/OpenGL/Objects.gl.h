@@ -19,6 +19,7 @@ namespace brenvik::OpenGL
 		VertexArray,
 		Shader,
 		Program,
+		Texture,
 	};
 
 	// Deletes the object now on the context's thread, otherwise queues it. Name 0 does nothing.

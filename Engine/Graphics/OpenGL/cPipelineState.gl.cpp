@@ -18,6 +18,17 @@ namespace brenvik
 			return GL_ONE;
 		}
 
+		GLenum ToGl(const cPipelineState::eComparison i_comparison)
+		{
+			switch (i_comparison)
+			{
+			case cPipelineState::eComparison::Less: return GL_LESS;
+			case cPipelineState::eComparison::Greater: return GL_GREATER;
+			case cPipelineState::eComparison::Always: return GL_ALWAYS;
+			}
+			return GL_ALWAYS;
+		}
+
 	}
 
 	void cPipelineState::Bind() const
@@ -28,7 +39,7 @@ namespace brenvik
 			ToGl(m_blend.destinationAlpha));
 		// Without the test OpenGL writes no depth either, as Direct3D does.
 		OpenGL::SetCapability(GL_DEPTH_TEST, m_depth.isTestEnabled);
-		OpenGL::SetDepthFunction(m_depth.comparison == eComparison::Less ? GL_LESS : GL_ALWAYS);
+		OpenGL::SetDepthFunction(ToGl(m_depth.comparison));
 		OpenGL::SetDepthMask(m_depth.isWriteEnabled);
 		OpenGL::SetCapability(GL_CULL_FACE, m_rasterizer.cullMode == eCullMode::Back);
 		OpenGL::SetFrontFace(m_rasterizer.isFrontClockwise ? GL_CW : GL_CCW);

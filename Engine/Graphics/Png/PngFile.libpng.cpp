@@ -4,17 +4,17 @@
 
 #include <new>
 
-namespace brenvik::Renderer
+namespace
 {
-	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
-		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	bool Encode(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		const png_uint_32 i_format, std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
 		png_image image{};
 		image.version = PNG_IMAGE_VERSION;
 		image.width = i_width;
 		image.height = i_height;
-		image.format = PNG_FORMAT_RGB;
-		const auto rowStride = static_cast<png_int_32>(i_width * 3);
+		image.format = i_format;
+		const auto rowStride = static_cast<png_int_32>(i_width * PNG_IMAGE_PIXEL_CHANNELS(i_format));
 		// Asked once for the size the bytes need, then to fill a block of that size.
 		png_alloc_size_t size = 0;
 		bool isEncoded = png_image_write_to_memory(&image, nullptr, &size, 0, i_pixels, rowStride, nullptr) != 0;
@@ -40,5 +40,20 @@ namespace brenvik::Renderer
 		}
 		png_image_free(&image);
 		return isEncoded;
+	}
+}
+
+namespace brenvik::Renderer
+{
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, PNG_FORMAT_RGB, o_bytes, o_problem);
+	}
+
+	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, PNG_FORMAT_RGBA, o_bytes, o_problem);
 	}
 }

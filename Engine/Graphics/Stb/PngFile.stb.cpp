@@ -34,22 +34,20 @@ namespace
 			gathered.isOutOfMemory = true;
 		}
 	}
-}
 
-namespace brenvik::Renderer
-{
-	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+	bool Encode(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height, const int i_channels,
 		std::vector<uint8_t>& o_bytes, std::string& o_problem)
 	{
-		if (i_width > INT_MAX / 3 || i_height > INT_MAX)
+		if (i_width > static_cast<uint32_t>(INT_MAX / i_channels) || i_height > INT_MAX)
 		{
-			o_problem = "the frame is too large";
+			o_problem = "the image is too large";
 			return false;
 		}
 		const int width = static_cast<int>(i_width);
 		o_bytes.clear();
 		sGathered gathered{&o_bytes};
-		if (stbi_write_png_to_func(&Gather, &gathered, width, static_cast<int>(i_height), 3, i_pixels, width * 3) == 0)
+		if (stbi_write_png_to_func(
+				&Gather, &gathered, width, static_cast<int>(i_height), i_channels, i_pixels, width * i_channels) == 0)
 		{
 			o_problem = "stb's image writer failed";
 			return false;
@@ -60,5 +58,20 @@ namespace brenvik::Renderer
 			return false;
 		}
 		return true;
+	}
+}
+
+namespace brenvik::Renderer
+{
+	bool EncodeRgbPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, 3, o_bytes, o_problem);
+	}
+
+	bool EncodeRgbaPng(const uint8_t* const i_pixels, const uint32_t i_width, const uint32_t i_height,
+		std::vector<uint8_t>& o_bytes, std::string& o_problem)
+	{
+		return Encode(i_pixels, i_width, i_height, 4, o_bytes, o_problem);
 	}
 }

@@ -175,6 +175,18 @@ namespace brenvik
 			}
 		}
 
+		TEST_F(Direct3DTest, AFartherCardWithTheDepthTestTurnedRoundShowsOnlyWhereTheNearerHidesIt)
+		{
+			cEffect* const nearTint = LoadTint("brick", Solid);
+			cEffect* const behind = LoadTint("metal", StateBits::DepthTest | StateBits::DepthBehind);
+			ASSERT_TRUE(nearTint && behind);
+			// The near card covers the centre only; the far one, drawn after, shows there and nowhere else.
+			DrawFrame({{m_card, nearTint, MoveTo({0.0f, 0.0f, 1.0f})}, {m_card, behind, MoveTo({0.0f, 0.0f, -1.0f})}});
+			EXPECT_PRED3(IsNear, ReadPixel(Width / 2, Height / 2), Tinted("metal", 1.0f), 2);
+			DrawFrame({{m_card, behind, MoveTo({0.0f, 0.0f, -1.0f})}});
+			EXPECT_PRED3(IsNear, ReadPixel(Width / 2, Height / 2), Sky, 2);
+		}
+
 		TEST_F(Direct3DTest, WithoutTheDepthTestTheLaterCardIsDrawnOver)
 		{
 			cEffect* const nearTint = LoadTint("brick", Plain);
@@ -274,6 +286,8 @@ namespace brenvik
 				sStateCase{0, FALSE, FALSE, D3D11_COMPARISON_ALWAYS, D3D11_DEPTH_WRITE_MASK_ZERO, D3D11_CULL_BACK},
 				sStateCase{14, FALSE, TRUE, D3D11_COMPARISON_LESS, D3D11_DEPTH_WRITE_MASK_ALL, D3D11_CULL_NONE},
 				sStateCase{15, TRUE, TRUE, D3D11_COMPARISON_LESS, D3D11_DEPTH_WRITE_MASK_ALL, D3D11_CULL_NONE},
+				sStateCase{18, FALSE, TRUE, D3D11_COMPARISON_GREATER, D3D11_DEPTH_WRITE_MASK_ZERO, D3D11_CULL_BACK},
+				sStateCase{3, TRUE, TRUE, D3D11_COMPARISON_LESS, D3D11_DEPTH_WRITE_MASK_ZERO, D3D11_CULL_BACK},
 				sStateCase{0xF4, FALSE, FALSE, D3D11_COMPARISON_ALWAYS, D3D11_DEPTH_WRITE_MASK_ALL, D3D11_CULL_BACK}),
 			[](const testing::TestParamInfo<sStateCase>& i_case) { return std::to_string(i_case.param.bits); });
 

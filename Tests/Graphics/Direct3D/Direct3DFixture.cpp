@@ -33,15 +33,20 @@ namespace brenvik::Testing
 				nullptr, GetModuleHandleW(nullptr), nullptr);
 		}
 
-		// The suite's tests share one scratch directory, so the first test copies the shaders for all.
+		// The suite's tests share one scratch directory, so the first test copies the shaders and the overlay's font
+		// for all.
 		std::error_code CopyBuiltShaders()
 		{
 			std::error_code error;
 			std::filesystem::create_directories("data", error);
-			if (!error)
+			for (const char* const folder : {"shaders", "fonts"})
 			{
-				std::filesystem::copy(BRENVIK_DATA_PARENT "/data/shaders", "data/shaders",
-					std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+				if (!error)
+				{
+					std::filesystem::copy(std::string(BRENVIK_DATA_PARENT "/data/") + folder,
+						std::string("data/") + folder,
+						std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, error);
+				}
 			}
 			return error;
 		}

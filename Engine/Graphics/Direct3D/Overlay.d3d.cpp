@@ -1,0 +1,151 @@
+#include "../cFont.h"
+#include "../OverlayPlatform.h"
+#include "Device.d3d.h"
+
+#include <Platform/Log.h>
+#include <Platform/Os.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		ID3D11Texture2D* s_atlasTexture = nullptr;
+		ID3D11ShaderResourceView* s_atlasView = nullptr;
+		ID3D11SamplerState* s_sampler = nullptr;
+		ID3D11InputLayout* s_inputLayout = nullptr;
+		ID3D11Buffer* s_vertexBuffer = nullptr;
+
+		cOutcome Check(const HRESULT i_result, const char* const i_what)
+		{
+			if (FAILED(i_result))
+			{
+				Log::WriteError(
+					"Direct3D failed to create the overlay's %s (HRESULT %#010x)", i_what, Direct3D::ToCode(i_result));
+				return Outcomes::Failure;
+			}
+			return Outcomes::Success;
+		}
+
+		cOutcome CreateAtlas(const cFont& i_font)
+		{
+			D3D11_TEXTURE2D_DESC description{};
+			description.Width = i_font.GetAtlasWidth();
+			description.Height = i_font.GetAtlasHeight();
+			description.MipLevels = 1;
+			description.ArraySize = 1;
+			description.Format = DXGI_FORMAT_R8_UNORM;
+			description.SampleDesc = {1, 0};
+			description.Usage = D3D11_USAGE_IMMUTABLE;
+			description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+			const D3D11_SUBRESOURCE_DATA pixels{i_font.GetAtlas(), i_font.GetAtlasWidth(), 0};
+			ID3D11Device* const device = Direct3D::GetDevice();
+			if (const cOutcome outcome =
+					Check(device->CreateTexture2D(&description, &pixels, &s_atlasTexture), "glyph atlas texture");
+				!outcome)
+			{
+				return outcome;
+			}
+			return Check(device->CreateShaderResourceView(s_atlasTexture, nullptr, &s_atlasView), "glyph atlas view");
+		}
+
+		// Glyphs sit on whole pixels, so each texel lands on one pixel.
+		cOutcome CreateSampler()
+		{
+			D3D11_SAMPLER_DESC description{};
+			description.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+			description.AddressU = D3D11_TEXTURE_ADDRESS_CLAMP;
+			description.AddressV = D3D11_TEXTURE_ADDRESS_CLAMP;
+			description.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+			description.ComparisonFunc = D3D11_COMPARISON_NEVER;
+			description.MaxLOD = D3D11_FLOAT32_MAX;
+			return Check(Direct3D::GetDevice()->CreateSamplerState(&description, &s_sampler), "sampler state");
+		}
+
+		// Direct3D checks the layout against the vertex shader's input signature.
+		cOutcome CreateInputLayout(const char* const i_vertexShaderPath)
+		{
+			sFileContents shader;
+			std::string problem;
+			if (const cOutcome outcome = Os::ReadWholeFile(i_vertexShaderPath, shader, &problem); !outcome)
+			{
+				Log::WriteError("Failed to load the shader file %s: %s", i_vertexShaderPath, problem.c_str());
+				return outcome;
+			}
+			const D3D11_INPUT_ELEMENT_DESC elements[] = {
+				{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, x), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
+				{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(sOverlayVertex, u), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
+				{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(sOverlayVertex, r), D3D11_INPUT_PER_VERTEX_DATA,
+					0},
+			};
+			const HRESULT result = Direct3D::GetDevice()->CreateInputLayout(
+				elements, 3, shader.data, static_cast<SIZE_T>(shader.size), &s_inputLayout);
+			shader.Free();
+			return Check(result, "vertex input layout");
+		}
+
+		cOutcome CreateVertexBuffer(const uint32_t i_vertexCapacity)
+		{
+			D3D11_BUFFER_DESC description{};
+			description.ByteWidth = static_cast<UINT>(sizeof(sOverlayVertex) * i_vertexCapacity);
+			description.Usage = D3D11_USAGE_DYNAMIC;
+			description.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+			description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+			return Check(Direct3D::GetDevice()->CreateBuffer(&description, nullptr, &s_vertexBuffer), "vertex buffer");
+		}
+	}
+
+	cOutcome OverlayPlatform::CreateObjects(
+		const cFont& i_font, const char* const i_vertexShaderPath, const uint32_t i_vertexCapacity)
+	{
+		if (const cOutcome outcome = CreateAtlas(i_font); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateSampler(); !outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateInputLayout(i_vertexShaderPath); !outcome)
+		{
+			return outcome;
+		}
+		return CreateVertexBuffer(i_vertexCapacity);
+	}
+
+	void OverlayPlatform::Draw(const sOverlayVertex* const i_vertices, const uint32_t i_vertexCount)
+	{
+		ID3D11DeviceContext* const context = Direct3D::GetContext();
+		D3D11_MAPPED_SUBRESOURCE mapped{};
+		if (const HRESULT result = context->Map(s_vertexBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); FAILED(result))
+		{
+			Log::WriteError(
+				"Direct3D failed to map the overlay's vertex buffer (HRESULT %#010x)", Direct3D::ToCode(result));
+			return;
+		}
+		std::memcpy(mapped.pData, i_vertices, sizeof(sOverlayVertex) * i_vertexCount);
+		context->Unmap(s_vertexBuffer, 0);
+		const UINT stride = sizeof(sOverlayVertex);
+		const UINT offset = 0;
+		context->IASetInputLayout(s_inputLayout);
+		context->IASetVertexBuffers(0, 1, &s_vertexBuffer, &stride, &offset);
+		context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+		context->PSSetShaderResources(0, 1, &s_atlasView);
+		context->PSSetSamplers(0, 1, &s_sampler);
+		context->Draw(i_vertexCount, 0);
+	}
+
+	void OverlayPlatform::ReleaseObjects()
+	{
+		Direct3D::Release(s_vertexBuffer);
+		Direct3D::Release(s_inputLayout);
+		Direct3D::Release(s_sampler);
+		Direct3D::Release(s_atlasView);
+		Direct3D::Release(s_atlasTexture);
+	}
+}

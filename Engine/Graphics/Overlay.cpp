@@ -1,0 +1,188 @@
+#include "Overlay.h"
+
+#include "cEffect.h"
+#include "cFont.h"
+#include "cPipelineState.h"
+#include "OverlayPlatform.h"
+#include "Renderer.h"
+
+#include <Platform/Log.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		// Blended over the world, no depth, drawn whichever way round.
+		constexpr uint8_t OverlayStateBits = StateBits::Blending | StateBits::NoCulling;
+		constexpr uint32_t VerticesPerQuad = 6;
+		constexpr uint32_t VertexCapacity =
+			(MaxOverlayTextCount * MaxOverlayTextLength + MaxOverlayRectangleCount) * VerticesPerQuad;
+		// 540 pixels give digits 21 pixels tall.
+		constexpr float PixelHeightPerSurfaceHeight = 1.0f / 16.0f;
+
+		cFont s_font;
+		cEffect* s_effect = nullptr;
+		bool s_isStarted = false;
+		std::atomic<bool> s_isShown = true;
+		// Static: a frame never allocates.
+		sOverlayVertex s_vertices[VertexCapacity];
+
+		uint8_t ToByte(const float i_channel)
+		{
+			return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(i_channel, 0.0f), 1.0f) * 255.0f));
+		}
+
+		class cQuadWriter
+		{
+		public:
+			cQuadWriter(const uint32_t i_width, const uint32_t i_height)
+				: m_xScale(2.0f / static_cast<float>(i_width)), m_yScale(2.0f / static_cast<float>(i_height))
+			{
+			}
+
+			void Add(const cFont::sGlyphQuad& i_quad, const sColor& i_color)
+			{
+				const uint8_t r = ToByte(i_color.r), g = ToByte(i_color.g), b = ToByte(i_color.b),
+							  a = ToByte(i_color.a);
+				const float left = i_quad.left * m_xScale - 1.0f;
+				const float right = i_quad.right * m_xScale - 1.0f;
+				const float top = 1.0f - i_quad.top * m_yScale;
+				const float bottom = 1.0f - i_quad.bottom * m_yScale;
+				const sOverlayVertex corners[VerticesPerQuad] = {
+					{left, top, i_quad.u0, i_quad.v0, r, g, b, a},
+					{right, top, i_quad.u1, i_quad.v0, r, g, b, a},
+					{left, bottom, i_quad.u0, i_quad.v1, r, g, b, a},
+					{right, top, i_quad.u1, i_quad.v0, r, g, b, a},
+					{right, bottom, i_quad.u1, i_quad.v1, r, g, b, a},
+					{left, bottom, i_quad.u0, i_quad.v1, r, g, b, a},
+				};
+				for (const sOverlayVertex& corner : corners)
+				{
+					s_vertices[m_count++] = corner;
+				}
+			}
+
+			uint32_t GetCount() const { return m_count; }
+
+		private:
+			float m_xScale;
+			float m_yScale;
+			uint32_t m_count = 0;
+		};
+
+		void AddText(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		{
+			float penX = i_item.left;
+			cFont::sGlyphQuad quad;
+			for (uint8_t i = 0; i < i_item.length; ++i)
+			{
+				if (s_font.GetQuad(i_item.text[i], penX, i_item.top, quad))
+				{
+					io_writer.Add(quad, i_item.color);
+				}
+			}
+		}
+
+		void AddRectangle(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		{
+			const float u = s_font.GetSolidU();
+			const float v = s_font.GetSolidV();
+			io_writer.Add({i_item.left, i_item.top, i_item.left + i_item.width, i_item.top + i_item.height, u, v, u, v},
+				i_item.color);
+		}
+	}
+
+	cOutcome StartOverlay(const sOverlayDescription& i_description)
+	{
+		Overlay::Stop();
+		const float pixelHeight =
+			i_description.pixelHeight > 0.0f ? i_description.pixelHeight : GetOverlayPixelHeight(GetSurfaceHeight());
+		if (const cOutcome outcome = s_font.Load(i_description.fontPath, pixelHeight); !outcome)
+		{
+			return outcome;
+		}
+		const cEffect::sDescription effect{
+			i_description.vertexShaderPath, i_description.fragmentShaderPath, OverlayStateBits};
+		if (const cOutcome outcome = cEffect::Load(effect, s_effect); !outcome)
+		{
+			Overlay::Stop();
+			return outcome;
+		}
+		if (const cOutcome outcome =
+				OverlayPlatform::CreateObjects(s_font, i_description.vertexShaderPath, VertexCapacity);
+			!outcome)
+		{
+			Overlay::Stop();
+			return outcome;
+		}
+		s_isStarted = true;
+		return Outcomes::Success;
+	}
+
+	void StopOverlay()
+	{
+		Overlay::Stop();
+	}
+
+	float GetOverlayPixelHeight(const uint32_t i_height)
+	{
+		return std::round(static_cast<float>(i_height) * PixelHeightPerSurfaceHeight);
+	}
+
+	const cFont& GetOverlayFont()
+	{
+		return s_font;
+	}
+
+	void SetOverlayShown(const bool i_isShown)
+	{
+		s_isShown = i_isShown;
+	}
+
+	bool IsOverlayShown()
+	{
+		return s_isShown;
+	}
+
+	void Overlay::Draw(const sOverlay& i_overlay, const uint32_t i_width, const uint32_t i_height)
+	{
+		if (!s_isStarted || !s_isShown || i_overlay.itemCount == 0)
+		{
+			return;
+		}
+		cQuadWriter writer(i_width, i_height);
+		for (uint8_t i = 0; i < i_overlay.itemCount; ++i)
+		{
+			const sOverlayItem& item = i_overlay.items[i];
+			if (item.kind == sOverlayItem::eKind::Text)
+			{
+				AddText(writer, item);
+			}
+			else
+			{
+				AddRectangle(writer, item);
+			}
+		}
+		if (writer.GetCount() == 0)
+		{
+			return;
+		}
+		s_effect->Bind();
+		OverlayPlatform::Draw(s_vertices, writer.GetCount());
+	}
+
+	void Overlay::Stop()
+	{
+		s_isStarted = false;
+		OverlayPlatform::ReleaseObjects();
+		if (s_effect)
+		{
+			s_effect->DecrementReferenceCount();
+			s_effect = nullptr;
+		}
+		s_font.Release();
+	}
+}

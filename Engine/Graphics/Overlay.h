@@ -1,0 +1,43 @@
+// Renderer's screen overlay: after the world's pairs each frame draws the overlay its record
+// holds (sOverlay.h) with one effect, one glyph atlas texture and one streaming vertex buffer,
+// in one draw. The font's pixel height follows the drawing surface's height, so text reads the
+// same at any resolution.
+//
+// It lays out nothing beyond one line per text run, and never wraps or clips. StartOverlay
+// runs on the main thread after Renderer::Start (Renderer::Stop ends it); the metrics may be
+// read on any thread once it has succeeded; SetOverlayShown before the loop starts.
+#pragma once
+
+#include <Platform/cOutcome.h>
+
+#include <cstdint>
+
+namespace brenvik
+{
+	class cFont;
+}
+
+namespace brenvik::Renderer
+{
+	struct sOverlayDescription
+	{
+		const char* fontPath = nullptr;
+		const char* vertexShaderPath = nullptr;
+		const char* fragmentShaderPath = nullptr;
+		// 0: follow the drawing surface's height.
+		float pixelHeight = 0.0f;
+	};
+
+	// Bakes the font and creates what the overlay draws with; stops at the first failure, each logged.
+	cOutcome StartOverlay(const sOverlayDescription& i_description);
+	// Releases what StartOverlay made, so that its effect is given back with the rest of the game's; a second call
+	// does nothing.
+	void StopOverlay();
+	// The font's pixel height for a drawing surface i_height pixels tall.
+	float GetOverlayPixelHeight(uint32_t i_height);
+	// The loaded font; its metrics are how the overlay lays text out.
+	const cFont& GetOverlayFont();
+	// Off: nothing is added to an overlay and nothing of it is drawn. On by default.
+	void SetOverlayShown(bool i_isShown);
+	bool IsOverlayShown();
+}

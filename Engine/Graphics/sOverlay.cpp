@@ -1,0 +1,88 @@
+#include "sOverlay.h"
+
+#include "Overlay.h"
+
+#include <Platform/Log.h>
+
+#include <atomic>
+
+namespace brenvik::Renderer
+{
+	namespace
+	{
+		// Once per program run, so that a frame-after-frame overflow does not fill the log.
+		std::atomic<bool> s_hasReportedFullTexts = false;
+		std::atomic<bool> s_hasReportedFullRectangles = false;
+		std::atomic<bool> s_hasReportedLongText = false;
+
+		void ReportOnce(std::atomic<bool>& io_hasReported, const char* const i_text)
+		{
+			if (!io_hasReported.exchange(true))
+			{
+				Log::Write("%s", i_text);
+			}
+		}
+	}
+
+	void sOverlay::AddText(const float i_left, const float i_top, const sColor& i_color, const char* const i_text)
+	{
+		if (!IsOverlayShown())
+		{
+			return;
+		}
+		if (textCount >= MaxOverlayTextCount)
+		{
+			ReportOnce(
+				s_hasReportedFullTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
+			return;
+		}
+		sOverlayItem& item = items[itemCount++];
+		++textCount;
+		item.kind = sOverlayItem::eKind::Text;
+		item.left = i_left;
+		item.top = i_top;
+		item.color = i_color;
+		uint8_t length = 0;
+		for (; i_text[length] != '\0' && length < MaxOverlayTextLength; ++length)
+		{
+			item.text[length] = i_text[length];
+		}
+		item.length = length;
+		if (i_text[length] != '\0')
+		{
+			ReportOnce(s_hasReportedLongText,
+				"Renderer: an overlay text run holds at most 64 characters; the rest of a longer one was dropped");
+		}
+	}
+
+	void sOverlay::AddRectangle(
+		const float i_left, const float i_top, const float i_width, const float i_height, const sColor& i_color)
+	{
+		if (!IsOverlayShown())
+		{
+			return;
+		}
+		if (rectangleCount >= MaxOverlayRectangleCount)
+		{
+			ReportOnce(s_hasReportedFullRectangles,
+				"Renderer: a frame's overlay holds at most 32 rectangles; more were dropped");
+			return;
+		}
+		sOverlayItem& item = items[itemCount++];
+		++rectangleCount;
+		item.kind = sOverlayItem::eKind::Rectangle;
+		item.length = 0;
+		item.left = i_left;
+		item.top = i_top;
+		item.width = i_width;
+		item.height = i_height;
+		item.color = i_color;
+	}
+
+	void sOverlay::Clear()
+	{
+		itemCount = 0;
+		textCount = 0;
+		rectangleCount = 0;
+	}
+}

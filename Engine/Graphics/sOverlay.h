@@ -1,0 +1,61 @@
+// Renderer::sOverlay: the frame's screen overlay, text runs and filled rectangles placed in
+// window pixels (origin top left), drawn after the world's pairs, blended, without depth, in the
+// order they were added.
+//
+// A frame record holds one; the application-loop thread adds to the record it fills (the same
+// rule as for the pairs, Renderer.h), the main thread draws it and empties it. Fixed capacity,
+// never allocates: what does not fit is dropped, logged the first time.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvik::Renderer
+{
+	inline constexpr uint8_t MaxOverlayTextCount = 48;
+	inline constexpr uint8_t MaxOverlayTextLength = 64;
+	inline constexpr uint8_t MaxOverlayRectangleCount = 32;
+
+	struct sColor
+	{
+		float r = 0.0f;
+		float g = 0.0f;
+		float b = 0.0f;
+		float a = 1.0f;
+	};
+
+	struct sOverlayItem
+	{
+		enum class eKind : uint8_t
+		{
+			Text,
+			Rectangle,
+		};
+
+		eKind kind = eKind::Text;
+		// Characters in text; a rectangle has none.
+		uint8_t length = 0;
+		// The top left corner in window pixels; a text run's is the top of its line box.
+		float left = 0.0f;
+		float top = 0.0f;
+		// A rectangle's size in pixels.
+		float width = 0.0f;
+		float height = 0.0f;
+		sColor color;
+		char text[MaxOverlayTextLength] = {};
+	};
+
+	struct sOverlay
+	{
+		uint8_t itemCount = 0;
+		uint8_t textCount = 0;
+		uint8_t rectangleCount = 0;
+		sOverlayItem items[MaxOverlayTextCount + MaxOverlayRectangleCount];
+
+		// Adds a run of i_text with its line box's top left at (i_left, i_top); past 64 characters the rest is dropped.
+		void AddText(float i_left, float i_top, const sColor& i_color, const char* i_text);
+		// Adds a filled rectangle.
+		void AddRectangle(float i_left, float i_top, float i_width, float i_height, const sColor& i_color);
+		// Empties the overlay.
+		void Clear();
+	};
+}

@@ -1,0 +1,54 @@
+// Pausing: the loop's time scale goes to 0, so no step runs, the run timer stands and the
+// frames still show the world as it stood. Only P, R and Escape act while paused.
+#include "cParvelle.h"
+
+#include "KeyInput.h"
+
+#include <Platform/Log.h>
+
+namespace brenvik
+{
+	void cParvelle::ReactToPauseKeys()
+	{
+		using Application::Keyboard::eKey;
+		const bool isPauseKeyDown = IsKeyDown(eKey::P);
+		const bool isPausePressed = isPauseKeyDown && !m_wasPauseKeyDown;
+		m_wasPauseKeyDown = isPauseKeyDown;
+		const bool hasLostFocus = Application::Keyboard::TakeFocusLoss();
+		if (!m_isPaused)
+		{
+			if (isPausePressed || hasLostFocus)
+			{
+				Pause();
+			}
+			return;
+		}
+		// No step reads the restart key while paused, so it is read here.
+		const bool isRestartKeyDown = IsKeyDown(eKey::R);
+		const bool isRestartPressed = isRestartKeyDown && !m_wasRestartKeyDown;
+		m_wasRestartKeyDown = isRestartKeyDown;
+		if (isRestartPressed)
+		{
+			Log::Write("Parvelle: the run was restarted");
+			RestartRun();
+		}
+		if (isRestartPressed || isPausePressed)
+		{
+			Resume();
+		}
+	}
+
+	void cParvelle::Pause()
+	{
+		m_isPaused = true;
+		m_timeScale = 0.0f;
+	}
+
+	void cParvelle::Resume()
+	{
+		m_isPaused = false;
+		m_timeScale = 1.0f;
+		m_wasJumpKeyDown = false;
+		ReadRunAndJumpKeys();
+	}
+}

@@ -1,0 +1,93 @@
+// The command line: the run options, --help and --version, and arguments that are no option,
+// which a launcher may pass and the run ignores.
+#include <Application/GraphicsApiName.h>
+#include <Application/RunOptions.h>
+
+#include "../Support/cLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::eRunOptionsVerdict;
+
+		eRunOptionsVerdict Parse(std::vector<const char*> i_arguments, Application::sRunOptions& o_options)
+		{
+			i_arguments.insert(i_arguments.begin(), "parvelle");
+			return Application::ParseRunOptions(
+				static_cast<int>(i_arguments.size()), i_arguments.data(), "Parvelle 9.8.7", o_options);
+		}
+	}
+
+	TEST(RunOptions, ArgumentsThatAreNoOptionAreKeptToBeLoggedAndTheRunGoesOn)
+	{
+		Application::sRunOptions options;
+		ASSERT_EQ(Parse({"file:///home/a/b.txt", "--headless", "-x", "--frames", "3", "--unknown"}, options),
+			eRunOptionsVerdict::Run);
+		EXPECT_TRUE(options.isHeadless);
+		EXPECT_EQ(options.frameLimit, 3u);
+		EXPECT_EQ(options.ignoredArguments, (std::vector<const char*>{"file:///home/a/b.txt", "-x", "--unknown"}));
+
+		// Only the ignored arguments: the other options would change the process for later tests.
+		Application::sRunOptions ignoredOnly;
+		ignoredOnly.ignoredArguments = options.ignoredArguments;
+		const Testing::cLogCapture log;
+		ASSERT_TRUE(Application::ApplyRunOptions(ignoredOnly));
+		EXPECT_TRUE(log.HasLine("The command-line argument \"-x\" is no option of this program and is ignored"));
+		size_t ignoredLines = 0;
+		for (const std::string& line : log.GetLines())
+		{
+			ignoredLines += line.rfind("The command-line argument ", 0) == 0 ? 1 : 0;
+		}
+		EXPECT_EQ(ignoredLines, 3u) << "one line for each";
+	}
+
+	TEST(RunOptions, AKnownOptionWithoutAValidValueIsStillMisused)
+	{
+		for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+				 {"--frames", "0"}, {"--frames", "many"}, {"--replay"}, {"--headless", "--screenshot"}, {"--record"}})
+		{
+			Application::sRunOptions options;
+			testing::internal::CaptureStderr();
+			EXPECT_EQ(Parse(arguments, options), eRunOptionsVerdict::Misused) << arguments.back();
+			EXPECT_NE(testing::internal::GetCapturedStderr().find("Usage: parvelle"), std::string::npos);
+		}
+	}
+
+	TEST(RunOptions, HelpAndVersionAnswerOnStandardOutputBeforeAnythingElse)
+	{
+		const std::string version = std::string("Parvelle 9.8.7 (") + Application::GraphicsApiName + ")\n";
+		const struct
+		{
+			std::vector<const char*> arguments;
+			std::string expected;
+		} cases[] = {
+			{{"--version"}, version},
+			{{"stray", "--version", "--frames"}, version},
+			{{"--help"}, "Usage: parvelle [--headless]"},
+			{{"--headless", "--help", "--version"}, "Usage: parvelle [--headless]"},
+		};
+		for (const auto& test : cases)
+		{
+			Application::sRunOptions options;
+			testing::internal::CaptureStdout();
+			EXPECT_EQ(Parse(test.arguments, options), eRunOptionsVerdict::Answered);
+			const std::string output = testing::internal::GetCapturedStdout();
+			EXPECT_EQ(output.substr(0, test.expected.size()), test.expected);
+		}
+		Application::sRunOptions options;
+		testing::internal::CaptureStdout();
+		Parse({"--help"}, options);
+		const std::string help = testing::internal::GetCapturedStdout();
+		for (const char* const option :
+			{"--headless", "--screenshot FILE", "--frames N", "--replay FILE", "--record FILE", "--help", "--version"})
+		{
+			EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+		}
+	}
+}

@@ -1,0 +1,109 @@
+// The records across program runs: a second run starts from the first one's record, a slower
+// run leaves it as it was, and the best run's replay proves its time through --verify.
+#include "cGameDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace brenvik
+{
+	namespace
+	{
+		// The program in the current directory with no display and its records in i_folder; its exit code.
+		int RunProgram(const std::string& i_folder, const std::string& i_arguments)
+		{
+			const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY PARVELLE_DATA_HOME='" + i_folder + "' " +
+				PARVELLE_PATH + " " + i_arguments + " >stdout.txt 2>stderr.txt";
+			const int status = std::system(command.c_str());
+			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		std::vector<std::string> LinesStartingWith(const std::string& i_text, const std::string& i_start)
+		{
+			std::vector<std::string> lines;
+			std::istringstream stream(i_text);
+			for (std::string line; std::getline(stream, line);)
+			{
+				if (line.starts_with(i_start))
+				{
+					lines.push_back(line);
+				}
+			}
+			return lines;
+		}
+
+		// The records file without the lines a finished run always changes.
+		std::string WithoutRunCount(const std::string& i_records)
+		{
+			std::string kept;
+			std::istringstream stream(i_records);
+			for (std::string line; std::getline(stream, line);)
+			{
+				if (!line.starts_with("runs ") && !line.starts_with("checksum "))
+				{
+					kept += line + "\n";
+				}
+			}
+			return kept;
+		}
+
+		// "22.82" of "... reached the goal in 22.82 s ...".
+		std::string GoalTime(const std::string& i_goalLine)
+		{
+			const size_t start = i_goalLine.find(" in ") + 4;
+			return i_goalLine.substr(start, i_goalLine.find(" s", start) - start);
+		}
+
+		TEST(RecordsProgram, TheNextRunStartsFromTheRecordASlowerRunLeavesItAndTheBestReplayVerifiesItsTime)
+		{
+			const Testing::cGameDirectory directory;
+			// A small window: the runs are long, and what is tested here is not drawn.
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			const std::string folder = directory.GetPath() + "/records";
+			ASSERT_EQ(RunProgram(folder, "--headless --replay data/replays/full-course.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::vector<std::string> goals =
+				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			ASSERT_EQ(goals.size(), 1u);
+			const std::string records = directory.ReadFile("records/records");
+			const std::string replay = directory.ReadFile("records/best.replay");
+			ASSERT_FALSE(records.empty());
+			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+
+			ASSERT_EQ(RunProgram(folder, "--headless --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string date = LinesStartingWith(records, "date ").at(0).substr(5);
+			const std::vector<std::string> first = LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
+			ASSERT_FALSE(first.empty());
+			EXPECT_EQ(first[0], "Parvelle: best time on record: " + GoalTime(goals[0]) + " s (" + date + ")");
+			// Both of its runs were slower: only the count of finished runs moved.
+			EXPECT_EQ(WithoutRunCount(directory.ReadFile("records/records")), WithoutRunCount(records));
+			EXPECT_EQ(
+				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+			EXPECT_EQ(directory.ReadFile("records/best.replay"), replay);
+
+			EXPECT_EQ(RunProgram(folder, "--verify records/best.replay"), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
+			// A check changes no record.
+			EXPECT_EQ(
+				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+		}
+
+		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("short.replay", "parvelle-replay 1\n20 Right\n120 end\n");
+			EXPECT_EQ(RunProgram(directory.GetPath() + "/records", "--verify short.replay"), 3)
+				<< directory.ReadFile("stderr.txt");
+			EXPECT_EQ(directory.ReadFile("stdout.txt"), "");
+			directory.WriteFile("not.replay", "best 1\n");
+			EXPECT_EQ(RunProgram(directory.GetPath() + "/records", "--verify not.replay"), 2);
+			EXPECT_EQ(RunProgram(directory.GetPath() + "/records", "--no-records --verify"), 2);
+		}
+	}
+}

@@ -1,0 +1,198 @@
+// The screen overlay on the offscreen renderer: text lands where its origin says, with the
+// atlas's ink inside each glyph's box and the background outside; rectangles blend in order.
+#include "GraphicsFixture.h"
+
+#include <Graphics/cFont.h>
+#include <Graphics/OpenGL/Overlay.gl.h>
+#include <Graphics/Overlay.h>
+#include <Graphics/sOverlay.h>
+
+#include <Support/cLogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Testing::Blend;
+		using Testing::sPixel;
+
+		constexpr sPixel Background{40, 60, 80, 255};
+		constexpr float PixelHeight = 20.0f;
+
+		Renderer::sOverlayDescription Describe(const char* const i_fontPath)
+		{
+			return {i_fontPath, "data/shaders/overlay/overlay_vertex.shader",
+				"data/shaders/overlay/overlay_fragment.shader", PixelHeight};
+		}
+
+		class OverlayTest : public Testing::GraphicsFixture
+		{
+		protected:
+			void SetUp() override
+			{
+				GraphicsFixture::SetUp();
+				if (!HasFatalFailure())
+				{
+					ASSERT_EQ(Renderer::StartOverlay(Describe("data/fonts/DejaVuSansMono.ttf")), Outcomes::Success);
+				}
+			}
+
+			void TearDown() override
+			{
+				Renderer::StopOverlay();
+				GraphicsFixture::TearDown();
+			}
+
+			template <typename tFill> void DrawOverlay(tFill&& i_fill)
+			{
+				Renderer::sFrameData& frame = TakeRecordToFill();
+				frame.clearColor = Testing::ToColor(Background);
+				i_fill(frame.overlay);
+				ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+				Renderer::DrawFrame();
+			}
+
+			// Counting rows from the top, as the overlay places things.
+			sPixel ReadFromTop(const int i_x, const int i_y) const { return ReadPixel(i_x, Height - 1 - i_y); }
+		};
+
+		TEST_F(OverlayTest, ATextRunLandsWhereItsOriginSaysWithTheAtlasInkInsideEachGlyphBox)
+		{
+			constexpr float Left = 3.0f;
+			constexpr float Top = 5.0f;
+			constexpr sPixel White{255, 255, 255, 255};
+			const char* const text = "H1";
+			DrawOverlay([&](Renderer::sOverlay& io_overlay) { io_overlay.AddText(Left, Top, {1, 1, 1, 1}, text); });
+
+			const cFont& font = Renderer::GetOverlayFont();
+			int inkedCount = 0;
+			for (int y = 0; y < Height; ++y)
+			{
+				for (int x = 0; x < Width; ++x)
+				{
+					const sPixel expected = Testing::ExpectTextPixel(font, text, Left, Top, White, Background, x, y);
+					const sPixel actual = ReadFromTop(x, y);
+					ASSERT_TRUE(Testing::IsNear(actual, expected)) << "at " << x << ", " << y;
+					inkedCount += actual.r > 200 ? 1 : 0;
+				}
+			}
+			EXPECT_GT(inkedCount, 20) << "the glyphs were drawn";
+			cFont::sGlyphQuad first;
+			float pen = Left;
+			ASSERT_TRUE(font.GetQuad('H', pen, Top, first));
+			EXPECT_GE(first.top, Top) << "the ink is inside the line box";
+			EXPECT_LE(first.bottom, Top + font.GetLineHeight());
+		}
+
+		TEST_F(OverlayTest, TheTextureIsTheAtlasInOneChannelOfEightBits)
+		{
+			const cFont& font = Renderer::GetOverlayFont();
+			glBindTexture(GL_TEXTURE_2D, OpenGL::GetOverlayAtlasTexture());
+			GLint format = 0;
+			GLint width = 0;
+			GLint height = 0;
+			glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+			glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+			glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+			EXPECT_EQ(format, GL_R8);
+			ASSERT_EQ(static_cast<uint32_t>(width), font.GetAtlasWidth());
+			ASSERT_EQ(static_cast<uint32_t>(height), font.GetAtlasHeight());
+			std::vector<uint8_t> texels(static_cast<size_t>(width) * static_cast<size_t>(height));
+			glPixelStorei(GL_PACK_ALIGNMENT, 1);
+			glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+			glPixelStorei(GL_PACK_ALIGNMENT, 4);
+			glBindTexture(GL_TEXTURE_2D, 0);
+			EXPECT_TRUE(std::equal(texels.begin(), texels.end(), font.GetAtlas()));
+		}
+
+		TEST_F(OverlayTest, RectanglesBlendOverTheFrameInTheOrderTheyWereAdded)
+		{
+			DrawOverlay(
+				[](Renderer::sOverlay& io_overlay)
+				{
+					io_overlay.AddRectangle(0, 0, 32, 10, {1, 0, 0, 1});
+					io_overlay.AddRectangle(16, 0, 32, 10, {0, 0, 1, 0.5f});
+				});
+			EXPECT_EQ(ReadFromTop(8, 5), (sPixel{255, 0, 0, 255}));
+			EXPECT_TRUE(Testing::IsNear(ReadFromTop(24, 5), Blend({255, 0, 0, 255}, {0, 0, 255, 255}, 0.5f)));
+			EXPECT_TRUE(Testing::IsNear(ReadFromTop(40, 5), Blend(Background, {0, 0, 255, 255}, 0.5f)));
+			EXPECT_EQ(ReadFromTop(56, 5), Background);
+			EXPECT_EQ(ReadFromTop(8, 20), Background);
+		}
+
+		TEST_F(OverlayTest, CharactersOutsidePrintableAsciiShowAsAQuestionMark)
+		{
+			const cFont& font = Renderer::GetOverlayFont();
+			cFont::sGlyphQuad expected;
+			float pen = 0.0f;
+			ASSERT_TRUE(font.GetQuad('?', pen, 0.0f, expected));
+			for (const char character : {'\x7F', '\xC3', '\n'})
+			{
+				cFont::sGlyphQuad quad;
+				float otherPen = 0.0f;
+				ASSERT_TRUE(font.GetQuad(character, otherPen, 0.0f, quad)) << int{character};
+				EXPECT_EQ(quad.u0, expected.u0);
+				EXPECT_EQ(quad.v0, expected.v0);
+				EXPECT_EQ(otherPen, pen);
+			}
+		}
+
+		TEST_F(OverlayTest, AMissingOrDamagedFontFailsTheStartWithItsLine)
+		{
+			Renderer::StopOverlay();
+			{
+				std::ofstream("damaged.ttf") << "this is no font at all";
+			}
+			const struct
+			{
+				const char* path;
+				std::string line;
+			} cases[] = {
+				{"data/fonts/missing.ttf",
+					"Failed to load the font file data/fonts/missing.ttf: " +
+						Testing::DescribeReadFailure("data/fonts/missing.ttf")},
+				{"damaged.ttf", "Failed to load the font file damaged.ttf: it is not a TrueType font"},
+			};
+			for (const auto& failure : cases)
+			{
+				const Testing::cLogCapture capture;
+				EXPECT_FALSE(Renderer::StartOverlay(Describe(failure.path)).Succeeded());
+				const std::vector<std::string> lines = capture.GetLines();
+				EXPECT_EQ(std::count(lines.begin(), lines.end(), failure.line), 1) << failure.line;
+			}
+		}
+
+		TEST(OverlayCapacity, AnItemPastTheCapacityIsDroppedWithOneLineTheFirstTime)
+		{
+			static Renderer::sOverlay overlay;
+			const Testing::cLogCapture capture;
+			for (int i = 0; i < Renderer::MaxOverlayTextCount + 2; ++i)
+			{
+				overlay.AddText(0, 0, {}, std::string(70, 'x').c_str());
+			}
+			for (int i = 0; i < Renderer::MaxOverlayRectangleCount + 2; ++i)
+			{
+				overlay.AddRectangle(0, 0, 1, 1, {});
+			}
+			EXPECT_EQ(overlay.textCount, Renderer::MaxOverlayTextCount);
+			EXPECT_EQ(overlay.rectangleCount, Renderer::MaxOverlayRectangleCount);
+			EXPECT_EQ(overlay.items[0].length, Renderer::MaxOverlayTextLength);
+			const std::vector<std::string> lines = capture.GetLines();
+			for (const char* const part : {"at most 48 text runs", "at most 32 rectangles", "at most 64 characters"})
+			{
+				EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+							  [part](const std::string& i_line) { return i_line.find(part) != std::string::npos; }),
+					1)
+					<< part;
+			}
+		}
+	}
+}
