@@ -1,6 +1,7 @@
 // The asset builder's "sound" kind: each wave is what its source says (length, peak, pitch by
 // its zero crossings), read back with the engine's own WAV reader; a source with an unknown key
 // or a value out of range is refused with its path.
+#include <AssetBuilder/Builders.h>
 #include <AssetBuilder/BuildSound.h>
 #include <Audio/WaveFile.h>
 
@@ -22,7 +23,7 @@ namespace brenvik
 		{
 			const Assets::cLuaTable source = Assets::cLuaTable::LoadText(i_source, "sound.lua", o_error);
 			Assets::cByteWriter bytes;
-			if (!source.IsValid() || !Assets::BuildSound(source, bytes, o_error))
+			if (!source.IsValid() || !Assets::BuildLoadedSource(*Assets::FindBuilder("sound"), source, bytes, o_error))
 			{
 				return false;
 			}
@@ -124,7 +125,7 @@ namespace brenvik
 			std::string error;
 		} cases[] = {
 			{Source("sine", 440, 440, ", pitch = 3"), "sound.lua: pitch: unknown key"},
-			{Source("sine", 440, 440, ", 7"), "sound.lua: [number key]: unknown key"},
+			{Source("sine", 440, 440, ", 7"), "sound.lua: [1]: unknown key"},
 			{Source("triangle", 440, 440),
 				"sound.lua: wave: expected \"square\", \"saw\", \"sine\" or \"noise\", got "
 				"\"triangle\""},

@@ -7,7 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace brenvik::Assets
@@ -88,14 +87,6 @@ namespace brenvik::Assets
 				{
 					io_layers[static_cast<size_t>(other)].mask |= 1u << i_index;
 				}
-			}
-		}
-
-		void PrintWarnings(const std::vector<std::string>& i_warnings)
-		{
-			for (const std::string& warning : i_warnings)
-			{
-				std::fprintf(stderr, "asset-builder: warning: %s\n", warning.c_str());
 			}
 		}
 
@@ -274,7 +265,10 @@ namespace brenvik::Assets
 			o_error = i_source.GetError();
 			return false;
 		}
-		PrintWarnings(warnings);
+		for (const std::string& warning : warnings)
+		{
+			i_source.Warn(warning);
+		}
 		o_bytes.WriteU32(static_cast<uint32_t>(layers.size()));
 		for (const sLayerSource& layer : layers)
 		{

@@ -239,8 +239,15 @@ namespace brenvik::Assets
 	bool BuildIconPng(const cLuaTable& i_source, const uint32_t i_edge, cByteWriter& o_bytes, std::string& o_error)
 	{
 		sPattern pattern;
+		// The sizes are the icon group's, checked here too so that one source is valid for both.
+		std::vector<uint32_t> sizes;
 		if (!ReadColors(i_source, pattern, o_error))
 		{
+			return false;
+		}
+		if (!ReadSizes(i_source, sizes))
+		{
+			o_error = i_source.GetError();
 			return false;
 		}
 		std::vector<uint8_t> pixels;

@@ -16,7 +16,7 @@
 namespace brenvik::Assets
 {
 	bool BuildIcon(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
-	// The pattern scaled to i_edge pixels square as a PNG file; `sizes` is not read.
+	// The pattern scaled to i_edge pixels square as a PNG file; `sizes` is checked but not used.
 	bool BuildIconPng(const cLuaTable& i_source, uint32_t i_edge, cByteWriter& o_bytes, std::string& o_error);
 
 	// BuildIconPng at one edge: a builder kind for each size of the desktop's icon theme.

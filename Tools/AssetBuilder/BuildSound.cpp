@@ -58,9 +58,7 @@ namespace brenvik::Assets
 
 		bool ReadSource(const cLuaTable& i_source, sSoundSource& o_source)
 		{
-			if (!i_source.RefuseUnknownKeys({"wave", "startFrequency", "endFrequency", "attack", "sustain", "decay",
-					"volume", "vibratoDepth", "vibratoRate"}) ||
-				!ReadWave(i_source, o_source.wave))
+			if (!ReadWave(i_source, o_source.wave))
 			{
 				return false;
 			}

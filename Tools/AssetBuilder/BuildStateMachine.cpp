@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -531,7 +530,7 @@ namespace brenvik::Assets
 		const bool isBuilt = BuildStateMachineWithWarnings(i_source, o_bytes, o_error, warnings);
 		for (const std::string& warning : warnings)
 		{
-			std::fprintf(stderr, "asset-builder: warning: %s\n", warning.c_str());
+			i_source.Warn(warning);
 		}
 		return isBuilt;
 	}

@@ -35,8 +35,29 @@ namespace brenvik::Assets
 				return i_builder.buildText(text.str(), name, o_bytes, o_error);
 			}
 			const cLuaTable source = cLuaTable::LoadFile(i_sourcePath, o_error);
-			return source.IsValid() && i_builder.build(source, o_bytes, o_error);
+			return source.IsValid() && BuildLoadedSource(i_builder, source, o_bytes, o_error);
 		}
+	}
+
+	bool BuildLoadedSource(
+		const sBuilder& i_builder, const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error)
+	{
+		// A misspelt key is what usually lies behind a missing one, so it is the error reported.
+		const bool isBuilt = i_builder.build(i_source, o_bytes, o_error);
+		if (!i_source.RefuseUnknownKeys(!isBuilt))
+		{
+			o_error = i_source.GetError();
+			return false;
+		}
+		if (!isBuilt)
+		{
+			return false;
+		}
+		for (const std::string& warning : i_source.GetWarnings())
+		{
+			std::fprintf(stderr, "asset-builder: warning: %s\n", warning.c_str());
+		}
+		return true;
 	}
 
 	const std::vector<sBuilder>& GetBuilders()

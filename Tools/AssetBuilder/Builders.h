@@ -35,6 +35,9 @@ namespace brenvik::Assets
 	// Null when there is no such kind.
 	const sBuilder* FindBuilder(const std::string& i_kind);
 
+	// Runs a Lua source already loaded through i_builder, refusing any key no builder read.
+	bool BuildLoadedSource(
+		const sBuilder& i_builder, const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 	// Runs the source of i_sourcePath through the builder of i_kind into i_outputPath.
 	bool BuildAssetFile(const std::string& i_kind, const std::string& i_sourcePath, const std::string& i_outputPath,
 		std::string& o_error);

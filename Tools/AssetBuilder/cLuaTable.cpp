@@ -1,5 +1,7 @@
 #include "cLuaTable.h"
 
+#include "NearestName.h"
+
 #include <Application/LuaLimits.h>
 
 #include <lauxlib.h>
@@ -48,6 +50,16 @@ namespace brenvik::Assets
 	cLuaTable::cLuaTable(std::shared_ptr<sShared> i_shared, const int i_reference, std::string i_path)
 		: m_shared(std::move(i_shared)), m_state(m_shared->state), m_reference(i_reference), m_path(std::move(i_path))
 	{
+		// One Lua table reached twice (read twice, or shared by two fields) keeps one list of keys.
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
+		const void* const table = lua_topointer(m_state, -1);
+		lua_pop(m_state, 1);
+		const auto [entry, isNew] = m_shared->readOfTable.try_emplace(table, m_shared->reads.size());
+		if (isNew)
+		{
+			m_shared->reads.push_back({m_reference, m_path, {}, false});
+		}
+		m_read = entry->second;
 	}
 
 	std::shared_ptr<cLuaTable::sShared> cLuaTable::NewShared(const std::string& i_sourceName, std::string& o_error)
@@ -164,6 +176,7 @@ namespace brenvik::Assets
 		{
 			return false;
 		}
+		NoteKey(i_key);
 		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
 		lua_getfield(m_state, -1, i_key);
 		lua_remove(m_state, -2);
@@ -176,6 +189,7 @@ namespace brenvik::Assets
 		{
 			return false;
 		}
+		NoteArrayRead();
 		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
 		lua_rawgeti(m_state, -1, static_cast<lua_Integer>(i_index));
 		lua_remove(m_state, -2);
@@ -221,6 +235,7 @@ namespace brenvik::Assets
 		{
 			return 0;
 		}
+		NoteArrayRead();
 		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
 		const size_t length = lua_rawlen(m_state, -1);
 		lua_pop(m_state, 1);
@@ -369,34 +384,88 @@ namespace brenvik::Assets
 		return PushItem(i_index) ? TakeString(ItemPath(i_index)) : std::string();
 	}
 
-	bool cLuaTable::RefuseUnknownKeys(const std::initializer_list<const char*> i_knownKeys) const
+	void cLuaTable::NoteKey(const char* const i_key) const
+	{
+		std::vector<std::string>& keys = m_shared->reads[m_read].keys;
+		if (std::find(keys.begin(), keys.end(), i_key) == keys.end())
+		{
+			keys.emplace_back(i_key);
+		}
+	}
+
+	void cLuaTable::NoteArrayRead() const
+	{
+		m_shared->reads[m_read].isArrayRead = true;
+	}
+
+	std::string cLuaTable::FindUnknownKey(const sRead& i_read, const bool i_onlyMisspelt) const
+	{
+		lua_rawgeti(m_state, LUA_REGISTRYINDEX, i_read.reference);
+		const auto length = static_cast<lua_Integer>(lua_rawlen(m_state, -1));
+		const std::string itemsPath = i_read.path.empty() ? std::string("[") : i_read.path + "[";
+		std::string message;
+		lua_pushnil(m_state);
+		while (message.empty() && lua_next(m_state, -2) != 0)
+		{
+			lua_pop(m_state, 1);
+			// lua_tostring would turn a number key into a string under lua_next's feet.
+			if (lua_type(m_state, -1) == LUA_TSTRING)
+			{
+				const std::string key = lua_tostring(m_state, -1);
+				if (std::find(i_read.keys.begin(), i_read.keys.end(), key) != i_read.keys.end())
+				{
+					continue;
+				}
+				const std::string nearest = FindNearestName(key, i_read.keys);
+				if (i_onlyMisspelt && nearest.empty())
+				{
+					continue;
+				}
+				message = (i_read.path.empty() ? key : i_read.path + "." + key) + ": unknown key" +
+					(nearest.empty() ? "" : " (did you mean " + nearest + "?)");
+			}
+			else if (!i_onlyMisspelt &&
+				(!i_read.isArrayRead || !lua_isinteger(m_state, -1) || lua_tointeger(m_state, -1) < 1 ||
+					lua_tointeger(m_state, -1) > length))
+			{
+				const std::string key = lua_isinteger(m_state, -1) ? std::to_string(lua_tointeger(m_state, -1))
+																   : std::string(TypeNameAt(m_state, -1)) + " key";
+				message = itemsPath + key + "]: unknown key";
+			}
+		}
+		lua_pop(m_state, message.empty() ? 1 : 2);
+		return message;
+	}
+
+	bool cLuaTable::RefuseUnknownKeys(const bool i_onlyMisspelt) const
 	{
 		if (!m_state)
 		{
 			return false;
 		}
-		lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_reference);
-		lua_pushnil(m_state);
-		while (lua_next(m_state, -2) != 0)
+		for (const sRead& read : m_shared->reads)
 		{
-			lua_pop(m_state, 1);
-			// lua_tostring would turn a number key into a string under lua_next's feet.
-			const bool isName = lua_type(m_state, -1) == LUA_TSTRING;
-			const std::string key = isName ? lua_tostring(m_state, -1) : std::string();
-			const bool isKnown = isName &&
-				std::any_of(i_knownKeys.begin(), i_knownKeys.end(),
-					[&key](const char* const i_known) { return key == i_known; });
-			if (!isKnown)
+			const std::string message = FindUnknownKey(read, i_onlyMisspelt);
+			if (!message.empty())
 			{
-				const std::string path = isName
-					? FieldPath(key.c_str())
-					: (m_path.empty() ? std::string("[") : m_path + "[") + TypeNameAt(m_state, -1) + " key]";
-				lua_pop(m_state, 2);
-				RecordError(path, "unknown key");
+				m_shared->error = m_shared->sourceName + ": " + message;
 				return false;
 			}
 		}
-		lua_pop(m_state, 1);
 		return true;
+	}
+
+	void cLuaTable::Warn(const std::string& i_warning) const
+	{
+		if (m_shared)
+		{
+			m_shared->warnings.push_back(m_shared->sourceName + ": " + i_warning);
+		}
+	}
+
+	const std::vector<std::string>& cLuaTable::GetWarnings() const
+	{
+		static const std::vector<std::string> none;
+		return m_shared ? m_shared->warnings : none;
 	}
 }

@@ -6,15 +6,20 @@
 //
 // Every read that fails records one error naming the source file and the field's path
 // ("player.lua: vertices[3].color: expected an integer from 0 to 255, got 300"); later reads
-// keep the first error. Builders read everything, then ask HasError once. Single-threaded.
+// keep the first error. Builders read everything, then ask HasError once.
+//
+// The table remembers every key a builder asked for, in each of its tables; a key the source gives
+// that no builder asked for is a mistake (a misspelt "colour" would otherwise build a white mesh),
+// which RefuseUnknownKeys reports after the build. Single-threaded.
 #pragma once
 
 #include <Application/LuaLimits.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -59,11 +64,24 @@ namespace brenvik::Assets
 		// Whether the value at i_key or i_index is of Lua type i_luaType (LUA_TNUMBER, ...).
 		bool IsOfType(const char* i_key, int i_luaType) const;
 		bool IsOfType(size_t i_index, int i_luaType) const;
-		// Records the first key that is not in i_knownKeys (or is not a name at all) as
-		// "unknown key"; false when there was one.
-		bool RefuseUnknownKeys(std::initializer_list<const char*> i_knownKeys) const;
+		// After a build: makes the first key of a table read that was never asked for the error,
+		// with the nearest key that was ("box.colour: unknown key (did you mean color?)"); false
+		// when there was one. With i_onlyMisspelt only a key near a known one counts (a failed
+		// build stopped reading part way, so other unread keys prove nothing).
+		bool RefuseUnknownKeys(bool i_onlyMisspelt = false) const;
+		// Keeps a builder's warning about this source, naming the source file, for the caller to
+		// show once the build has succeeded.
+		void Warn(const std::string& i_warning) const;
+		const std::vector<std::string>& GetWarnings() const;
 
 	private:
+		struct sRead
+		{
+			int reference = 0;
+			std::string path;
+			std::vector<std::string> keys;
+			bool isArrayRead = false;
+		};
 		struct sShared
 		{
 			~sShared();
@@ -71,6 +89,10 @@ namespace brenvik::Assets
 			LuaLimits::sBudget budget;
 			std::string sourceName;
 			std::string error;
+			std::vector<std::string> warnings;
+			// One entry per Lua table read, in the order the builder first reached it.
+			std::vector<sRead> reads;
+			std::map<const void*, size_t> readOfTable;
 		};
 
 		cLuaTable() = default;
@@ -89,10 +111,15 @@ namespace brenvik::Assets
 		std::string FieldPath(const char* i_key) const;
 		std::string ItemPath(size_t i_index) const;
 		void RecordError(const std::string& i_path, const std::string& i_problem) const;
+		void NoteKey(const char* i_key) const;
+		void NoteArrayRead() const;
+		// The message for the first key of i_read not asked for, or empty.
+		std::string FindUnknownKey(const sRead& i_read, bool i_onlyMisspelt) const;
 
 		std::shared_ptr<sShared> m_shared;
 		lua_State* m_state = nullptr;
 		int m_reference = 0;
+		size_t m_read = 0;
 		std::string m_path;
 	};
 }
