@@ -196,19 +196,30 @@ namespace brenvik::Assets
 				o_bytes.WriteU8(0);
 			}
 		}
+
+		// The colours and the sizes of an icon source, which every icon build reads whole.
+		bool ReadIconSource(
+			const cLuaTable& i_source, sPattern& o_pattern, std::vector<uint32_t>& o_sizes, std::string& o_error)
+		{
+			if (!ReadColors(i_source, o_pattern, o_error))
+			{
+				return false;
+			}
+			if (!ReadSizes(i_source, o_sizes))
+			{
+				o_error = i_source.GetError();
+				return false;
+			}
+			return true;
+		}
 	}
 
 	bool BuildIcon(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error)
 	{
 		sPattern pattern;
 		std::vector<uint32_t> sizes;
-		if (!ReadColors(i_source, pattern, o_error))
+		if (!ReadIconSource(i_source, pattern, sizes, o_error))
 		{
-			return false;
-		}
-		if (!ReadSizes(i_source, sizes))
-		{
-			o_error = i_source.GetError();
 			return false;
 		}
 		o_bytes.WriteU16(0);
@@ -241,13 +252,8 @@ namespace brenvik::Assets
 		sPattern pattern;
 		// The sizes are the icon group's, checked here too so that one source is valid for both.
 		std::vector<uint32_t> sizes;
-		if (!ReadColors(i_source, pattern, o_error))
+		if (!ReadIconSource(i_source, pattern, sizes, o_error))
 		{
-			return false;
-		}
-		if (!ReadSizes(i_source, sizes))
-		{
-			o_error = i_source.GetError();
 			return false;
 		}
 		std::vector<uint8_t> pixels;
