@@ -72,9 +72,9 @@ namespace GameScene
 	};
 
 	// Every mesh file of the game, each loaded once as the game does.
-	inline constexpr const char* MeshNames[] = {"roof_start", "roof_gap", "roof_mid", "roof_gate", "chimney_wall", "roof_high",
-		"roof_goal", "goal", "crumble", "mover", "gate", "checkpoint", "deco_chimney", "deco_vent", "deco_tank",
-		"deco_tankleg", "player"};
+	inline constexpr const char* MeshNames[] = {"roof_start", "roof_gap", "roof_mid", "roof_gate", "chimney_wall",
+		"roof_high", "roof_goal", "goal", "crumble", "mover", "gate", "checkpoint", "deco_chimney", "deco_vent",
+		"deco_tank", "deco_tankleg", "player"};
 
 	// The camera as the game places it before its first step.
 	inline brenvik::sMotionState MakeCamera()

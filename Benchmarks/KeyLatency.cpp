@@ -1,9 +1,9 @@
 // Key-to-picture latency of a program's window, measured from outside as a player meets it.
 // For each press it fakes a real key press with XTest, takes the moment the X server's raw key
 // event (XInput2) reaches it, then reads the window's pixels in a region with XGetImage back to
-// back (several thousand times a second) until they differ from the picture before the press; the time between is the latency.
-// The key is then let go, the program is reset with R and left to come to rest before the next
-// press. At the end it presses Escape, which ends the programs it measures.
+// back (several thousand times a second) until they differ from the picture before the press; the time between is the
+// latency. The key is then let go, the program is reset with R and left to come to rest before the next press. At the
+// end it presses Escape, which ends the programs it measures.
 //   key-latency --window NAME --region X Y W H [--presses N]
 // Prints one line per press, "<latency ms> <pixel reads per second>", on standard output; a press
 // whose picture does not change within a second prints "timeout". Exit code 1 when the window,

@@ -63,8 +63,8 @@ void main()
 
 	uint16_t ReadU16(const std::vector<char>& i_bytes, const size_t i_offset)
 	{
-		return static_cast<uint16_t>(static_cast<uint8_t>(i_bytes[i_offset]) |
-			(static_cast<uint8_t>(i_bytes[i_offset + 1]) << 8));
+		return static_cast<uint16_t>(
+			static_cast<uint8_t>(i_bytes[i_offset]) | (static_cast<uint8_t>(i_bytes[i_offset + 1]) << 8));
 	}
 
 	// Appends one placed, tinted mesh file: counts, 16-byte vertices (3 floats, 4 colour bytes), 16-bit indices.
@@ -88,10 +88,12 @@ void main()
 			float position[3];
 			std::memcpy(position, vertex, sizeof(position));
 			const auto channel = [vertex](const int i_index)
-			{ return static_cast<float>(static_cast<uint8_t>(vertex[12 + i_index])) / 255.0f; };
-			io_scene.vertices.push_back({position[0] + i_placement.x, position[1] + i_placement.y,
-				position[2] + i_placement.z, channel(0) * tint.r, channel(1) * tint.g, channel(2) * tint.b,
-				channel(3)});
+			{
+				return static_cast<float>(static_cast<uint8_t>(vertex[12 + i_index])) / 255.0f;
+			};
+			io_scene.vertices.push_back(
+				{position[0] + i_placement.x, position[1] + i_placement.y, position[2] + i_placement.z,
+					channel(0) * tint.r, channel(1) * tint.g, channel(2) * tint.b, channel(3)});
 		}
 		const size_t indexStart = 4 + VertexSize * ReadU16(bytes, 0);
 		for (size_t i = 0, count = ReadU16(bytes, 2); i < count; ++i)

@@ -16,8 +16,8 @@
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
 #include "sPlayer.h"
-#include "sRunSplits.h"
 #include "sRecord.h"
+#include "sRunSplits.h"
 
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>

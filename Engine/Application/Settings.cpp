@@ -129,8 +129,7 @@ namespace
 		// Written so that NaN fails too.
 		if (!(value >= 0.0 && value <= 1.0))
 		{
-			Log::Write(
-				"The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", PathText(), value);
+			Log::Write("The user settings file %s specifies a volume (%g) outside 0.0 to 1.0", PathText(), value);
 			return Outcomes::InvalidFile;
 		}
 		io_value = static_cast<float>(value);

@@ -10,9 +10,8 @@
 // Does not rotate, filter or timestamp, and it never reports to the user.
 #pragma once
 
-#include "Locations.h"
-#include "PrintfFormat.h"
 #include "cOutcome.h"
+#include "Locations.h"
 #include "PrintfFormat.h"
 
 namespace brenvik::Log

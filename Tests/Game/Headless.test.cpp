@@ -71,7 +71,8 @@ namespace brenvik
 				{
 					dup2(i_errorDescriptor, STDERR_FILENO);
 				}
-				execle(PARVELLE_PATH, PARVELLE_PATH, "--no-records", "--headless", static_cast<char*>(nullptr), entries.data());
+				execle(PARVELLE_PATH, PARVELLE_PATH, "--no-records", "--headless", static_cast<char*>(nullptr),
+					entries.data());
 				_exit(127);
 			}
 			return program;
