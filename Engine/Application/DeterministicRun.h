@@ -9,9 +9,9 @@
 //
 // The replay file is text:
 //   parvelle-replay 1
-//   `<step>` [key ...]   from this step on (counted from 1), exactly these keys are down
+//   <step> [key ...]     from this step on (counted from 1), exactly these keys are down
 //   ...
-//   `<step>` end         the replay's last step
+//   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
 // keys are Escape, Space, Left, Right, A, D, R, M, P and G; a line may be empty or start with '#'.
 // A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's

@@ -11,7 +11,7 @@ namespace brenvik::AtomicFile::Platform
 	// The name of the i_attempt-th temporary file for i_path: hidden, in the same folder, unique
 	// to this process and attempt, and short enough for any file system.
 	std::string MakeTemporaryPath(const char* i_path, unsigned i_attempt);
-	// `"Failed to write the file "<path>": it is not a regular file"`.
+	// "Failed to write the file "<path>": it is not a regular file".
 	cOutcome DescribeNotRegular(const char* i_path, std::string* o_errorMessage);
 
 	// The platform half: the calling process's number, which no other running process has.

@@ -16,7 +16,7 @@ namespace brenvik::Os::Platform
 
 	// The path in double quotes.
 	std::string Quoted(const char* i_path);
-	// `"<system> failed to <attempt> "<path>"<detail>: <the system's text for i_error>"`.
+	// "<system> failed to <attempt> "<path>"<detail>: <the system's text for i_error>".
 	std::string SystemFailureText(const char* i_attempt, const char* i_path, const char* i_detail, uint32_t i_error);
 	// Replaces the caller's message; without a string, a failure leaves no text anywhere.
 	void Describe(std::string* o_errorMessage, std::string i_text);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/docs makes pages from a clean header, its // comments shown as documentation, and
-# fails on a header whose comment holds a reference Doxygen cannot resolve, naming its line.
+# scripts/docs makes pages from a clean header, its // comments shown as documentation exactly
+# as written (a plain comment may hold what Doxygen would read as markup), and fails on a
+# header whose comment holds a reference Doxygen cannot resolve, naming its line.
 set -euo pipefail
 script=$1
 work=$(mktemp -d)
@@ -12,7 +13,7 @@ cat >"$work/clean/cClean.h" <<'HEADER'
 
 namespace brenvik
 {
-	// Counts the apples in a basket.
+	// Counts the apples in the basket <name>, like --all: 100% of them.
 	int CountApples();
 }
 HEADER
@@ -32,7 +33,7 @@ if ! "$script" --output "$work/clean-out" "$work/clean" >"$work/clean.log" 2>&1;
 	echo "docs: a clean header failed" >&2
 	exit 1
 fi
-if ! grep -rqF "Counts the apples in a basket." "$work/clean-out/html" ||
+if ! grep -rqF "Counts the apples in the basket &lt;name&gt;, like --all: 100% of them." "$work/clean-out/html" ||
 	! grep -rqF "a header whose comments are plain text." "$work/clean-out/html"; then
 	echo "docs: the clean header's comments are not in its pages" >&2
 	exit 1

@@ -2,8 +2,9 @@
 # The filter makes documentation of exactly the opening comment and the comment blocks directly
 # above declarations in scopes; comments in bodies and initialisers, beside code, above a blank
 # line, a closing brace, an access label, an #include or a static_assert stay plain, and no line
-# is added or removed. Dashes of documentation outside code spans are escaped, so that an
-# option's --name is not printed with one dash.
+# is added or removed. Outside code spans and quoted texts the documentation's markup
+# characters (<, >, #, %, and two or three dashes) are escaped, so that it prints as written;
+# a command (\ref) stays one.
 set -euo pipefail
 filter=$1
 work=$(mktemp -d)
@@ -56,8 +57,9 @@ namespace brenvik
 	inline const char* Brace() { return "{"; }
 	// A documented variable.
 	extern int s_count;
-	// Reads --name and `--code`; -- 1 - 2 --- 3 ----.
-	void ReadOptions(); // beside code: --kept
+	// Reads --name and `--code <kept> #kept`; -- 1 - 2 --- 3 ----.
+	// Writes <step> "<kept> --kept "<path>" 50% #kept" #version in 50% of \ref cases.
+	void ReadOptions(); // beside code: --kept <kept>
 }
 HEADER
 expected='/// cSample: what the file is. \file
@@ -107,8 +109,9 @@ namespace brenvik
 	inline const char* Brace() { return "{"; }
 	/// A documented variable.
 	extern int s_count;
-	/// Reads \--name and `--code`; \-- 1 - 2 \--- 3 ----.
-	void ReadOptions(); // beside code: --kept
+	/// Reads \--name and `--code <kept> #kept`; \-- 1 - 2 \--- 3 ----.
+	/// Writes \<step\> "<kept> --kept "\<path\>" 50% #kept" \#version in 50\% of \ref cases.
+	void ReadOptions(); // beside code: --kept <kept>
 }'
 actual=$("$filter" "$work/cSample.h")
 if [ "$actual" != "$expected" ]; then

@@ -15,7 +15,7 @@ namespace brenvik::OpenGL
 	inline constexpr const char* RemapDepthDefine = "BRENVIK_REMAP_DEPTH";
 
 	// A shader of i_stage compiled from the text; 0 on failure, with the reason in o_log. For
-	// GL_VERTEX_SHADER the depth define is added after the `#version` line where it is needed.
+	// GL_VERTEX_SHADER the depth define is added after the #version line where it is needed.
 	GLuint CompileShader(GLenum i_stage, const char* i_text, size_t i_size, std::string& o_log);
 	// Links the shaders attached to i_program; false on failure, with the reason in o_log.
 	bool LinkProgram(GLuint i_program, std::string& o_log);
