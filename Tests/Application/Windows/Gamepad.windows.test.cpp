@@ -2,6 +2,7 @@
 // the real XInputGetState as far as Wine drives it (it shows no pad without a device).
 #include <Application/Gamepad.h>
 #include <Application/Windows/Gamepad.windows.h>
+#include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>
 
@@ -65,6 +66,9 @@ namespace brenvik
 			{
 				s_slots = {};
 				Application::GamepadReader::Stop();
+				// The log's own first line comes with its opening, not from a pad.
+				ASSERT_TRUE(Log::EnsureOpen());
+				m_log.Clear();
 			}
 			void TearDown() override { Application::GamepadReader::Stop(); }
 
