@@ -15,9 +15,10 @@ namespace brenvik::Application::GamepadReader
 		// By joystick instance id.
 		cGamepadOrder s_pads;
 
+		// SDL's name for the pad; a pad without one, or already gone from SDL's list, is unnamed.
 		const char* NameOf(SDL_GameController* const i_controller)
 		{
-			const char* const name = SDL_GameControllerName(i_controller);
+			const char* const name = i_controller ? SDL_GameControllerName(i_controller) : nullptr;
 			return name ? name : "unnamed pad";
 		}
 
@@ -99,9 +100,8 @@ namespace brenvik::Application::GamepadReader
 
 		void Disconnect(const SDL_JoystickID i_id)
 		{
-			SDL_GameController* const controller = SDL_GameControllerFromInstanceID(i_id);
 			const bool wasPlaying = s_pads.GetPlaying() == i_id;
-			if (!controller || !s_pads.Remove(i_id))
+			if (!s_pads.Remove(i_id))
 			{
 				return;
 			}
@@ -111,8 +111,12 @@ namespace brenvik::Application::GamepadReader
 			{
 				PublishPlayingPad();
 			}
+			SDL_GameController* const controller = SDL_GameControllerFromInstanceID(i_id);
 			Log::Write("Parvelle: gamepad disconnected: %s", NameOf(controller));
-			SDL_GameControllerClose(controller);
+			if (controller)
+			{
+				SDL_GameControllerClose(controller);
+			}
 		}
 	}
 
