@@ -54,7 +54,8 @@ namespace brenvik::Application::DebugViews
 		// The state view's lines, made before they are placed so that the panel fits the longest.
 		struct sStateLines
 		{
-			static constexpr size_t Capacity = MaxShownParameterCount + 4;
+			// The state's line, the parameters, the line of those left out, the position and the velocity.
+			static constexpr size_t Capacity = 1 + MaxShownParameterCount + 1 + 2;
 			char lines[Capacity][Renderer::MaxOverlayTextLength] = {};
 			size_t count = 0;
 

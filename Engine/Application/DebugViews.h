@@ -4,8 +4,9 @@
 // parameter) and the entity's position and velocity in the screen overlay's text.
 //
 // Both are off by default. They only add to a frame record after the game has filled it: they
-// change nothing the simulation reads, write no log line while they work, and no replay records
-// them. It does not read keys itself: the window code of each platform toggles the views.
+// change nothing the simulation reads, no replay records them, and they write no log line but
+// the renderer's once-per-run line of a record too full to hold them. It does not read keys itself: the window code of
+// each platform toggles the views.
 //
 // Threads: SetShown, Toggle and IsShown on any thread (the flags are atomic); Watch,
 // StopWatching and SetLayerColor before the loop starts or on the application-loop thread;
