@@ -5,6 +5,7 @@
 #include "../MainWindow.h"
 
 #include "DisplayWatch.h"
+#include "Gamepad.sdl.h"
 
 #include "../DebugViews.h"
 #include "../DeterministicRun.h"
@@ -171,6 +172,10 @@ namespace brenvik::Application
 				DestroyLiveWindow();
 				return;
 			}
+			if (GamepadReader::HandleEvent(i_event))
+			{
+				return;
+			}
 			if (ToggleDebugView(i_event))
 			{
 				return;
@@ -226,6 +231,8 @@ namespace brenvik::Application
 		s_isQuitPending = false;
 		DisplayWatch::Begin();
 		CloseSignals::Install();
+		// Pads are never essential: the keyboard plays without them.
+		GamepadReader::Start();
 		o_atom = 1;
 		return Outcomes::Success;
 	}
@@ -235,6 +242,7 @@ namespace brenvik::Application
 		(void)i_atom;
 		(void)i_instance;
 		ReleaseRetiredWindow();
+		GamepadReader::Stop();
 		DisplayWatch::End();
 		s_closeRequestEventType = static_cast<Uint32>(-1);
 		if (DisplayWatch::IsWindowGone())
