@@ -2,6 +2,7 @@
 
 #include "DeterministicRun.h"
 #include "GraphicsApiName.h"
+#include "LiveReload.h"
 
 #include <Audio/Audio.h>
 #include <Graphics/Overlay.h>
@@ -23,7 +24,7 @@ namespace brenvik::Application
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
-				"       [--no-hud]\n"
+				"       [--no-hud] [--watch]\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
@@ -32,6 +33,8 @@ namespace brenvik::Application
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
 				"  --mute             start with the sound muted (M switches it)\n"
 				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
+				"  --watch            load built meshes, shaders, colliders and state machines again when\n"
+				"                     they change under data/, keeping the world as it is\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"%s"
@@ -105,6 +108,10 @@ namespace brenvik::Application
 			{
 				o_options.isOverlayHidden = true;
 			}
+			else if (std::strcmp(argument, "--watch") == 0)
+			{
+				o_options.isWatching = true;
+			}
 			else if (std::strcmp(argument, "--record") == 0 && hasValue)
 			{
 				o_options.recordPath = i_arguments[++i];
@@ -157,6 +164,10 @@ namespace brenvik::Application
 		Renderer::SetDrawing(i_options.isDrawing);
 		Audio::SetMuted(i_options.isMuted);
 		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
+		if (i_options.isWatching)
+		{
+			LiveReload::Enable();
+		}
 		return true;
 	}
 

@@ -25,6 +25,8 @@ namespace brenvik::Application
 		bool isMuted = false;
 		// No screen overlay: for comparisons and clean pictures.
 		bool isOverlayHidden = false;
+		// Built assets that change under data/ are loaded again while running (LiveReload.h).
+		bool isWatching = false;
 		// Arguments that are no option (a launcher may pass a file): logged and ignored.
 		std::vector<const char*> ignoredArguments;
 	};
@@ -39,7 +41,7 @@ namespace brenvik::Application
 	};
 
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
-	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
+	// --watch, --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
 	// i_applicationUsage, lines of the application's own options, joins the usage.
 	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,
 		const char* i_programVersion, sRunOptions& o_options, const char* i_applicationUsage = nullptr);
