@@ -31,9 +31,10 @@ namespace brenvik
 		void Stop();
 		bool IsWatching() const;
 
-	private:
-		// The platform half's state.
+		// The platform half's state, defined there alone.
 		struct sPlatform;
+
+	private:
 		std::unique_ptr<sPlatform> m_platform;
 	};
 }
