@@ -56,10 +56,13 @@ namespace brenvik
 		directory.WriteFile("data/meshes/player.meshbin", "new");
 		directory.WriteFile("data/shaders/fragment/tint_goal.shader", "one");
 		directory.WriteFile("data/shaders/fragment/tint_goal.shader", "two");
-		directory.WriteFile("data/gate.fsmbin.partial", "built");
-		ASSERT_EQ(std::rename("data/gate.fsmbin.partial", "data/gate.fsmbin"), 0);
-		const std::set<std::string> expected = {
-			"data/meshes/player.meshbin", "data/shaders/fragment/tint_goal.shader", "data/gate.fsmbin"};
+		for (const std::string path : {"data/gate.fsmbin", "data/meshes/goal.meshbin"})
+		{
+			directory.WriteFile(path + ".partial", "built");
+			ASSERT_EQ(std::rename((path + ".partial").c_str(), path.c_str()), 0);
+		}
+		const std::set<std::string> expected = {"data/meshes/player.meshbin", "data/shaders/fragment/tint_goal.shader",
+			"data/gate.fsmbin", "data/meshes/goal.meshbin"};
 		const std::vector<std::string> told = TakeUntil(watch, expected);
 		for (const std::string& path : expected)
 		{
