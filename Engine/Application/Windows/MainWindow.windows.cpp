@@ -1,7 +1,7 @@
 // The main window on Windows: a registered class, CreateWindowExW with the window procedure
 // that ties the window to its application through GWLP_USERDATA, the measure-and-move sizing
 // that makes the client area exactly the resolution, and the PeekMessageW pump. Keys are read
-// with GetAsyncKeyState.
+// with GetAsyncKeyState and pads with XInput, both on each pass that finds no message.
 #include "../MainWindow.h"
 
 #include "../DeterministicRun.h"
@@ -9,6 +9,7 @@
 #include "../Keyboard.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
+#include "Gamepad.windows.h"
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>
@@ -232,6 +233,7 @@ namespace brenvik::Application
 
 	cOutcome UnregisterMainWindowClass(const uint16_t i_atom, void* const i_instance)
 	{
+		GamepadReader::Stop();
 		if (!UnregisterClassW(MAKEINTATOM(i_atom), ChooseInstance(i_instance)))
 		{
 			Log::WriteError("Windows failed to unregister the main window class: %s", DescribeLastError().c_str());
@@ -308,6 +310,7 @@ namespace brenvik::Application
 		if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
 		{
 			ReadKeys();
+			GamepadReader::Poll();
 			return false;
 		}
 		if (message.message == WM_QUIT)
