@@ -30,7 +30,8 @@ namespace brenvik
 
 		// Counter readings in order: the set-up's, then one per pass; past the end it stands still.
 		std::vector<uint64_t> s_readings;
-		size_t s_nextReading = 0;
+		// Also read by a test while the loop runs.
+		std::atomic<size_t> s_nextReading = 0;
 
 		bool QueryScriptedFrequency(uint64_t& o_ticksPerSecond)
 		{
@@ -40,7 +41,9 @@ namespace brenvik
 
 		uint64_t ReadScriptedCounter()
 		{
-			const size_t index = s_nextReading < s_readings.size() ? s_nextReading++ : s_readings.size() - 1;
+			const size_t next = s_nextReading;
+			const size_t index = next < s_readings.size() ? next : s_readings.size() - 1;
+			s_nextReading = next + 1;
 			return s_readings[index];
 		}
 
@@ -70,26 +73,37 @@ namespace brenvik
 			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
 			void AdvanceByFrameTime(const float i_seconds) override
 			{
+				m_calls += 'a';
 				RecordFrameTimes();
 				m_passes.emplace_back();
 				m_passes.back().frameSeconds = i_seconds;
-				m_hasStartedAPass = true;
 			}
 			void ReactToInput() override
 			{
+				m_calls += 'r';
 				if (m_passes.size() == m_exitInPass)
 				{
 					m_isExitRequested = true;
 				}
+				if (m_passes.size() == m_pauseInPass)
+				{
+					m_timeScale = 0.0f;
+				}
 			}
 			void StepSimulation(const float i_secondCount) override
 			{
+				m_calls += 's';
 				EXPECT_EQ(i_secondCount, 1.0f / 60.0f);
 				++m_passes.back().stepCount;
 			}
-			void ApplyInputAfterSteps() override { m_passes.back().appliedInput = true; }
+			void ApplyInputAfterSteps() override
+			{
+				m_calls += 'i';
+				m_passes.back().appliedInput = true;
+			}
 			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
 			{
+				m_calls += 'u';
 				m_passes.back().submittedSystemSeconds = i_elapsedSeconds;
 				m_passes.back().submittedSecondsSinceStep = i_secondsSinceLastStep;
 			}
@@ -116,7 +130,10 @@ namespace brenvik
 
 			std::vector<sPass> m_passes;
 			size_t m_exitInPass;
-			std::atomic<bool> m_hasStartedAPass = false;
+			// The pass whose ReactToInput sets the time scale to 0; 0: none.
+			size_t m_pauseInPass = 0;
+			// One letter per call: Advance, React, step, Input applied, sUbmit.
+			std::string m_calls;
 		};
 
 		// Writes an ordinary line in its first pass and, in its second, reads the log file as
@@ -211,8 +228,43 @@ namespace brenvik
 		EXPECT_EQ(application.m_passes[0].frameSimulationSeconds, 0.5f);
 		EXPECT_FLOAT_EQ(application.m_passes[0].submittedSecondsSinceStep, 25.0f / 60.0f);
 		EXPECT_EQ(application.m_passes[5].submittedSecondsSinceStep, 0.0f);
+		// The keys are read before the steps of a pass that follows steps, and not in a pass without any.
+		EXPECT_FALSE(application.m_passes[0].appliedInput);
 		EXPECT_TRUE(application.m_passes[5].appliedInput);
 		EXPECT_FALSE(application.m_passes[6].appliedInput);
+	}
+
+	// Live keys act from the step after the one they follow, read as late as that allows: right
+	// before the next step, or in the first paused pass; the pass that ends the loop reads them
+	// after its steps, before its record.
+	TEST_F(ApplicationLoopTest, LiveKeysAreReadRightBeforeTheStepThatFirstUsesThem)
+	{
+		const struct
+		{
+			size_t exitInPass;
+			size_t pauseInPass;
+			std::vector<uint64_t> readings;
+			const char* calls;
+		} cases[] = {
+			{4, 0, {0, 1000, 1400, 2000, 3000},
+				"arsu"
+				"aru"
+				"arisu"
+				"arisiu"},
+			{3, 2, {0, 1000, 2000, 3000},
+				"arsu"
+				"arisu"
+				"ariu"},
+		};
+		for (const auto& c : cases)
+		{
+			cRecordingApplication application(c.exitInPass);
+			application.m_pauseInPass = c.pauseInPass;
+			RunWithEagerRenderer(application, c.readings);
+			EXPECT_EQ(application.m_calls, c.calls) << c.exitInPass;
+			Renderer::s_frameIsFilled.Close();
+			Renderer::s_frameMayBeFilled.Close();
+		}
 	}
 
 	TEST_F(ApplicationLoopTest, LessThanAStepRunsNoStepAndAppliesNoInputButStillSubmits)
@@ -286,9 +338,7 @@ namespace brenvik
 		std::this_thread::sleep_for(std::chrono::milliseconds(600));
 		application.RequestExitFromOutside();
 		loop.join();
-		ASSERT_EQ(application.m_passes.size(), 1u);
-		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, -1.0f) << "no record is submitted in that pass";
-		EXPECT_FALSE(application.m_passes[0].appliedInput) << "keys are read only once a record may be filled";
+		EXPECT_TRUE(application.m_passes.empty()) << "a pass starts only once a record may be filled";
 	}
 
 	// Woken rather than timed out, the wait succeeds: the pass reads its keys, submits and ends the loop.
@@ -300,7 +350,8 @@ namespace brenvik
 		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
 		cRecordingApplication application(100);
 		ASSERT_TRUE(application.StartLoopThread());
-		while (!application.m_hasStartedAPass)
+		// The loop's first reading comes after its check for an exit, right before its wait.
+		while (s_nextReading == 0)
 		{
 			std::this_thread::yield();
 		}
