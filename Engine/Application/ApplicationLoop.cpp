@@ -108,8 +108,10 @@ namespace brenvik::Application
 			}
 			stepsDone += stepCount;
 			isInputDue = isInputDue || stepCount > 0;
-			// The last pass reads the keys of its steps before its record, as a replay's passes do.
-			if (isReadAfterSteps || m_isExitRequested)
+			// Read once, so that the last pass both reads the keys of its steps before its record (as
+			// a replay's passes do) and hands that record over; a later request ends the next pass.
+			const bool isLastPass = m_isExitRequested;
+			if (isReadAfterSteps || isLastPass)
 			{
 				applyDueInput();
 			}
@@ -122,7 +124,7 @@ namespace brenvik::Application
 			if (!hasRecord)
 			{
 				// The pass that ends the loop still hands a record over.
-				if (!m_isExitRequested)
+				if (!isLastPass)
 				{
 					continue;
 				}
@@ -141,7 +143,7 @@ namespace brenvik::Application
 			// The lines of a pass reach the file within the pass, not whenever the stream's buffer fills.
 			Log::Flush();
 
-			if (m_isExitRequested)
+			if (isLastPass)
 			{
 				return;
 			}
