@@ -1,7 +1,9 @@
 // The application loop on its own thread with a scripted clock; the test stands in for the
 // renderer by creating the two hand-off events itself.
 #include <Application/Clock.h>
+#include <Application/DeterministicRun.h>
 #include <Application/iApplication.h>
+#include <Application/Keyboard.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -163,6 +166,46 @@ namespace brenvik
 			std::string m_fileInSecondPass;
 		};
 
+		// Holds Right down from the passes given (and lets it go at the next), as a player whose
+		// presses land between passes; records, step by step, whether the keys it read had Right down.
+		class cKeyReadingApplication final : public Application::iApplication
+		{
+		public:
+			cKeyReadingApplication(const size_t i_exitInPass, std::vector<size_t> i_pressInPasses)
+				: m_exitInPass(i_exitInPass), m_pressInPasses(std::move(i_pressInPasses))
+			{
+			}
+
+			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			void ReactToInput() override
+			{
+				++m_passCount;
+				if (Application::DeterministicRun::IsReplaying())
+				{
+					return;
+				}
+				const bool isDown =
+					std::find(m_pressInPasses.begin(), m_pressInPasses.end(), m_passCount) != m_pressInPasses.end();
+				Application::Keyboard::SetKeyDown(Application::Keyboard::eKey::Right, isDown);
+				m_isExitRequested = m_passCount == m_exitInPass;
+			}
+			void ApplyInputAfterSteps() override
+			{
+				m_isRightApplied = Application::Keyboard::IsDown(Application::Keyboard::eKey::Right);
+			}
+			void StepSimulation(float) override { m_stepKeys.push_back(m_isRightApplied); }
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "loop test"; }
+			const char* GetWindowClassLabel() const override { return "loop test class"; }
+
+			size_t m_exitInPass;
+			std::vector<size_t> m_pressInPasses;
+			size_t m_passCount = 0;
+			bool m_isRightApplied = false;
+			std::vector<bool> m_stepKeys;
+		};
+
 		class ApplicationLoopTest : public testing::Test
 		{
 		protected:
@@ -265,6 +308,31 @@ namespace brenvik
 			Renderer::s_frameIsFilled.Close();
 			Renderer::s_frameMayBeFilled.Close();
 		}
+	}
+
+	// Live keys are read before the steps, a replay's after them: a recording made live must still
+	// give every step the keys it had. Presses land in passes with and without steps, and in the last.
+	TEST_F(ApplicationLoopTest, ALiveRecordingReplaysWithTheSameKeysAtEveryStep)
+	{
+		namespace DeterministicRun = Application::DeterministicRun;
+		Application::Keyboard::Reset();
+		DeterministicRun::StartRecording("unused");
+		cKeyReadingApplication live(9, {2, 3, 5, 7, 9});
+		RunLoopWithEagerRenderer(live, 9, {0, 1000, 2000, 2500, 3000, 4000, 4400, 6000, 7000, 8000});
+		const std::string recording = DeterministicRun::FormatRecording();
+		ASSERT_EQ(live.m_stepKeys, (std::vector<bool>{false, true, false, true, true, true, false, true})) << recording;
+		Renderer::s_frameIsFilled.Close();
+		Renderer::s_frameMayBeFilled.Close();
+		DeterministicRun::Reset();
+		Application::Keyboard::Reset();
+
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem << recording;
+		cKeyReadingApplication replayed(0, {});
+		RunLoopWithEagerRenderer(replayed, live.m_stepKeys.size(), {0});
+		EXPECT_EQ(replayed.m_stepKeys, live.m_stepKeys) << recording;
+		DeterministicRun::Reset();
+		Application::Keyboard::Reset();
 	}
 
 	TEST_F(ApplicationLoopTest, LessThanAStepRunsNoStepAndAppliesNoInputButStillSubmits)
