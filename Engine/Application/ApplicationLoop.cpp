@@ -1,6 +1,7 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "DebugViews.h"
 #include "DeterministicRun.h"
 #include "MainWindow.h"
 
@@ -134,8 +135,10 @@ namespace brenvik::Application
 				}
 			}
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
-			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
+			const float secondsSinceLastStep = Clock::ConvertTicksToSeconds(unsimulatedTickCount);
+			SubmitRenderData(systemSeconds, secondsSinceLastStep);
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+			DebugViews::Submit(frame, secondsSinceLastStep);
 			frame.perFrame.systemSeconds = systemSeconds;
 			frame.perFrame.simulationSeconds =
 				Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);
