@@ -7,6 +7,7 @@
 #include "DisplayWatch.h"
 
 #include "../DeterministicRun.h"
+#include "../Fullscreen.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
 #include "../Posix/CloseSignals.h"
@@ -146,12 +147,51 @@ namespace brenvik::Application
 			return false;
 		}
 
+		bool IsFullscreenKey(const SDL_Event& i_event)
+		{
+			if (i_event.type != SDL_KEYDOWN || i_event.key.repeat != 0)
+			{
+				return false;
+			}
+			const SDL_Scancode scancode = i_event.key.keysym.scancode;
+			const bool isAltEnter = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+				(i_event.key.keysym.mod & KMOD_ALT) != 0;
+			return scancode == SDL_SCANCODE_F11 || isAltEnter;
+		}
+
+		// How the window is shown rather than what the game reads: the fullscreen keys and a new
+		// drawable size. True when the event was one of them.
+		bool HandleDisplayEvent(const SDL_Event& i_event)
+		{
+			if (IsFullscreenKey(i_event))
+			{
+				if (s_liveWindow)
+				{
+					Fullscreen::Toggle(FromSdl(s_liveWindow));
+				}
+				return true;
+			}
+			if (i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && s_liveWindow)
+			{
+				int width = 0;
+				int height = 0;
+				SDL_GL_GetDrawableSize(s_liveWindow, &width, &height);
+				Renderer::ResizeSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+				return true;
+			}
+			return false;
+		}
+
 		// The window procedure: a close of any kind destroys the window.
 		void HandleEvent(const SDL_Event& i_event)
 		{
 			if (IsCloseRequest(i_event))
 			{
 				DestroyLiveWindow();
+				return;
+			}
+			if (HandleDisplayEvent(i_event))
+			{
 				return;
 			}
 			// A replay's keys are the replay's alone.
