@@ -145,8 +145,7 @@ namespace brenvik::Application
 			return outcome;
 		}
 		UserMessage::s_ownerWindow = m_window;
-		if (const cOutcome outcome =
-				Renderer::Start(ReadPresentationSettings(m_window, m_clientWidth, m_clientHeight));
+		if (const cOutcome outcome = Renderer::Start(ReadPresentationSettings(m_window, m_clientWidth, m_clientHeight));
 			!outcome)
 		{
 			return outcome;

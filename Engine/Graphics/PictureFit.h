@@ -22,6 +22,6 @@ namespace brenvik::Renderer
 
 	// The largest i_pictureWidth : i_pictureHeight rectangle centred in the surface; the whole
 	// surface when it already has that aspect, or when either picture size is 0.
-	sPictureArea FitPicture(uint32_t i_pictureWidth, uint32_t i_pictureHeight, uint32_t i_surfaceWidth,
-		uint32_t i_surfaceHeight);
+	sPictureArea FitPicture(
+		uint32_t i_pictureWidth, uint32_t i_pictureHeight, uint32_t i_surfaceWidth, uint32_t i_surfaceHeight);
 }

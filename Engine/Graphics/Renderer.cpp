@@ -139,7 +139,8 @@ namespace brenvik::Renderer
 		s_areViewsLost = false;
 		s_isFrameWaitAbandoned = false;
 		s_drawnFrameCount = 0;
-		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window, i_parameters.isVerticalSyncOn); !outcome)
+		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window, i_parameters.isVerticalSyncOn);
+			!outcome)
 		{
 			return outcome;
 		}

@@ -6,9 +6,9 @@
 // s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
 // Nothing is created again while running, except the targets, which follow the window's
 // drawable size: the picture keeps the start's width : height in the largest rectangle of that
-// aspect centred on the drawable, and the rest is cleared in the frame's clear colour. The renderer draws what it is given in
-// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's screen
-// overlay (Overlay.h).
+// aspect centred on the drawable, and the rest is cleared in the frame's clear colour. The
+// renderer draws what it is given in submission order; it does not sort, batch or cull. Over
+// the pairs it draws the frame's screen overlay (Overlay.h).
 #pragma once
 
 #include "PictureFit.h"

@@ -287,7 +287,8 @@ namespace brenvik
 				{name + " = true", {"User settings defined " + name + " as true"}, Outcomes::Success, true},
 				{name + " = false", {"User settings defined " + name + " as false"}, Outcomes::Success, false},
 				{"", {}, Outcomes::Failure, false},
-				{name + " = 1", {prefix + "number for " + name + " instead of a boolean"}, Outcomes::InvalidFile, false},
+				{name + " = 1", {prefix + "number for " + name + " instead of a boolean"}, Outcomes::InvalidFile,
+					false},
 				{name + " = \"yes\"", {prefix + "string for " + name + " instead of a boolean"}, Outcomes::InvalidFile,
 					false},
 			};

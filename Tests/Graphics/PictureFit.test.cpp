@@ -32,8 +32,8 @@ namespace brenvik
 		};
 		for (const auto& c : cases)
 		{
-			SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight << " in " << c.surfaceWidth
-											<< " x " << c.surfaceHeight);
+			SCOPED_TRACE(testing::Message()
+				<< c.pictureWidth << " x " << c.pictureHeight << " in " << c.surfaceWidth << " x " << c.surfaceHeight);
 			const sPictureArea area = FitPicture(c.pictureWidth, c.pictureHeight, c.surfaceWidth, c.surfaceHeight);
 			EXPECT_EQ(area.x, c.area.x);
 			EXPECT_EQ(area.y, c.area.y);

@@ -10,8 +10,8 @@ namespace brenvik::Application::FrameRateLimit
 		{
 			return;
 		}
-		const timespec duration{static_cast<time_t>(i_nanoseconds / 1000000000),
-			static_cast<long>(i_nanoseconds % 1000000000)};
+		const timespec duration{
+			static_cast<time_t>(i_nanoseconds / 1000000000), static_cast<long>(i_nanoseconds % 1000000000)};
 		// A signal that cuts it short only makes the caller look at the clock sooner.
 		nanosleep(&duration, nullptr);
 	}
