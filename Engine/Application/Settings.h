@@ -6,10 +6,9 @@
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
 // only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist", "fullscreen", "verticalSync"
-// and "frameRateLimit" are read from it. A path that is not a
-// regular file is not run. Every problem is logged and leaves the application's own value in
-// place; none stops start-up. The file is never read again in the run, even when it appears or
-// changes later.
+// and "frameRateLimit" are read from it. A path that is not a regular file is not run. Every
+// problem is logged and leaves the application's own value in place; none stops start-up. The
+// file is never read again in the run, even when it appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
