@@ -86,7 +86,7 @@ namespace brenvik::Renderer
 			}
 			s_drawableWidth = s_pendingWidth;
 			s_drawableHeight = s_pendingHeight;
-			s_areViewsLost = !Platform::ResizeViews(s_drawableWidth, s_drawableHeight) || !FitViews();
+			s_areViewsLost = !Platform::ResizeViews(s_drawableWidth, s_drawableHeight);
 			if (s_areViewsLost)
 			{
 				Log::WriteError("The renderer can't follow the main window's new size of %u x %u, so it draws nothing "
@@ -94,6 +94,8 @@ namespace brenvik::Renderer
 					s_drawableWidth, s_drawableHeight);
 				return;
 			}
+			// A screenshot without memory has said so; the frames are drawn all the same.
+			FitViews();
 			Log::Write("The main window's drawable is now %u x %u; the picture is %u x %u at (%u, %u)", s_drawableWidth,
 				s_drawableHeight, s_pictureArea.width, s_pictureArea.height, s_pictureArea.x, s_pictureArea.y);
 		}
@@ -228,11 +230,6 @@ namespace brenvik::Renderer
 		s_pendingWidth = i_width;
 		s_pendingHeight = i_height;
 		s_isResizePending = true;
-	}
-
-	sPictureArea GetPictureArea()
-	{
-		return s_pictureArea;
 	}
 
 	uint32_t GetSurfaceWidth()

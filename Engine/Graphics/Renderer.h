@@ -11,7 +11,6 @@
 // the pairs it draws the frame's screen overlay (Overlay.h).
 #pragma once
 
-#include "PictureFit.h"
 #include "sFrameData.h"
 
 #include <Platform/cOutcome.h>
@@ -54,8 +53,6 @@ namespace brenvik::Renderer
 	// The window's drawing surface is now i_width x i_height pixels (a window manager, fullscreen):
 	// the next frame drawn follows it. A size of 0 (a minimised window) is ignored. Main thread.
 	void ResizeSurface(uint32_t i_width, uint32_t i_height);
-	// Where the picture is drawn on the surface as it is now. Main thread.
-	sPictureArea GetPictureArea();
 	// The picture's size in pixels, as Start was given it (also the projection's aspect). Any thread once started.
 	uint32_t GetSurfaceWidth();
 	uint32_t GetSurfaceHeight();
