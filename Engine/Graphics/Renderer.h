@@ -8,7 +8,7 @@
 // drawable size: the picture keeps the start's width : height in the largest rectangle of that
 // aspect centred on the drawable, and the rest is cleared in the frame's clear colour. The
 // renderer draws what it is given in submission order; it does not sort, batch or cull. Over
-// the pairs it draws the frame's screen overlay (Overlay.h).
+// the pairs it draws the frame's debug lines (DebugLines.h), then its screen overlay (Overlay.h).
 #pragma once
 
 #include "sFrameData.h"
