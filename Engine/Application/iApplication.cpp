@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FrameRateLimit.h"
 #include "Fullscreen.h"
+#include "LiveReload.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
 #include "Settings.h"
@@ -102,6 +103,8 @@ namespace brenvik::Application
 				{
 					continue;
 				}
+				// Between two frames: nothing of the graphics is in use.
+				LiveReload::ReloadOnMainThread();
 				Renderer::DrawFrame(&PumpWaitingMessages);
 				FrameRateLimit::WaitForNextFrame();
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
@@ -168,6 +171,7 @@ namespace brenvik::Application
 	cOutcome iApplication::StopFramework()
 	{
 		cOutcome result = Outcomes::Success;
+		LiveReload::Stop();
 		m_isExitRequested = true;
 		if (m_applicationLoopThread.IsHoldingThread())
 		{
@@ -230,6 +234,7 @@ namespace brenvik::Application
 			return 1;
 		}
 		Log::Write("The application was successfully initialized");
+		LiveReload::Start();
 		s_pump = {};
 		if (RunMessagePump(i_options.frameLimit))
 		{
