@@ -1,17 +1,15 @@
 // Pausing: the loop's time scale goes to 0, so no step runs, the run timer stands and the
-// frames still show the world as it stood. Only P, R and Escape act while paused.
+// frames still show the world as it stood. Only pause, restart and quit act while paused.
 #include "cParvelle.h"
 
-#include "KeyInput.h"
-
+#include <Application/Keyboard.h>
 #include <Platform/Log.h>
 
 namespace brenvik
 {
 	void cParvelle::ReactToPauseKeys()
 	{
-		using Application::Keyboard::eKey;
-		const bool isPauseKeyDown = IsKeyDown(eKey::P);
+		const bool isPauseKeyDown = IsActionDown(eAction::Pause);
 		const bool isPausePressed = isPauseKeyDown && !m_wasPauseKeyDown;
 		m_wasPauseKeyDown = isPauseKeyDown;
 		const bool hasLostFocus = Application::Keyboard::TakeFocusLoss();
@@ -24,7 +22,7 @@ namespace brenvik
 			return;
 		}
 		// No step reads the restart key while paused, so it is read here.
-		const bool isRestartKeyDown = IsKeyDown(eKey::R);
+		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
 		const bool isRestartPressed = isRestartKeyDown && !m_wasRestartKeyDown;
 		m_wasRestartKeyDown = isRestartKeyDown;
 		if (isRestartPressed)

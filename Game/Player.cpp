@@ -3,8 +3,6 @@
 // loaded, so every write here takes.
 #include "cParvelle.h"
 
-#include "KeyInput.h"
-
 #include <Application/Keyboard.h>
 #include <Application/Settings.h>
 #include <Audio/Audio.h>
@@ -87,7 +85,7 @@ namespace brenvik
 	void cParvelle::ApplyInputAfterSteps()
 	{
 		ReadRunAndJumpKeys();
-		const bool isRestartKeyDown = IsKeyDown(Application::Keyboard::eKey::R);
+		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
 		if (isRestartKeyDown && !m_wasRestartKeyDown)
 		{
 			Log::Write("Parvelle: the run was restarted");
@@ -95,7 +93,7 @@ namespace brenvik
 		}
 		m_wasRestartKeyDown = isRestartKeyDown;
 		// Only the mixer hears it: the simulation runs the same muted or not.
-		const bool isMuteKeyDown = IsKeyDown(Application::Keyboard::eKey::M);
+		const bool isMuteKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::M);
 		if (isMuteKeyDown && !m_wasMuteKeyDown)
 		{
 			Audio::SetMuted(!Audio::IsMuted());
@@ -106,17 +104,16 @@ namespace brenvik
 
 	void cParvelle::ReadRunAndJumpKeys()
 	{
-		using Application::Keyboard::eKey;
 		m_runInput = 0.0f;
-		if (IsKeyDown(eKey::Left) || IsKeyDown(eKey::A))
+		if (IsActionDown(eAction::Left))
 		{
 			m_runInput -= 1.0f;
 		}
-		if (IsKeyDown(eKey::Right) || IsKeyDown(eKey::D))
+		if (IsActionDown(eAction::Right))
 		{
 			m_runInput += 1.0f;
 		}
-		const bool isJumpKeyDown = IsKeyDown(eKey::Space);
+		const bool isJumpKeyDown = IsActionDown(eAction::Jump);
 		if (isJumpKeyDown && !m_wasJumpKeyDown)
 		{
 			m_isJumpRequested = true;

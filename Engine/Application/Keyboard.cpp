@@ -7,8 +7,13 @@ namespace brenvik::Application::Keyboard
 {
 	namespace
 	{
-		std::array<std::atomic<uint16_t>, static_cast<size_t>(eKey::Count)> s_keyStates{};
+		std::array<std::atomic<uint16_t>, KeyCount> s_keyStates{};
 		std::atomic<bool> s_hasLostFocus = false;
+
+		bool IsKey(const eKey i_key)
+		{
+			return static_cast<size_t>(i_key) < KeyCount;
+		}
 
 		std::atomic<uint16_t>& StateOf(const eKey i_key)
 		{
@@ -18,7 +23,7 @@ namespace brenvik::Application::Keyboard
 
 	uint16_t GetKeyState(const eKey i_key)
 	{
-		if (i_key >= eKey::Count)
+		if (!IsKey(i_key))
 		{
 			return 0;
 		}
@@ -27,12 +32,12 @@ namespace brenvik::Application::Keyboard
 
 	bool IsDown(const eKey i_key)
 	{
-		return i_key < eKey::Count && (StateOf(i_key).load() & DownBit) != 0;
+		return IsKey(i_key) && (StateOf(i_key).load() & DownBit) != 0;
 	}
 
 	void SetKeyDown(const eKey i_key, const bool i_isDown)
 	{
-		if (i_key >= eKey::Count)
+		if (!IsKey(i_key))
 		{
 			return;
 		}
@@ -60,9 +65,9 @@ namespace brenvik::Application::Keyboard
 
 	void LoseFocus()
 	{
-		for (size_t key = 0; key < s_keyStates.size(); ++key)
+		for (std::atomic<uint16_t>& state : s_keyStates)
 		{
-			SetKeyDown(static_cast<eKey>(key), false);
+			state.fetch_and(static_cast<uint16_t>(~DownBit));
 		}
 		s_hasLostFocus = true;
 	}

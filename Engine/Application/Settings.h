@@ -1,10 +1,11 @@
 // Settings: the optional user settings file "settings.ini" where Locations puts it (the current
 // directory unless the program is an installed one), which may replace the main window's
-// resolution, the sound's volume and whether jumps are forgiving.
+// resolution, the sound's volume, whether jumps are forgiving and the keys of the game's actions.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// only "resolutionWidth", "resolutionHeight", "volume" and "jumpAssist" are read from it. A path that is not a
+// only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist" and "keys" are read from it.
+// "keys" is only copied out as the file gives it: the game's actions judge its entries. A path that is not a
 // regular file is not run. Every problem is logged and leaves the application's own value in
 // place; none stops start-up. The file is never read again in the run, even when it appears or
 // changes later.
@@ -16,6 +17,8 @@
 #include <Platform/Locations.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -36,6 +39,29 @@ namespace brenvik::Settings
 	// GetResolutionWidth for the jump assist, a boolean.
 	cOutcome GetJumpAssist(bool& io_isOn);
 
+	// One entry of the "keys" table as the file gives it, for cActionMap to judge.
+	struct sKeysEntry
+	{
+		struct sItem
+		{
+			// Lua's name of the item's type; the text when it is a string.
+			const char* type;
+			std::string text;
+		};
+
+		// The field's name; a field that is not a string shows its value in brackets ("[1]").
+		std::string action;
+		bool isActionNamed = false;
+		// Lua's name of the value's type.
+		const char* valueType = "nil";
+		// A table that holds the positions 1 to n and nothing else; its items are those.
+		bool isList = false;
+		std::vector<sItem> items;
+	};
+
+	// GetResolutionWidth for the "keys" table: its entries in the order of their action names.
+	cOutcome GetKeys(std::vector<sKeysEntry>& io_entries);
+
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
 
@@ -49,6 +75,8 @@ namespace brenvik::Settings
 	cOutcome ReadVolumeKey(lua_State* io_state);
 	// Reads "jumpAssist" from the table on top as ReadVolumeKey.
 	cOutcome ReadJumpAssistKey(lua_State* io_state);
+	// Copies "keys" from the table on top as ReadVolumeKey reads its key.
+	cOutcome ReadKeysKey(lua_State* io_state);
 	// The Lua panic function: logs the error and jumps back into LoadOnce. Never returns.
 	[[noreturn]] int OnLuaPanic(lua_State* io_state);
 
@@ -65,4 +93,6 @@ namespace brenvik::Settings
 	extern cOutcome s_volumeOutcome;
 	extern bool s_isJumpAssistOn;
 	extern cOutcome s_jumpAssistOutcome;
+	extern std::vector<sKeysEntry> s_keys;
+	extern cOutcome s_keysOutcome;
 }

@@ -31,7 +31,7 @@ namespace brenvik::Testing
 	void GameFixture::Step(const std::initializer_list<Application::Keyboard::eKey> i_keys, const int i_count)
 	{
 		using Application::Keyboard::eKey;
-		for (uint8_t key = 0; key < static_cast<uint8_t>(eKey::Count); ++key)
+		for (size_t key = 0; key < Application::Keyboard::KeyCount; ++key)
 		{
 			bool isDown = false;
 			for (const eKey held : i_keys)

@@ -1,7 +1,7 @@
 // The main window on Windows: a registered class, CreateWindowExW with the window procedure
 // that ties the window to its application through GWLP_USERDATA, the measure-and-move sizing
-// that makes the client area exactly the resolution, and the PeekMessageW pump. Keys are read
-// with GetAsyncKeyState.
+// that makes the client area exactly the resolution, and the PeekMessageW pump. Keys come from
+// the window's key messages, by their scan codes.
 #include "../MainWindow.h"
 
 #include "../DeterministicRun.h"
@@ -9,6 +9,7 @@
 #include "../Keyboard.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
+#include "ScanCodes.windows.h"
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>
@@ -37,24 +38,6 @@ namespace brenvik::Application
 		std::atomic<HWND> s_closeTarget = nullptr;
 		// Main thread only.
 		bool s_isHeadless = false;
-
-		struct sKeyBinding
-		{
-			Keyboard::eKey key;
-			int virtualKey;
-		};
-		constexpr sKeyBinding KeyBindings[] = {
-			{Keyboard::eKey::Escape, VK_ESCAPE},
-			{Keyboard::eKey::Space, VK_SPACE},
-			{Keyboard::eKey::Left, VK_LEFT},
-			{Keyboard::eKey::Right, VK_RIGHT},
-			{Keyboard::eKey::A, 'A'},
-			{Keyboard::eKey::D, 'D'},
-			{Keyboard::eKey::R, 'R'},
-			{Keyboard::eKey::M, 'M'},
-			{Keyboard::eKey::P, 'P'},
-			{Keyboard::eKey::G, 'G'},
-		};
 
 		HWND ToWindow(const tWindowHandle i_window)
 		{
@@ -95,25 +78,17 @@ namespace brenvik::Application
 			return LoadIconW(nullptr, IDI_APPLICATION);
 		}
 
-		// The asynchronous key state, read on each pass of the pump that finds no message. A
-		// key that went down and up again between two reads still counts as a press.
-		void ReadKeys()
+		// A key message's key into the table; a replay's keys are the replay's alone. Repeats while
+		// held come as downs and are no new press.
+		void HandleKeyMessage(const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
-			// A replay's keys are the replay's alone.
-			if (DeterministicRun::IsReplaying())
+			Keyboard::eKey key;
+			if (DeterministicRun::IsReplaying() ||
+				!ScanCodes::TranslateKeyMessage(static_cast<uint64_t>(i_lParam), static_cast<uint64_t>(i_wParam), key))
 			{
 				return;
 			}
-			for (const sKeyBinding& binding : KeyBindings)
-			{
-				const auto state = static_cast<uint16_t>(GetAsyncKeyState(binding.virtualKey));
-				const bool isDown = (state & Keyboard::DownBit) != 0;
-				if (!isDown && (state & Keyboard::PressedSinceLastQueryBit) != 0)
-				{
-					Keyboard::SetKeyDown(binding.key, true);
-				}
-				Keyboard::SetKeyDown(binding.key, isDown);
-			}
+			Keyboard::SetKeyDown(key, i_message == WM_KEYDOWN || i_message == WM_SYSKEYDOWN);
 		}
 
 		LRESULT HandleCreation(const HWND i_window, const WPARAM i_wParam, const LPARAM i_lParam)
@@ -164,6 +139,13 @@ namespace brenvik::Application
 				{
 					Keyboard::LoseFocus();
 				}
+				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
+			case WM_KEYDOWN:
+			case WM_KEYUP: HandleKeyMessage(i_message, i_wParam, i_lParam); return 0;
+			// The system's own keys (Alt+F4) still need the default handling.
+			case WM_SYSKEYDOWN:
+			case WM_SYSKEYUP:
+				HandleKeyMessage(i_message, i_wParam, i_lParam);
 				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			// A close of any kind (WM_CLOSE included) gets the default handling, which destroys
 			// the window.
@@ -307,7 +289,6 @@ namespace brenvik::Application
 		MSG message{};
 		if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
 		{
-			ReadKeys();
 			return false;
 		}
 		if (message.message == WM_QUIT)
