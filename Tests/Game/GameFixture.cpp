@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include <Application/DeterministicRun.h>
+#include <Application/Gamepad.h>
 #include <Audio/Audio.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@ namespace brenvik::Testing
 	void GameFixture::SetUp()
 	{
 		Application::Keyboard::Reset();
+		Application::Gamepad::Reset();
 		RendererFixture::SetUp();
 	}
 
@@ -20,6 +22,7 @@ namespace brenvik::Testing
 		// The framework stops the audio after the game's clean-up; so must a test.
 		Audio::Stop();
 		Application::Keyboard::Reset();
+		Application::Gamepad::Reset();
 		RendererFixture::TearDown();
 	}
 
