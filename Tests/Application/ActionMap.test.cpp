@@ -96,7 +96,8 @@ namespace brenvik
 			tKeyNames keys;
 		};
 		const std::string keep = " keeps its default keys";
-		const std::string noAction = ", which is no action (the actions are left, right, jump, restart, pause and quit)";
+		const std::string noAction =
+			", which is no action (the actions are left, right, jump, restart, pause and quit)";
 		const sCase cases[] = {
 			{"no keys", "otherSetting = 1\n", {}, DefaultsWith({})},
 			{"every action",
@@ -138,8 +139,8 @@ namespace brenvik
 				"keys = { jump = {\"space\", \"left shift\", \"SPACE\", \"Keypad 0\"} }\n",
 				{"User settings defined the keys of jump as \"Space\", \"Left Shift\", \"Keypad 0\""},
 				DefaultsWith({{"jump", {"Space", "Left Shift", "Keypad 0"}}})},
-			{"one key for two actions", "keys = { jump = {\"R\"} }\n", {"User settings defined the keys of jump as \"R\""},
-				DefaultsWith({{"jump", {"R"}}})},
+			{"one key for two actions", "keys = { jump = {\"R\"} }\n",
+				{"User settings defined the keys of jump as \"R\""}, DefaultsWith({{"jump", {"R"}}})},
 		};
 		for (const sCase& c : cases)
 		{

@@ -179,8 +179,9 @@ namespace brenvik
 			// A recording's step is the one its keys act on next, as the loop counts them.
 			DeterministicRun::EndSteps(stepsDone + 1);
 		}
-		EXPECT_EQ(seen, (std::vector<std::string>{"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth",
-							"+PadStart", "", ""}));
+		EXPECT_EQ(seen,
+			(std::vector<std::string>{
+				"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth", "+PadStart", "", ""}));
 		EXPECT_EQ(DeterministicRun::FormatRecording(), replay);
 	}
 

@@ -14,7 +14,8 @@ namespace brenvik
 		for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
 		{
 			const std::string sdlName = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
-			const char* const name = Application::Keyboard::GetKeyName(static_cast<Application::Keyboard::eKey>(scancode));
+			const char* const name =
+				Application::Keyboard::GetKeyName(static_cast<Application::Keyboard::eKey>(scancode));
 			// SDL names a second Return, which its own lookup takes to the first.
 			const bool isSdlsOwnKey =
 				!sdlName.empty() && SDL_GetScancodeFromName(sdlName.c_str()) == static_cast<SDL_Scancode>(scancode);

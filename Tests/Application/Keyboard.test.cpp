@@ -1,5 +1,5 @@
-#include <Application/KeyNames.h>
 #include <Application/Keyboard.h>
+#include <Application/KeyNames.h>
 
 #include <gtest/gtest.h>
 
