@@ -130,19 +130,22 @@ namespace brenvik::Application::DeterministicRun
 		}
 
 		// A word of a name with spaces ("Left Shift") stands in double quotes; else up to a space.
-		std::string_view NextNameWord(std::string_view& io_line)
+		// A quoted word is a name, never the end mark; "" is no quoted word.
+		std::string_view NextNameWord(std::string_view& io_line, bool& o_isQuoted)
 		{
+			o_isQuoted = false;
 			const size_t start = io_line.find_first_not_of(" \t\r");
 			if (start != std::string_view::npos && io_line[start] == '"')
 			{
 				const size_t close = io_line.find('"', start + 1);
-				const bool isWordEnd = close != std::string_view::npos &&
+				const bool isWordEnd = close != std::string_view::npos && close > start + 1 &&
 					(close + 1 == io_line.size() ||
 						std::string_view(" \t\r").find(io_line[close + 1]) != std::string_view::npos);
 				if (isWordEnd)
 				{
 					const std::string_view word = io_line.substr(start + 1, close - start - 1);
 					io_line.remove_prefix(close + 1);
+					o_isQuoted = true;
 					return word;
 				}
 			}
@@ -188,9 +191,11 @@ namespace brenvik::Application::DeterministicRun
 				return false;
 			}
 			tInputSet inputs;
-			for (std::string_view word = NextNameWord(i_line); !word.empty(); word = NextNameWord(i_line))
+			bool isQuoted = false;
+			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
+				 word = NextNameWord(i_line, isQuoted))
 			{
-				if (word == "end")
+				if (!isQuoted && word == "end")
 				{
 					if (!NextWord(i_line).empty())
 					{
