@@ -84,7 +84,8 @@ namespace brenvik
 			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\""},
 			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n", "r:2: there is no key \"GamepadSouthWest\""},
 			{"parvelle-replay 1\n2 \"\" Right\n4 end\n", "r:2: there is no key \"\\\"\\\"\""},
-			{"parvelle-replay 1\n2 \"end\"\n4 end\n", "r:2: there is no key \"end\""},
+			// Quoted, it is the key End, not the end mark.
+			{"parvelle-replay 1\n2 \"end\"\n4 end\n", ""},
 		};
 		for (const sCase& c : cases)
 		{
