@@ -38,6 +38,8 @@ namespace brenvik::Application::DeterministicRun
 		uint64_t s_recordedSteps = 0;
 		// What was down at the last EndSteps; a pass compares with it.
 		tInputSet s_recordedInputs;
+		// Only what a replay can name is recorded: a key without a name can be bound to nothing.
+		tInputSet s_namedInputs;
 
 		// The virtual clock: it stands still until the loop knows its step, then every reading
 		// (one per pass) is one step later than the one before.
@@ -98,10 +100,32 @@ namespace brenvik::Application::DeterministicRun
 			return false;
 		}
 
-		bool IsInputDown(const size_t i_input)
+		tInputSet FindNamedInputs()
 		{
-			return i_input < PadInputBase ? Keyboard::IsDown(static_cast<Keyboard::eKey>(i_input))
-										  : Gamepad::IsDown(static_cast<Gamepad::eControl>(i_input - PadInputBase));
+			tInputSet named;
+			for (size_t input = 0; input < InputCount; ++input)
+			{
+				named.set(input, GetInputName(input) != nullptr);
+			}
+			return named;
+		}
+
+		tInputSet ReadInputs()
+		{
+			Keyboard::tKeyWords keys;
+			Keyboard::ReadDownKeys(keys);
+			// A word at a time: setting 512 bits one by one costs several times more.
+			tInputSet inputs;
+			for (size_t word = Keyboard::KeyWordCount; word-- > 0;)
+			{
+				inputs <<= 64;
+				inputs |= tInputSet(keys[word]);
+			}
+			for (size_t control = 0; control < PadControlCount; ++control)
+			{
+				inputs[PadInputBase + control] = Gamepad::IsDown(static_cast<Gamepad::eControl>(control));
+			}
+			return inputs & s_namedInputs;
 		}
 
 		void SetInputDown(const size_t i_input, const bool i_isDown)
@@ -304,6 +328,7 @@ namespace brenvik::Application::DeterministicRun
 		s_recording.reserve(1u << 16);
 		s_recordedSteps = 0;
 		s_recordedInputs.reset();
+		s_namedInputs = FindNamedInputs();
 	}
 
 	bool IsRecording()
@@ -394,12 +419,6 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		// Only what a replay can name: a key without a name can be bound to nothing.
-		tInputSet inputs;
-		for (size_t input = 0; input < InputCount; ++input)
-		{
-			inputs.set(input, GetInputName(input) != nullptr && IsInputDown(input));
-		}
-		AppendChanges(i_stepsDone, inputs, s_recordedInputs, s_recording);
+		AppendChanges(i_stepsDone, ReadInputs(), s_recordedInputs, s_recording);
 	}
 }

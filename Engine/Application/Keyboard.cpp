@@ -35,6 +35,20 @@ namespace brenvik::Application::Keyboard
 		return IsKey(i_key) && (StateOf(i_key).load() & DownBit) != 0;
 	}
 
+	void ReadDownKeys(tKeyWords& o_isDown)
+	{
+		for (size_t word = 0; word < KeyWordCount; ++word)
+		{
+			uint64_t bits = 0;
+			for (size_t bit = 0; bit < 64; ++bit)
+			{
+				const bool isDown = (s_keyStates[word * 64 + bit].load(std::memory_order_relaxed) & DownBit) != 0;
+				bits |= static_cast<uint64_t>(isDown) << bit;
+			}
+			o_isDown[word] = bits;
+		}
+	}
+
 	void SetKeyDown(const eKey i_key, const bool i_isDown)
 	{
 		if (!IsKey(i_key))

@@ -6,6 +6,7 @@
 // may call any function.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,6 +33,9 @@ namespace brenvik::Application::Keyboard
 		LeftShift = 225,
 	};
 	inline constexpr size_t KeyCount = 512;
+	// The keys as bits, 64 to a word, key 0 in bit 0 of word 0.
+	inline constexpr size_t KeyWordCount = KeyCount / 64;
+	using tKeyWords = std::array<uint64_t, KeyWordCount>;
 
 	inline constexpr uint16_t DownBit = 0x8000;
 	inline constexpr uint16_t PressedSinceLastQueryBit = 0x0001;
@@ -41,6 +45,8 @@ namespace brenvik::Application::Keyboard
 	uint16_t GetKeyState(eKey i_key);
 	// True while the key is down.
 	bool IsDown(eKey i_key);
+	// Whether each key is down, all in one call, for a pass that looks at every key.
+	void ReadDownKeys(tKeyWords& o_isDown);
 
 	// A key at or past KeyCount is ignored.
 	void SetKeyDown(eKey i_key, bool i_isDown);
