@@ -1,5 +1,6 @@
 // Pausing: the loop's time scale goes to 0, so no step runs, the run timer stands and the
-// frames still show the world as it stood. Only pause, restart and quit act while paused.
+// frames still show the world as it stood. Only pause, restart and quit (from the keys or the
+// pad) act while paused.
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>

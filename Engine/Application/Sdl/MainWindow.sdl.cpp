@@ -5,6 +5,7 @@
 #include "../MainWindow.h"
 
 #include "DisplayWatch.h"
+#include "Gamepad.sdl.h"
 
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
@@ -139,6 +140,10 @@ namespace brenvik::Application
 				DestroyLiveWindow();
 				return;
 			}
+			if (GamepadReader::HandleEvent(i_event))
+			{
+				return;
+			}
 			// A replay's keys are the replay's alone.
 			if (i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
 				!DeterministicRun::IsReplaying())
@@ -187,6 +192,8 @@ namespace brenvik::Application
 		s_isQuitPending = false;
 		DisplayWatch::Begin();
 		CloseSignals::Install();
+		// Pads are never essential: the keyboard plays without them.
+		GamepadReader::Start();
 		o_atom = 1;
 		return Outcomes::Success;
 	}
@@ -196,6 +203,7 @@ namespace brenvik::Application
 		(void)i_atom;
 		(void)i_instance;
 		ReleaseRetiredWindow();
+		GamepadReader::Stop();
 		DisplayWatch::End();
 		s_closeRequestEventType = static_cast<Uint32>(-1);
 		if (DisplayWatch::IsWindowGone())

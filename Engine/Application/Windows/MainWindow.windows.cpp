@@ -1,7 +1,8 @@
 // The main window on Windows: a registered class, CreateWindowExW with the window procedure
 // that ties the window to its application through GWLP_USERDATA, the measure-and-move sizing
 // that makes the client area exactly the resolution, and the PeekMessageW pump. Keys come from
-// the window's key messages, by their scan codes.
+// the window's key messages, by their scan codes; pads are read with XInput on each pass that
+// finds no message.
 #include "../MainWindow.h"
 
 #include "../DeterministicRun.h"
@@ -9,6 +10,7 @@
 #include "../Keyboard.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
+#include "Gamepad.windows.h"
 #include "ScanCodes.windows.h"
 
 #include <Platform/Log.h>
@@ -214,6 +216,7 @@ namespace brenvik::Application
 
 	cOutcome UnregisterMainWindowClass(const uint16_t i_atom, void* const i_instance)
 	{
+		GamepadReader::Stop();
 		if (!UnregisterClassW(MAKEINTATOM(i_atom), ChooseInstance(i_instance)))
 		{
 			Log::WriteError("Windows failed to unregister the main window class: %s", DescribeLastError().c_str());
@@ -289,6 +292,7 @@ namespace brenvik::Application
 		MSG message{};
 		if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
 		{
+			GamepadReader::Poll();
 			return false;
 		}
 		if (message.message == WM_QUIT)
