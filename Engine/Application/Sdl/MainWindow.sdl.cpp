@@ -7,6 +7,7 @@
 #include "DisplayWatch.h"
 #include "Gamepad.sdl.h"
 
+#include "../DebugViews.h"
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
@@ -132,6 +133,22 @@ namespace brenvik::Application
 			return false;
 		}
 
+		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's, and
+		// Alt+F4 is left to the close. True when the event was one of them.
+		bool ToggleDebugView(const SDL_Event& i_event)
+		{
+			if (i_event.type != SDL_KEYDOWN || i_event.key.repeat != 0 || (i_event.key.keysym.mod & KMOD_ALT) != 0)
+			{
+				return false;
+			}
+			switch (i_event.key.keysym.scancode)
+			{
+			case SDL_SCANCODE_F3: DebugViews::Toggle(DebugViews::eView::Colliders); return true;
+			case SDL_SCANCODE_F4: DebugViews::Toggle(DebugViews::eView::State); return true;
+			default: return false;
+			}
+		}
+
 		// The window procedure: a close of any kind destroys the window.
 		void HandleEvent(const SDL_Event& i_event)
 		{
@@ -141,6 +158,10 @@ namespace brenvik::Application
 				return;
 			}
 			if (GamepadReader::HandleEvent(i_event))
+			{
+				return;
+			}
+			if (ToggleDebugView(i_event))
 			{
 				return;
 			}

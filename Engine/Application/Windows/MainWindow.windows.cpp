@@ -5,6 +5,7 @@
 // finds no message.
 #include "../MainWindow.h"
 
+#include "../DebugViews.h"
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
@@ -127,6 +128,22 @@ namespace brenvik::Application
 			return 0;
 		}
 
+		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's. A
+		// key held down repeats with bit 30 set; Alt+F4 comes as a system key and closes.
+		bool ToggleDebugView(const WPARAM i_virtualKey, const LPARAM i_flags)
+		{
+			if ((i_flags & (LPARAM{1} << 30)) != 0)
+			{
+				return false;
+			}
+			switch (i_virtualKey)
+			{
+			case VK_F3: DebugViews::Toggle(DebugViews::eView::Colliders); return true;
+			case VK_F4: DebugViews::Toggle(DebugViews::eView::State); return true;
+			default: return false;
+			}
+		}
+
 		LRESULT CALLBACK MainWindowProcedure(
 			const HWND i_window, const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
@@ -143,6 +160,11 @@ namespace brenvik::Application
 				}
 				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			case WM_KEYDOWN:
+				if (!ToggleDebugView(i_wParam, i_lParam))
+				{
+					HandleKeyMessage(i_message, i_wParam, i_lParam);
+				}
+				return 0;
 			case WM_KEYUP: HandleKeyMessage(i_message, i_wParam, i_lParam); return 0;
 			// The system's own keys (Alt+F4) still need the default handling.
 			case WM_SYSKEYDOWN:
