@@ -235,6 +235,8 @@ namespace brenvik
 		EXPECT_FALSE(screenshots[0].empty());
 		EXPECT_EQ(screenshots[1], screenshots[0]);
 		EXPECT_EQ(screenshots[2], screenshots[0]);
+	}
+
 	// The debug views draw over the frames only: the same replay gives the same log and records the same keys with
 	// both shown from the start, and the picture shows them.
 	TEST(Headless, AReplayWithTheDebugViewsShownGivesTheSameLogAndRecording)
