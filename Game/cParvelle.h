@@ -11,7 +11,6 @@
 #include "eOverlay.h"
 #include "eSound.h"
 #include "eTint.h"
-#include "sCamera.h"
 #include "sCheckpoint.h"
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
@@ -21,7 +20,8 @@
 
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
-#include <Math/cEntity.h>
+#include <Graphics/sCamera.h>
+#include <Graphics/cEntity.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <cstdint>

@@ -15,7 +15,8 @@ namespace brenvik::Application::DeterministicRun
 {
 	namespace
 	{
-		constexpr std::string_view Header = "parvelle-replay 1";
+		// "<game>-replay 1": a replay of one game is refused by another.
+		std::string s_header = "brenvik-replay 1";
 		// One bit a key in a sKeyChange.
 		static_assert(static_cast<size_t>(Keyboard::eKey::Count) <= 16);
 		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
@@ -206,10 +207,10 @@ namespace brenvik::Application::DeterministicRun
 				line.remove_suffix(1);
 			}
 			std::string problem;
-			if (lineNumber == 1 ? line != Header : !ParseLine(line, changes, hasEnd, lastStep, problem))
+			if (lineNumber == 1 ? line != s_header : !ParseLine(line, changes, hasEnd, lastStep, problem))
 			{
 				o_problem = std::string(i_name) + ":" + std::to_string(lineNumber) + ": " +
-					(lineNumber == 1 ? "a replay starts with the line \"" + std::string(Header) + "\"" : problem);
+					(lineNumber == 1 ? "a replay starts with the line \"" + s_header + "\"" : problem);
 				return false;
 			}
 		}
@@ -226,6 +227,11 @@ namespace brenvik::Application::DeterministicRun
 		s_virtualCounter = 0;
 		Clock::SetSource(&s_virtualSource);
 		return true;
+	}
+
+	void SetGameName(const std::string_view i_name)
+	{
+		s_header = std::string(i_name) + "-replay 1";
 	}
 
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
@@ -287,7 +293,7 @@ namespace brenvik::Application::DeterministicRun
 
 	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
 	{
-		std::string text = std::string(Header) + "\n";
+		std::string text = s_header + "\n";
 		for (size_t i = 0; i < i_count; ++i)
 		{
 			const sKeyChange& change = i_changes[i];

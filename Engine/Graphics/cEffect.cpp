@@ -25,6 +25,11 @@ namespace brenvik
 		}
 	}
 
+	cOutcome cEffect::LoadFlatColor(const uint8_t i_renderStateBits, cEffect*& o_effect)
+	{
+		return Load({StandardVertexShaderPath, FlatColorFragmentShaderPath, i_renderStateBits}, o_effect);
+	}
+
 	cOutcome cEffect::Load(const sDescription& i_description, cEffect*& o_effect)
 	{
 		o_effect = nullptr;

@@ -31,7 +31,7 @@ namespace brenvik
 			void SetUp() override
 			{
 				WriteLayersFile({{"a", 3u}, {"b", 3u}});
-				ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+				ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			}
 
 			cOutcome LoadBytes(const std::string& i_bytes, cCollider*& o_collider)
@@ -197,7 +197,7 @@ namespace brenvik
 		EXPECT_EQ(collider, nullptr);
 		EXPECT_EQ(capture.GetLines(),
 			std::vector<std::string>{"The collider \"box.bincollider\" can't be loaded because "
-									 "Collision::Initialize() hasn't been called"});
+									 "Collision::Initialize(Testing::LayersFilePath) hasn't been called"});
 	}
 
 	TEST_F(ColliderTest, ALoadedColliderStartsEmptyEnabledAndHeldTwice)

@@ -1,7 +1,7 @@
 #include <GraphicsFixture.h>
 
 #include <Graphics/Renderer.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 #include <Math/sMotionState.h>
 
 #include <Support/cLogCapture.h>

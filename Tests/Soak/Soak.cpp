@@ -17,6 +17,7 @@
 #include <cParvelle.h>
 #include <cParvelleProbe.h>
 
+#include <Application/DeterministicRun.h>
 #include <Application/RunOptions.h>
 #include <Collision/Collision.h>
 #include <Graphics/cShader.h>
@@ -461,5 +462,6 @@ namespace brenvik::Soak
 
 int main(int argc, char** argv)
 {
+	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	return brenvik::Soak::Run(argc, argv);
 }

@@ -6,7 +6,7 @@
 // thread before the loop starts; afterwards only the application-loop thread uses an entity.
 #pragma once
 
-#include "sMotionState.h"
+#include <Math/sMotionState.h>
 
 namespace brenvik
 {
