@@ -5,8 +5,8 @@
 #include <Application/Keyboard.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
-#include <Graphics/cInputLayout.h>
 #include <Graphics/cEffect.h>
+#include <Graphics/cInputLayout.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/Overlay.h>
 #include <Platform/Log.h>

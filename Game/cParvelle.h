@@ -20,8 +20,8 @@
 
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
-#include <Graphics/sCamera.h>
 #include <Graphics/cEntity.h>
+#include <Graphics/sCamera.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <cstdint>

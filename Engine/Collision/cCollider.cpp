@@ -98,7 +98,8 @@ namespace brenvik
 		}
 	}
 
-	cCollider::cCollider(const Collision::sColliderDescription& i_description, sMotionState& i_owner, const uint32_t i_id)
+	cCollider::cCollider(
+		const Collision::sColliderDescription& i_description, sMotionState& i_owner, const uint32_t i_id)
 		: description(i_description), owner(&i_owner), id(i_id)
 	{
 	}

@@ -197,7 +197,7 @@ namespace brenvik
 		EXPECT_EQ(collider, nullptr);
 		EXPECT_EQ(capture.GetLines(),
 			std::vector<std::string>{"The collider \"box.bincollider\" can't be loaded because "
-									 "Collision::Initialize(Testing::LayersFilePath) hasn't been called"});
+									 "Collision::Initialize() hasn't been called"});
 	}
 
 	TEST_F(ColliderTest, ALoadedColliderStartsEmptyEnabledAndHeldTwice)

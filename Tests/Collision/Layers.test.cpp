@@ -161,7 +161,7 @@ namespace brenvik
 		const Testing::cLogCapture capture;
 		EXPECT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Failure);
 		EXPECT_EQ(capture.GetLines(),
-			std::vector<std::string>{"Collision::Initialize(Testing::LayersFilePath) was called twice without "
+			std::vector<std::string>{"Collision::Initialize() was called twice without "
 									 "calling Collision::CleanUp() in between"});
 		EXPECT_EQ(Collision::GetLayerCount(), 1u);
 		EXPECT_STREQ(Collision::GetLayerName(0), "a");

@@ -102,8 +102,8 @@ namespace brenvik
 			EXPECT_EQ(cMesh::Load("missing.meshbin", mesh), Outcomes::FileNotFound);
 			EXPECT_EQ(mesh, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
-				std::vector<std::string>{
-					"Failed to load the mesh file missing.meshbin: " + Testing::DescribeReadFailure("missing.meshbin")});
+				std::vector<std::string>{"Failed to load the mesh file missing.meshbin: " +
+					Testing::DescribeReadFailure("missing.meshbin")});
 		}
 
 		TEST_F(MeshTest, TheBuffersHoldTheFilesArraysByteForByte)
@@ -248,8 +248,8 @@ namespace brenvik
 			EXPECT_EQ(mesh, nullptr);
 			const std::vector<std::string> lines = m_log.GetLines();
 			ASSERT_EQ(lines.size(), 1u);
-			const std::string prefix = std::string("The vertex input layout shader ") + cInputLayout::GetLayoutShaderPath() +
-				" doesn't fit the mesh vertex: it couldn't be compiled: ";
+			const std::string prefix = std::string("The vertex input layout shader ") +
+				cInputLayout::GetLayoutShaderPath() + " doesn't fit the mesh vertex: it couldn't be compiled: ";
 			EXPECT_EQ(lines[0].substr(0, prefix.size()), prefix) << lines[0];
 		}
 

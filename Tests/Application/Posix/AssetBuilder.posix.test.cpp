@@ -21,7 +21,8 @@ namespace brenvik
 		disk.WriteFile("run.replay", "parvelle-replay 1\n9 end\n");
 		disk.Fill();
 		directory.WriteFile("run.replay", "parvelle-replay 1\n3 Right\n# " + std::string(64 * 1024, '.') + "\n9 end\n");
-		const std::string command = std::string(ASSET_BUILDER_PATH) + " --game parvelle replay run.replay data/run.replay 2>stderr.txt";
+		const std::string command =
+			std::string(ASSET_BUILDER_PATH) + " --game parvelle replay run.replay data/run.replay 2>stderr.txt";
 		const int status = std::system(command.c_str());
 		ASSERT_TRUE(WIFEXITED(status));
 		EXPECT_EQ(WEXITSTATUS(status), 1);
