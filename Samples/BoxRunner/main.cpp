@@ -6,7 +6,6 @@
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cEntity.h>
-#include <Graphics/cMesh.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/sCamera.h>
 #include <Platform/Log.h>
@@ -19,44 +18,25 @@ class cBoxRunner final : public Application::iApplication
 {
 	cEntity m_box, m_floor;
 	cCollider *m_boxCollider = nullptr, *m_floorCollider = nullptr;
-	cStateMachineDefinition* m_definition = nullptr;
 	cStateMachine m_machine;
 	sCamera m_camera;
 	bool m_isOnGround = false, m_hasReachedGoal = false;
-
-	static cOutcome Show(cEntity& o_entity, const char* i_mesh, cEffect* i_effect)
-	{
-		cMesh* mesh = nullptr;
-		const cOutcome outcome = cMesh::Load(i_mesh, mesh);
-		o_entity.SetMesh(mesh);
-		o_entity.SetEffect(i_effect);
-		return mesh ? (mesh->DecrementReferenceCount(), outcome) : outcome;
-	}
 
 public:
 	const char* GetWindowTitle() const override { return "BoxRunner"; }
 	const char* GetWindowClassLabel() const override { return "BoxRunner"; }
 	cOutcome Initialize() override
 	{
-		cEffect* effect = nullptr;
-		cOutcome o =
-			cEffect::LoadFlatColor(StateBits::DepthTest | StateBits::DepthWrite | StateBits::NoCulling, effect);
-		if (o)
-			o = Show(m_box, "data/meshes/box.meshbin", effect);
-		if (o)
-			o = Show(m_floor, "data/meshes/floor.meshbin", effect);
-		if (effect)
-			effect->DecrementReferenceCount();
-		if (o)
-			o = Collision::Initialize("data/collision/game.binlayers");
-		if (o)
-			o = cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider);
-		if (o)
-			o = cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider);
-		if (o)
-			o = cStateMachineDefinition::Load("data/statemachines/box.fsmbin", m_definition);
-		if (o)
-			o = m_machine.Initialize(m_definition, "box");
+		cEffect* flat = nullptr;
+		cOutcome o = cEffect::LoadFlatColor(StateBits::DepthTest | StateBits::DepthWrite | StateBits::NoCulling, flat);
+		o = o ? m_box.Load("data/meshes/box.meshbin", flat) : o;
+		o = o ? m_floor.Load("data/meshes/floor.meshbin", flat) : o;
+		o = o ? Collision::Initialize("data/collision/game.binlayers") : o;
+		o = o ? cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider) : o;
+		o = o ? cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider) : o;
+		o = o ? m_machine.Load("data/statemachines/box.fsmbin") : o;
+		if (flat)
+			flat->DecrementReferenceCount();
 		if (!o)
 			return o;
 		m_box.position = {0.0f, 2.0f, 0.0f};
@@ -66,16 +46,20 @@ public:
 		{
 			m_isOnGround |= i_contact.normal.y > 0.5f;
 		};
-		m_machine.SetStateCallbacks(m_definition->FindStateIndex("Airborne"),
-			{[](cStateMachine&, void* io_box) { static_cast<cEntity*>(io_box)->velocity.y = 7.0f; }, nullptr, nullptr,
-				&m_box});
+		// Entering the air is the jump.
+		const auto jump = [](cStateMachine&, void* io_box)
+		{
+			static_cast<cEntity*>(io_box)->velocity.y = 7.0f;
+		};
+		m_machine.SetStateCallbacks(m_machine.GetDefinition()->FindStateIndex("Airborne"), {jump, {}, {}, &m_box});
 		return o;
 	}
 	void StepSimulation(const float i_seconds) override
 	{
-		m_machine.SetBool(m_definition->FindParameterIndex("isOnGround"), m_isOnGround);
+		const cStateMachineDefinition& definition = *m_machine.GetDefinition();
+		m_machine.SetBool(definition.FindParameterIndex("isOnGround"), m_isOnGround);
 		if (Application::Keyboard::IsDown(eKey::Space))
-			m_machine.SetTrigger(m_definition->FindParameterIndex("jumpPressed"));
+			m_machine.SetTrigger(definition.FindParameterIndex("jumpPressed"));
 		m_machine.Update(i_seconds);
 		m_box.velocity.x = Application::Keyboard::IsDown(eKey::Right) ? 6.0f : 0.0f;
 		m_box.acceleration.y = -20.0f;
@@ -83,11 +67,8 @@ public:
 		m_isOnGround = false;
 		Collision::Update();
 		m_camera.position.x = m_box.position.x + 4.0f;
-		if (!m_hasReachedGoal && m_box.position.x >= 25.0f)
-		{
-			m_hasReachedGoal = true;
-			Log::Write("BoxRunner: the box reached the goal at x %.2f", m_box.position.x);
-		}
+		if (!m_hasReachedGoal && (m_hasReachedGoal = m_box.position.x >= 25.0f))
+			Log::Write("BoxRunner: the box reached the goal at x %.2f, y %.2f", m_box.position.x, m_box.position.y);
 	}
 	void SubmitRenderData(float, const float i_secondsSinceLastStep) override
 	{
@@ -98,12 +79,10 @@ public:
 	}
 	cOutcome CleanUp() override
 	{
-		for (cCollider* collider : {m_boxCollider, m_floorCollider})
+		for (cCollider* const collider : {m_boxCollider, m_floorCollider})
 			if (collider)
 				collider->DecrementReferenceCount();
 		m_machine.CleanUp();
-		if (m_definition)
-			m_definition->DecrementReferenceCount();
 		return Collision::CleanUp();
 	}
 };
