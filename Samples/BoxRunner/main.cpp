@@ -1,4 +1,4 @@
-// BoxRunner: Right runs, Space jumps; reaching x = 25 is the goal.
+// BoxRunner: Right runs, Space jumps, Escape quits; reaching x = 25 is the goal.
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Application/RunGame.h>
@@ -61,6 +61,8 @@ public:
 		if (Application::Keyboard::IsDown(eKey::Space))
 			m_machine.SetTrigger(definition.FindParameterIndex("jumpPressed"));
 		m_machine.Update(i_seconds);
+		if (Application::Keyboard::IsDown(eKey::Escape))
+			RequestExit(0);
 		m_box.velocity.x = Application::Keyboard::IsDown(eKey::Right) ? 6.0f : 0.0f;
 		m_box.acceleration.y = -20.0f;
 		m_box.Advance(i_seconds);
