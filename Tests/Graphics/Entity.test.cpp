@@ -6,7 +6,7 @@
 
 #include <Support/cLogCapture.h>
 
-#include "ExpectNear.h"
+#include "../Math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
