@@ -1,5 +1,6 @@
 // Pausing: the loop's time scale goes to 0, so no step runs, the run timer stands and the
-// frames still show the world as it stood. Only P, R and Escape act while paused.
+// frames still show the world as it stood. Only P, R and Escape (and the pad's Start and
+// Back) act while paused.
 #include "cParvelle.h"
 
 #include "KeyInput.h"
@@ -10,8 +11,9 @@ namespace brenvik
 {
 	void cParvelle::ReactToPauseKeys()
 	{
+		using Application::Gamepad::eControl;
 		using Application::Keyboard::eKey;
-		const bool isPauseKeyDown = IsKeyDown(eKey::P);
+		const bool isPauseKeyDown = IsKeyOrPadDown(eKey::P, eControl::Start);
 		const bool isPausePressed = isPauseKeyDown && !m_wasPauseKeyDown;
 		m_wasPauseKeyDown = isPauseKeyDown;
 		const bool hasLostFocus = Application::Keyboard::TakeFocusLoss();
@@ -24,7 +26,7 @@ namespace brenvik
 			return;
 		}
 		// No step reads the restart key while paused, so it is read here.
-		const bool isRestartKeyDown = IsKeyDown(eKey::R);
+		const bool isRestartKeyDown = IsKeyOrPadDown(eKey::R, eControl::Back);
 		const bool isRestartPressed = isRestartKeyDown && !m_wasRestartKeyDown;
 		m_wasRestartKeyDown = isRestartKeyDown;
 		if (isRestartPressed)

@@ -87,7 +87,8 @@ namespace brenvik
 	void cParvelle::ApplyInputAfterSteps()
 	{
 		ReadRunAndJumpKeys();
-		const bool isRestartKeyDown = IsKeyDown(Application::Keyboard::eKey::R);
+		const bool isRestartKeyDown =
+			IsKeyOrPadDown(Application::Keyboard::eKey::R, Application::Gamepad::eControl::Back);
 		if (isRestartKeyDown && !m_wasRestartKeyDown)
 		{
 			Log::Write("Parvelle: the run was restarted");
@@ -106,17 +107,18 @@ namespace brenvik
 
 	void cParvelle::ReadRunAndJumpKeys()
 	{
+		using Application::Gamepad::eControl;
 		using Application::Keyboard::eKey;
 		m_runInput = 0.0f;
-		if (IsKeyDown(eKey::Left) || IsKeyDown(eKey::A))
+		if (IsKeyOrPadDown(eKey::Left, eControl::Left) || IsKeyDown(eKey::A))
 		{
 			m_runInput -= 1.0f;
 		}
-		if (IsKeyDown(eKey::Right) || IsKeyDown(eKey::D))
+		if (IsKeyOrPadDown(eKey::Right, eControl::Right) || IsKeyDown(eKey::D))
 		{
 			m_runInput += 1.0f;
 		}
-		const bool isJumpKeyDown = IsKeyDown(eKey::Space);
+		const bool isJumpKeyDown = IsKeyOrPadDown(eKey::Space, eControl::South);
 		if (isJumpKeyDown && !m_wasJumpKeyDown)
 		{
 			m_isJumpRequested = true;

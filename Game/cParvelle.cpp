@@ -1,6 +1,7 @@
 // The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
+#include <Application/DebugViews.h>
 #include <Application/GraphicsApiName.h>
 #include <Application/Keyboard.h>
 #include <Collision/cCollider.h>
@@ -8,6 +9,7 @@
 #include <Graphics/cEffect.h>
 #include <Graphics/cInputLayout.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/DebugLines.h>
 #include <Graphics/Overlay.h>
 #include <Platform/Log.h>
 
@@ -152,6 +154,13 @@ namespace brenvik
 		{
 			return outcome;
 		}
+		if (const cOutcome outcome = Renderer::StartDebugLines(
+				{"data/shaders/vertex/standard.shader", "data/shaders/debug/debuglines_fragment.shader"});
+			!outcome)
+		{
+			return outcome;
+		}
+		Application::DebugViews::Watch("player", &m_player.entity, &m_player.stateMachine);
 		// Last: a start that fails before it never hands the driver a texture, whose memory the driver keeps.
 		const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
 			"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
@@ -248,6 +257,7 @@ namespace brenvik
 	cOutcome cParvelle::CleanUp()
 	{
 		StopRecords();
+		Application::DebugViews::StopWatching();
 		ReleaseColliders();
 		Collision::CleanUp();
 		CleanUpStateMachines();
@@ -265,6 +275,7 @@ namespace brenvik
 		{
 			Release(effect);
 		}
+		Renderer::StopDebugLines();
 		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;

@@ -1,6 +1,7 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "DebugViews.h"
 #include "DeterministicRun.h"
 #include "MainWindow.h"
 
@@ -119,8 +120,10 @@ namespace brenvik::Application
 			// pump: a key pressed while this pass waited still reaches the next step.
 			applyInput();
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
-			SubmitRenderData(systemSeconds, Clock::ConvertTicksToSeconds(unsimulatedTickCount));
+			const float secondsSinceLastStep = Clock::ConvertTicksToSeconds(unsimulatedTickCount);
+			SubmitRenderData(systemSeconds, secondsSinceLastStep);
 			Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+			DebugViews::Submit(frame, secondsSinceLastStep);
 			frame.perFrame.systemSeconds = systemSeconds;
 			frame.perFrame.simulationSeconds =
 				Clock::ConvertTicksToSeconds(m_simulationTickCount + unsimulatedTickCount);

@@ -1,5 +1,6 @@
 #include "RunOptions.h"
 
+#include "DebugViews.h"
 #include "DeterministicRun.h"
 #include "GraphicsApiName.h"
 
@@ -23,7 +24,7 @@ namespace brenvik::Application
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
-				"       [--no-hud]\n"
+				"       [--no-hud] [--debug-view colliders|state]...\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
@@ -32,6 +33,7 @@ namespace brenvik::Application
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
 				"  --mute             start with the sound muted (M switches it)\n"
 				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
+				"  --debug-view NAME  start with a debug view shown: colliders (as F3) or state (as F4)\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"%s"
@@ -42,7 +44,7 @@ namespace brenvik::Application
 		// The options that take a value, which are misused without one.
 		bool IsOption(const char* const i_argument)
 		{
-			for (const char* const option : {"--screenshot", "--frames", "--replay", "--record"})
+			for (const char* const option : {"--screenshot", "--frames", "--replay", "--record", "--debug-view"})
 			{
 				if (std::strcmp(i_argument, option) == 0)
 				{
@@ -50,6 +52,17 @@ namespace brenvik::Application
 				}
 			}
 			return false;
+		}
+
+		bool ParseDebugView(const char* const i_name, uint8_t& io_views)
+		{
+			DebugViews::eView view;
+			if (!DebugViews::FindView(i_name, view))
+			{
+				return false;
+			}
+			io_views |= static_cast<uint8_t>(1u << static_cast<unsigned>(view));
+			return true;
 		}
 
 		bool ParseFrameCount(const char* const i_text, uint32_t& o_count)
@@ -114,6 +127,11 @@ namespace brenvik::Application
 			{
 				++i;
 			}
+			else if (std::strcmp(argument, "--debug-view") == 0 && hasValue &&
+				ParseDebugView(i_arguments[i + 1], o_options.shownDebugViews))
+			{
+				++i;
+			}
 			else if (IsOption(argument))
 			{
 				std::fprintf(stderr, "%s: the option %s needs a valid value\n", program, argument);
@@ -157,6 +175,10 @@ namespace brenvik::Application
 		Renderer::SetDrawing(i_options.isDrawing);
 		Audio::SetMuted(i_options.isMuted);
 		Renderer::SetOverlayShown(!i_options.isOverlayHidden);
+		for (unsigned view = 0; view < static_cast<unsigned>(DebugViews::eView::Count); ++view)
+		{
+			DebugViews::SetShown(static_cast<DebugViews::eView>(view), (i_options.shownDebugViews >> view) & 1u);
+		}
 		return true;
 	}
 

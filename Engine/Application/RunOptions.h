@@ -25,6 +25,8 @@ namespace brenvik::Application
 		bool isMuted = false;
 		// No screen overlay: for comparisons and clean pictures.
 		bool isOverlayHidden = false;
+		// The debug views shown from the start, one bit per DebugViews::eView (--debug-view NAME).
+		uint8_t shownDebugViews = 0;
 		// Arguments that are no option (a launcher may pass a file): logged and ignored.
 		std::vector<const char*> ignoredArguments;
 	};
@@ -39,6 +41,7 @@ namespace brenvik::Application
 	};
 
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
+	// --debug-view NAME,
 	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
 	// i_applicationUsage, lines of the application's own options, joins the usage.
 	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,

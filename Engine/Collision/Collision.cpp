@@ -189,6 +189,16 @@ namespace brenvik::Collision
 		return s_layerTable.nameBlock + ReadLayerWord(s_layerTable.nameOffsets, i_layerIndex);
 	}
 
+	uint32_t GetColliderCount()
+	{
+		return static_cast<uint32_t>(s_colliders.size());
+	}
+
+	const cCollider* GetCollider(const uint32_t i_index)
+	{
+		return i_index < s_colliders.size() ? s_colliders[i_index] : nullptr;
+	}
+
 	uint64_t GetPairKey(const cCollider& i_first, const cCollider& i_second)
 	{
 		return (static_cast<uint64_t>(i_first.id) << 32) + i_second.id;

@@ -49,6 +49,11 @@ namespace brenvik::Collision
 	bool Raycast(const Math::sVec3& i_origin, const Math::sVec3& i_direction, float i_maximumDistance,
 		sRaycastHit& o_hit, uint32_t i_layerMask);
 
+	// Colliders in the world, released ones not yet taken out included; 0 when not initialised.
+	uint32_t GetColliderCount();
+	// The i_index-th in creation order, null past the end; one the game released has a reference count of 1.
+	const cCollider* GetCollider(uint32_t i_index);
+
 	// 0 when not initialised.
 	uint32_t GetLayerCount();
 	// Bit j set: layer i_layerIndex touches layer j. 0 for an index out of range.

@@ -30,11 +30,6 @@ namespace brenvik::Renderer
 		// Static: a frame never allocates.
 		sOverlayVertex s_vertices[VertexCapacity];
 
-		uint8_t ToByte(const float i_channel)
-		{
-			return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(i_channel, 0.0f), 1.0f) * 255.0f));
-		}
-
 		class cQuadWriter
 		{
 		public:
@@ -45,8 +40,8 @@ namespace brenvik::Renderer
 
 			void Add(const cFont::sGlyphQuad& i_quad, const sColor& i_color)
 			{
-				const uint8_t r = ToByte(i_color.r), g = ToByte(i_color.g), b = ToByte(i_color.b),
-							  a = ToByte(i_color.a);
+				const uint8_t r = ToChannelByte(i_color.r), g = ToChannelByte(i_color.g), b = ToChannelByte(i_color.b),
+							  a = ToChannelByte(i_color.a);
 				const float left = i_quad.left * m_xScale - 1.0f;
 				const float right = i_quad.right * m_xScale - 1.0f;
 				const float top = 1.0f - i_quad.top * m_yScale;

@@ -4,6 +4,7 @@
 #include "cFrameCapture.h"
 #include "cMesh.h"
 #include "cUniformBlock.h"
+#include "DebugLinesPlatform.h"
 #include "OverlayPlatform.h"
 #include "RendererPlatform.h"
 
@@ -53,6 +54,18 @@ namespace brenvik::Renderer
 				item.effect->Bind();
 				item.mesh->Draw();
 			}
+		}
+
+		// In world space already: the draw block holds the identity for them.
+		void DrawDebugLines(const sFrameData& i_frame)
+		{
+			if (i_frame.debugLines.vertexCount == 0)
+			{
+				return;
+			}
+			const sPerDrawBlock identity;
+			s_drawBlock.Upload(&identity);
+			DebugLines::Draw(i_frame.debugLines);
 		}
 
 		void PresentFrame()
@@ -161,11 +174,13 @@ namespace brenvik::Renderer
 			Platform::ClearTargets(frame.clearColor);
 			s_frameBlock.Upload(&frame.perFrame);
 			DrawItems(frame);
+			DrawDebugLines(frame);
 			Overlay::Draw(frame.overlay, s_width, s_height);
 			PresentFrame();
 		}
 		++s_drawnFrameCount;
 		frame.ReleaseItems();
+		frame.debugLines.Clear();
 		frame.overlay.Clear();
 		Platform::ReleaseAbandonedObjects();
 	}
@@ -197,6 +212,9 @@ namespace brenvik::Renderer
 		s_frames[1].ReleaseItems();
 		s_frames[0].overlay.Clear();
 		s_frames[1].overlay.Clear();
+		s_frames[0].debugLines.Clear();
+		s_frames[1].debugLines.Clear();
+		DebugLines::Stop();
 		Overlay::Stop();
 		s_frameBlock.Release();
 		s_drawBlock.Release();

@@ -5,8 +5,8 @@
 // it fills the record s_frameBeingFilled points to, and only between a successful wait on
 // s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
 // Nothing is resized or created again while running. The renderer draws what it is given in
-// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's screen
-// overlay (Overlay.h).
+// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's debug
+// lines (DebugLines.h), then its screen overlay (Overlay.h).
 #pragma once
 
 #include "sFrameData.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cUniformBlock.h"
+#include "sDebugLines.h"
 #include "sOverlay.h"
 
 #include <Math/sMatrix4.h>
@@ -44,6 +45,8 @@ namespace brenvik::Renderer
 		// The frame's draws in submission order.
 		sDrawItem items[MaxDrawItemCount];
 		// Drawn over the pairs; emptied once drawn.
+		sDebugLines debugLines;
+		// Drawn over the pairs and the debug lines; emptied once drawn.
 		sOverlay overlay;
 
 		// Gives back the references of every pair below itemCount and nulls their pointers (the

@@ -7,6 +7,7 @@
 // never allocates: what does not fit is dropped, logged the first time.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace brenvik::Renderer
@@ -22,6 +23,12 @@ namespace brenvik::Renderer
 		float b = 0.0f;
 		float a = 1.0f;
 	};
+
+	// A channel as the byte a vertex carries, clamped to 0 to 1.
+	inline uint8_t ToChannelByte(const float i_channel)
+	{
+		return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(i_channel, 0.0f), 1.0f) * 255.0f));
+	}
 
 	struct sOverlayItem
 	{

@@ -1,5 +1,6 @@
 // The command line: the run options, --help and --version, and arguments that are no option,
 // which a launcher may pass and the run ignores.
+#include <Application/DebugViews.h>
 #include <Application/GraphicsApiName.h>
 #include <Application/RunOptions.h>
 
@@ -47,10 +48,38 @@ namespace brenvik
 		EXPECT_EQ(ignoredLines, 3u) << "one line for each";
 	}
 
+	TEST(RunOptions, EachDebugViewNamedIsShownFromTheStartAndTheOthersStayOff)
+	{
+		using Application::DebugViews::eView;
+		const struct
+		{
+			std::vector<const char*> arguments;
+			bool isCollidersShown;
+			bool isStateShown;
+		} cases[] = {
+			{{}, false, false},
+			{{"--debug-view", "colliders"}, true, false},
+			{{"--debug-view", "state", "--headless", "--debug-view", "colliders"}, true, true},
+		};
+		for (const auto& test : cases)
+		{
+			Application::sRunOptions options;
+			ASSERT_EQ(Parse(test.arguments, options), eRunOptionsVerdict::Run);
+			EXPECT_TRUE(options.ignoredArguments.empty());
+			Application::sRunOptions viewsOnly;
+			viewsOnly.shownDebugViews = options.shownDebugViews;
+			ASSERT_TRUE(Application::ApplyRunOptions(viewsOnly));
+			EXPECT_EQ(Application::DebugViews::IsShown(eView::Colliders), test.isCollidersShown);
+			EXPECT_EQ(Application::DebugViews::IsShown(eView::State), test.isStateShown);
+		}
+		ASSERT_TRUE(Application::ApplyRunOptions({}));
+	}
+
 	TEST(RunOptions, AKnownOptionWithoutAValidValueIsStillMisused)
 	{
-		for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
-				 {"--frames", "0"}, {"--frames", "many"}, {"--replay"}, {"--headless", "--screenshot"}, {"--record"}})
+		for (const std::vector<const char*>& arguments :
+			std::vector<std::vector<const char*>>{{"--frames", "0"}, {"--frames", "many"}, {"--replay"},
+				{"--headless", "--screenshot"}, {"--record"}, {"--debug-view", "wireframe"}, {"--debug-view"}})
 		{
 			Application::sRunOptions options;
 			testing::internal::CaptureStderr();
@@ -84,8 +113,8 @@ namespace brenvik
 		testing::internal::CaptureStdout();
 		Parse({"--help"}, options);
 		const std::string help = testing::internal::GetCapturedStdout();
-		for (const char* const option :
-			{"--headless", "--screenshot FILE", "--frames N", "--replay FILE", "--record FILE", "--help", "--version"})
+		for (const char* const option : {"--headless", "--screenshot FILE", "--frames N", "--replay FILE",
+				 "--record FILE", "--debug-view NAME", "--help", "--version"})
 		{
 			EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
 		}

@@ -160,6 +160,29 @@ namespace brenvik
 		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
 	}
 
+	// The debug views draw over the frames only: the same replay gives the same log and records the same keys with
+	// both shown from the start, and the picture shows them.
+	TEST(Headless, AReplayWithTheDebugViewsShownGivesTheSameLogAndRecording)
+	{
+		const Testing::cGameDirectory directory;
+		const std::string replay = "parvelle-replay 1\n20 Right\n50 Space Right\n55 Right\n90\n120 end\n";
+		directory.WriteFile("run.replay", replay);
+		const char* const views[] = {"", "--debug-view colliders --debug-view state"};
+		std::string logs[2];
+		std::string screenshots[2];
+		for (int run = 0; run < 2; ++run)
+		{
+			const std::string arguments =
+				std::string("--headless --replay run.replay --record again.replay --screenshot last.png ") + views[run];
+			ASSERT_EQ(RunWithoutDisplay(arguments.c_str()), 0) << directory.ReadFile("stderr.txt");
+			logs[run] = directory.ReadFile("brenvik.log");
+			screenshots[run] = directory.ReadFile("last.png");
+			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
+		}
+		EXPECT_EQ(logs[0], logs[1]);
+		EXPECT_NE(screenshots[0], screenshots[1]);
+	}
+
 	// libpng removed what stood at a screenshot's path when its write failed, a device node
 	// included, and the recording was truncated to a fragment: now each keeps what was there and
 	// says so in the log, and the run's exit code stays that of the run.

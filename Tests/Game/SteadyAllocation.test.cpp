@@ -113,7 +113,8 @@ namespace brenvik
 		};
 	}
 
-	// Neither thread allocates once the game runs: not in a step, not in a submission, not in a frame.
+	// Neither thread allocates once the game runs: not in a step, not in a submission, not in a frame; nor with
+	// both debug views drawing.
 	TEST(SteadyAllocationTest, AThousandStepsAndFramesOfAReplayAllocateNothingOnEitherThread)
 	{
 		const Testing::cGameDirectory directory;
@@ -122,14 +123,19 @@ namespace brenvik
 		const cWorkingDirectory inGameDirectory(directory.GetPath());
 		ASSERT_TRUE(inGameDirectory.IsChanged());
 
-		Application::sRunOptions options;
-		options.isHeadless = true;
-		options.replayPath = replayPath.c_str();
-		cCountedParvelle game;
-		ASSERT_EQ(Application::RunApplication(game, {}, options), 0);
+		for (const uint8_t views : {uint8_t{0}, uint8_t{0b11}})
+		{
+			SCOPED_TRACE(views == 0 ? "no debug view" : "both debug views");
+			Application::sRunOptions options;
+			options.isHeadless = true;
+			options.replayPath = replayPath.c_str();
+			options.shownDebugViews = views;
+			cCountedParvelle game;
+			ASSERT_EQ(Application::RunApplication(game, {}, options), 0);
 
-		EXPECT_GE(game.GetStepCount(), WarmUpStepCount + CountedStepCount);
-		ASSERT_TRUE(game.GetAllocationCount().has_value());
-		EXPECT_EQ(*game.GetAllocationCount(), 0u);
+			EXPECT_GE(game.GetStepCount(), WarmUpStepCount + CountedStepCount);
+			ASSERT_TRUE(game.GetAllocationCount().has_value());
+			EXPECT_EQ(*game.GetAllocationCount(), 0u);
+		}
 	}
 }

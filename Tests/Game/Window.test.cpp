@@ -176,6 +176,27 @@ namespace brenvik
 		EXPECT_GE(until - from, 30) << recording;
 	}
 
+	// F4 is read from the window's own key events: its panel darkens the sky in the top right corner, and F4 again
+	// takes it away.
+	TEST_F(WindowTest, F4ShowsTheStateViewAndF4AgainHidesIt)
+	{
+		const unsigned long window = StartProgramAndWaitForWindow();
+		ASSERT_NE(window, 0u);
+		ASSERT_TRUE(WaitUntilDrawing(window));
+		constexpr int X = 940;
+		constexpr int Y = 20;
+		constexpr uint32_t Sky = 0x546B9E;
+		// The sky under the panel's black at 0.55.
+		constexpr uint32_t UnderPanel = 0x263047;
+		ASSERT_TRUE(s_display->WaitForPixel(window, X, Y, Sky, 10.0));
+		ASSERT_TRUE(s_display->PressKey(window, "F4"));
+		EXPECT_TRUE(s_display->WaitForPixel(window, X, Y, UnderPanel, 10.0));
+		ASSERT_TRUE(s_display->PressKey(window, "F4"));
+		EXPECT_TRUE(s_display->WaitForPixel(window, X, Y, Sky, 10.0));
+		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
+		EXPECT_EQ(WaitForExit(30.0), 0);
+	}
+
 	// What other clients of the server can do to the window: each ends the program through its
 	// own clean-up, never through Xlib's exit() under the running loop thread.
 	class WindowLossTest : public WindowTest

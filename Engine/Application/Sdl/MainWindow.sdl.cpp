@@ -5,7 +5,9 @@
 #include "../MainWindow.h"
 
 #include "DisplayWatch.h"
+#include "Gamepad.sdl.h"
 
+#include "../DebugViews.h"
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
@@ -146,12 +148,36 @@ namespace brenvik::Application
 			return false;
 		}
 
+		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's, and
+		// Alt+F4 is left to the close. True when the event was one of them.
+		bool ToggleDebugView(const SDL_Event& i_event)
+		{
+			if (i_event.type != SDL_KEYDOWN || i_event.key.repeat != 0 || (i_event.key.keysym.mod & KMOD_ALT) != 0)
+			{
+				return false;
+			}
+			switch (i_event.key.keysym.scancode)
+			{
+			case SDL_SCANCODE_F3: DebugViews::Toggle(DebugViews::eView::Colliders); return true;
+			case SDL_SCANCODE_F4: DebugViews::Toggle(DebugViews::eView::State); return true;
+			default: return false;
+			}
+		}
+
 		// The window procedure: a close of any kind destroys the window.
 		void HandleEvent(const SDL_Event& i_event)
 		{
 			if (IsCloseRequest(i_event))
 			{
 				DestroyLiveWindow();
+				return;
+			}
+			if (GamepadReader::HandleEvent(i_event))
+			{
+				return;
+			}
+			if (ToggleDebugView(i_event))
+			{
 				return;
 			}
 			// A replay's keys are the replay's alone.
@@ -205,6 +231,8 @@ namespace brenvik::Application
 		s_isQuitPending = false;
 		DisplayWatch::Begin();
 		CloseSignals::Install();
+		// Pads are never essential: the keyboard plays without them.
+		GamepadReader::Start();
 		o_atom = 1;
 		return Outcomes::Success;
 	}
@@ -214,6 +242,7 @@ namespace brenvik::Application
 		(void)i_atom;
 		(void)i_instance;
 		ReleaseRetiredWindow();
+		GamepadReader::Stop();
 		DisplayWatch::End();
 		s_closeRequestEventType = static_cast<Uint32>(-1);
 		if (DisplayWatch::IsWindowGone())

@@ -1,14 +1,16 @@
 // The main window on Windows: a registered class, CreateWindowExW with the window procedure
 // that ties the window to its application through GWLP_USERDATA, the measure-and-move sizing
 // that makes the client area exactly the resolution, and the PeekMessageW pump. Keys are read
-// with GetAsyncKeyState.
+// with GetAsyncKeyState and pads with XInput, both on each pass that finds no message.
 #include "../MainWindow.h"
 
+#include "../DebugViews.h"
 #include "../DeterministicRun.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
+#include "Gamepad.windows.h"
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>
@@ -150,6 +152,22 @@ namespace brenvik::Application
 			return 0;
 		}
 
+		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's. A
+		// key held down repeats with bit 30 set; Alt+F4 comes as a system key and closes.
+		bool ToggleDebugView(const WPARAM i_virtualKey, const LPARAM i_flags)
+		{
+			if ((i_flags & (LPARAM{1} << 30)) != 0)
+			{
+				return false;
+			}
+			switch (i_virtualKey)
+			{
+			case VK_F3: DebugViews::Toggle(DebugViews::eView::Colliders); return true;
+			case VK_F4: DebugViews::Toggle(DebugViews::eView::State); return true;
+			default: return false;
+			}
+		}
+
 		LRESULT CALLBACK MainWindowProcedure(
 			const HWND i_window, const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
@@ -163,6 +181,12 @@ namespace brenvik::Application
 				if (!DeterministicRun::IsReplaying())
 				{
 					Keyboard::LoseFocus();
+				}
+				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
+			case WM_KEYDOWN:
+				if (ToggleDebugView(i_wParam, i_lParam))
+				{
+					return 0;
 				}
 				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			// A close of any kind (WM_CLOSE included) gets the default handling, which destroys
@@ -232,6 +256,7 @@ namespace brenvik::Application
 
 	cOutcome UnregisterMainWindowClass(const uint16_t i_atom, void* const i_instance)
 	{
+		GamepadReader::Stop();
 		if (!UnregisterClassW(MAKEINTATOM(i_atom), ChooseInstance(i_instance)))
 		{
 			Log::WriteError("Windows failed to unregister the main window class: %s", DescribeLastError().c_str());
@@ -308,6 +333,7 @@ namespace brenvik::Application
 		if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
 		{
 			ReadKeys();
+			GamepadReader::Poll();
 			return false;
 		}
 		if (message.message == WM_QUIT)

@@ -7,6 +7,7 @@
 #include "../cPipelineState.h"
 #include "../cShader.h"
 #include "../cUniformBlock.h"
+#include "../DebugLinesPlatform.h"
 #include "../OverlayPlatform.h"
 #include "../Renderer.h"
 #include "../RendererPlatform.h"
@@ -138,6 +139,22 @@ namespace brenvik::Renderer
 	}
 
 	void OverlayPlatform::ReleaseObjects()
+	{
+	}
+}
+
+namespace brenvik::Renderer
+{
+	cOutcome DebugLinesPlatform::CreateObjects(const cInputLayout&, uint32_t)
+	{
+		return Outcomes::Success;
+	}
+
+	void DebugLinesPlatform::Draw(const cInputLayout&, const sMeshVertex*, uint32_t)
+	{
+	}
+
+	void DebugLinesPlatform::ReleaseObjects()
 	{
 	}
 }

@@ -2,6 +2,7 @@
 
 #include "BoundState.gl.h"
 #include "Errors.gl.h"
+#include "MeshVertex.gl.h"
 #include "Objects.gl.h"
 
 #include <Platform/Log.h>
@@ -26,17 +27,6 @@ namespace brenvik
 			glBufferData(i_target, i_size, i_data, GL_STATIC_DRAW);
 			return buffer;
 		}
-
-		void PointAttributesAtBoundBuffer()
-		{
-			for (GLuint i = 0; i < std::size(MeshVertexElements); ++i)
-			{
-				const sVertexElement& element = MeshVertexElements[i];
-				glVertexAttribPointer(i, element.componentCount, element.isNormalizedByte ? GL_UNSIGNED_BYTE : GL_FLOAT,
-					element.isNormalizedByte ? GL_TRUE : GL_FALSE, sizeof(sMeshVertex),
-					reinterpret_cast<const void*>(static_cast<uintptr_t>(element.byteOffset)));
-			}
-		}
 	}
 
 	cOutcome cMesh::CreateVertexBuffer(const uint8_t* const i_vertices)
@@ -45,7 +35,7 @@ namespace brenvik
 		glBindVertexArray(GetName(m_vertexFormat->GetPlatformLayout()));
 		m_vertexBuffer =
 			CreateBuffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(sMeshVertex) * m_vertexCount), i_vertices);
-		PointAttributesAtBoundBuffer();
+		OpenGL::PointMeshVertexAttributes();
 		glBindBuffer(GL_ARRAY_BUFFER, 0);
 		glBindVertexArray(0);
 		if (const GLenum error = OpenGL::TakeError(); error != GL_NO_ERROR)

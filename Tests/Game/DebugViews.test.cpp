@@ -1,0 +1,185 @@
+// The debug views on the game's frames: the colliders view draws each collider's edges in its
+// layer's colour, the state view writes the player's state machine and motion in the overlay.
+#include "GameFixture.h"
+
+#include <Pixels.h>
+
+#include <Application/DebugViews.h>
+#include <Collision/cCollider.h>
+#include <Graphics/Overlay.h>
+#include <Graphics/Renderer.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::DebugViews::eView;
+
+		class DebugViewsTest : public Testing::GameFixture
+		{
+		protected:
+			void TearDown() override
+			{
+				Application::DebugViews::SetShown(eView::Colliders, false);
+				Application::DebugViews::SetShown(eView::State, false);
+				Renderer::SetOverlayShown(true);
+				GameFixture::TearDown();
+			}
+
+			// The game's frame with what the loop adds after it, as the loop fills a record.
+			Renderer::sFrameData& SubmitFrame()
+			{
+				Renderer::sFrameData& frame = TakeRecordToFill();
+				m_game.SubmitRenderData(0.0f, 0.0f);
+				Application::DebugViews::Submit(frame, 0.0f);
+				return frame;
+			}
+
+			void DrawSubmittedFrame()
+			{
+				ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+				Renderer::DrawFrame();
+			}
+
+			// Whether a pixel at most one away from (i_x, i_y) is exactly i_color.
+			bool IsNearby(const Testing::sScreenPoint& i_point, const Testing::sPixel& i_color) const
+			{
+				for (GLint dy = -1; dy <= 1; ++dy)
+				{
+					for (GLint dx = -1; dx <= 1; ++dx)
+					{
+						if (ReadPixel(static_cast<GLint>(i_point.x) + dx, static_cast<GLint>(i_point.y) + dy) ==
+							i_color)
+						{
+							return true;
+						}
+					}
+				}
+				return false;
+			}
+
+			std::vector<std::string> OverlayTexts() const
+			{
+				const Renderer::sOverlay& overlay = Renderer::s_frameBeingFilled->overlay;
+				std::vector<std::string> texts;
+				for (uint8_t i = 0; i < overlay.itemCount; ++i)
+				{
+					const Renderer::sOverlayItem& item = overlay.items[i];
+					if (item.kind == Renderer::sOverlayItem::eKind::Text)
+					{
+						texts.emplace_back(item.text, item.length);
+					}
+				}
+				return texts;
+			}
+		};
+
+		bool IsInside(const Testing::sScreenPoint& i_point, const float i_width, const float i_height)
+		{
+			return i_point.x >= 2.0f && i_point.y >= 2.0f && i_point.x < i_width - 2.0f && i_point.y < i_height - 2.0f;
+		}
+	}
+
+	// Points along the front top edge of the first roof, where the player starts: with the view in the roof layer's
+	// colour, without it never that colour.
+	TEST_F(DebugViewsTest, TheCollidersViewDrawsACollidersEdgesInItsLayersColourAndNothingWhenOff)
+	{
+		InitializeGame();
+		Renderer::SetOverlayShown(false);
+		const cCollider& roof = *m_probe.RoofPiece(0).collider;
+		const Math::sVec3 center = m_probe.RoofPiece(0).entity.position + roof.description.center;
+		const Math::sVec3& half = roof.description.halfExtents;
+		const Renderer::sColor layerColor = Application::DebugViews::GetLayerColor(roof.description.layer);
+		const Testing::sPixel color{
+			Testing::ToChannel(layerColor.r), Testing::ToChannel(layerColor.g), Testing::ToChannel(layerColor.b), 255};
+		for (const bool isShown : {true, false})
+		{
+			SCOPED_TRACE(isShown ? "shown" : "hidden");
+			Application::DebugViews::SetShown(eView::Colliders, isShown);
+			const Renderer::sFrameData& frame = SubmitFrame();
+			EXPECT_EQ(frame.debugLines.vertexCount > 0, isShown);
+			std::vector<Testing::sScreenPoint> points;
+			for (int i = 1; i < 16; ++i)
+			{
+				const float x = center.x - half.x + half.x * 2.0f * static_cast<float>(i) / 16.0f;
+				const Testing::sScreenPoint point = Testing::ProjectToScreen(frame.perFrame.viewTransform,
+					frame.perFrame.projectionTransform, {}, {x, center.y + half.y, center.z - half.z}, Width, Height);
+				if (IsInside(point, Width, Height))
+				{
+					points.push_back(point);
+				}
+			}
+			ASSERT_GE(points.size(), 3u) << "the edge is on screen";
+			DrawSubmittedFrame();
+			size_t coloured = 0;
+			for (const Testing::sScreenPoint& point : points)
+			{
+				coloured += IsNearby(point, color) ? 1 : 0;
+			}
+			EXPECT_EQ(coloured, isShown ? points.size() : 0u);
+		}
+	}
+
+	TEST_F(DebugViewsTest, TheStateViewWritesThePlayersStateEveryParameterAndItsMotion)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		Step({Application::Keyboard::eKey::Right}, 3);
+		Application::DebugViews::SetShown(eView::State, true);
+		SubmitFrame();
+		const std::vector<std::string> texts = OverlayTexts();
+		const auto hasLine = [&](const std::string& i_start)
+		{
+			for (const std::string& text : texts)
+			{
+				if (text.starts_with(i_start))
+				{
+					return true;
+				}
+			}
+			return false;
+		};
+		EXPECT_TRUE(hasLine("player: Grounded for ")) << testing::PrintToString(texts);
+		EXPECT_TRUE(hasLine("isOnGround = true")) << testing::PrintToString(texts);
+		const cStateMachineDefinition& definition = *m_probe.Player().stateMachine.GetDefinition();
+		for (const sParameterRecord& parameter : definition.GetParameters())
+		{
+			const std::string name = definition.GetName(parameter.nameOffset);
+			EXPECT_TRUE(hasLine(name + " = ")) << name;
+		}
+		const Math::sVec3& position = m_probe.Player().entity.position;
+		const Math::sVec3& velocity = m_probe.Player().entity.velocity;
+		ASSERT_GT(velocity.x, 0.0f) << "running";
+		char expected[2][64];
+		std::snprintf(expected[0], 64, "position = (%.2f, %.2f, %.2f)", position.x, position.y, position.z);
+		std::snprintf(expected[1], 64, "velocity = (%.2f, %.2f, %.2f)", velocity.x, velocity.y, velocity.z);
+		EXPECT_TRUE(hasLine(expected[0])) << testing::PrintToString(texts);
+		EXPECT_TRUE(hasLine(expected[1])) << testing::PrintToString(texts);
+	}
+
+	// Off by default, and the overlay's own switch (--no-hud) hides the view with the rest of the overlay.
+	TEST_F(DebugViewsTest, TheStateViewAddsNoTextWhenOffOrWhenTheOverlayIsHidden)
+	{
+		InitializeGame();
+		const auto playerLines = [&]
+		{
+			SubmitFrame();
+			size_t count = 0;
+			for (const std::string& text : OverlayTexts())
+			{
+				count += text.starts_with("player: ") ? 1 : 0;
+			}
+			DrawSubmittedFrame();
+			return count;
+		};
+		EXPECT_EQ(playerLines(), 0u);
+		Application::DebugViews::SetShown(eView::State, true);
+		EXPECT_EQ(playerLines(), 1u);
+		Renderer::SetOverlayShown(false);
+		EXPECT_EQ(playerLines(), 0u);
+	}
+}
