@@ -1,4 +1,4 @@
-// BoxRunner: Right runs, Space jumps, Escape quits; reaching x = 25 is the goal.
+// BoxRunner: Right runs, Space jumps, Escape quits, F3 shows the colliders; reaching x = 25 is the goal.
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Application/RunGame.h>
@@ -6,6 +6,7 @@
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cEntity.h>
+#include <Graphics/DebugLines.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/sCamera.h>
 #include <Platform/Log.h>
@@ -35,6 +36,9 @@ public:
 		o = o ? cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider) : o;
 		o = o ? cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider) : o;
 		o = o ? m_machine.Load("data/statemachines/box.fsmbin") : o;
+		// F3 draws the colliders with these.
+		o = o ? Renderer::StartDebugLines({cEffect::StandardVertexShaderPath, cEffect::FlatColorFragmentShaderPath})
+			  : o;
 		if (flat)
 			flat->DecrementReferenceCount();
 		if (!o)
