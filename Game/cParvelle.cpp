@@ -23,11 +23,9 @@ namespace brenvik
 		constexpr uint16_t IconResourceId = 101;
 		constexpr uint8_t TintRenderStateBits = 14;
 
-		constexpr const char* TintShaderNames[] = {"tint_roof", "tint_wall", "tint_brick", "tint_metal",
-			"tint_playergrounded", "tint_playerairborne", "tint_playerwallslide", "tint_playerrespawning",
-			"tint_crumblesolid", "tint_crumbleshaking", "tint_crumblefallen", "tint_crumblereturning",
-			"tint_movermoving", "tint_moverwaiting", "tint_gateclosed", "tint_gatemoving", "tint_gateopen",
-			"tint_checkpointinactive", "tint_checkpointactive", "tint_goal"};
+#define PARVELLE_TINT_SHADER(name, shader) shader,
+		constexpr const char* TintShaderNames[] = {PARVELLE_TINTS(PARVELLE_TINT_SHADER)};
+#undef PARVELLE_TINT_SHADER
 		static_assert(std::size(TintShaderNames) == TintCount, "one fragment shader per tint");
 
 		template <typename tResource> void Release(tResource*& io_resource)

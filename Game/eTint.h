@@ -1,7 +1,9 @@
 // eTint: the game's twenty looks, one effect each; an entity's tint is the effect it holds.
-// Only names the effects: cParvelle loads them in Initialize and releases them in CleanUp.
-// Any thread may read the values.
+// The values come from the generated tint list (TintList.h). Only names the effects: cParvelle
+// loads them in Initialize and releases them in CleanUp. Any thread may read the values.
 #pragma once
+
+#include <TintList.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,26 +12,9 @@ namespace brenvik
 {
 	enum class eTint : uint8_t
 	{
-		Roof,
-		Wall,
-		Brick,
-		Metal,
-		PlayerGrounded,
-		PlayerAirborne,
-		PlayerWallSlide,
-		PlayerRespawning,
-		CrumbleSolid,
-		CrumbleShaking,
-		CrumbleFallen,
-		CrumbleReturning,
-		MoverMoving,
-		MoverWaiting,
-		GateClosed,
-		GateMoving,
-		GateOpen,
-		CheckpointInactive,
-		CheckpointActive,
-		Goal,
+#define PARVELLE_TINT_VALUE(name, shader) name,
+		PARVELLE_TINTS(PARVELLE_TINT_VALUE)
+#undef PARVELLE_TINT_VALUE
 		Count
 	};
 

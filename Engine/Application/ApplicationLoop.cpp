@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DebugViews.h"
 #include "DeterministicRun.h"
+#include "LiveReload.h"
 #include "MainWindow.h"
 
 #include <Graphics/Renderer.h>
@@ -50,6 +51,8 @@ namespace brenvik::Application
 			{
 				RequestExit(0);
 			}
+			// Before the pass's steps, so that no step sees half of a reloaded asset.
+			LiveReload::ReloadOnLoopThread();
 			const uint64_t tickCount = Clock::ReadCounter();
 			m_latestTickCount = tickCount;
 			uint64_t elapsedTickCount = tickCount - previousTickCount;

@@ -3,6 +3,7 @@
 #include "DebugViews.h"
 #include "DeterministicRun.h"
 #include "GraphicsApiName.h"
+#include "LiveReload.h"
 
 #include <Audio/Audio.h>
 #include <Graphics/Overlay.h>
@@ -24,7 +25,7 @@ namespace brenvik::Application
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
-				"       [--no-hud] [--debug-view colliders|state]...\n"
+				"       [--no-hud] [--debug-view colliders|state]... [--watch]\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
@@ -34,6 +35,8 @@ namespace brenvik::Application
 				"  --mute             start with the sound muted (M switches it)\n"
 				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
 				"  --debug-view NAME  start with a debug view shown: colliders (as F3) or state (as F4)\n"
+				"  --watch            load built meshes, shaders, colliders and state machines again when\n"
+				"                     they change under data/, keeping the world as it is\n"
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"%s"
@@ -118,6 +121,10 @@ namespace brenvik::Application
 			{
 				o_options.isOverlayHidden = true;
 			}
+			else if (std::strcmp(argument, "--watch") == 0)
+			{
+				o_options.isWatching = true;
+			}
 			else if (std::strcmp(argument, "--record") == 0 && hasValue)
 			{
 				o_options.recordPath = i_arguments[++i];
@@ -178,6 +185,10 @@ namespace brenvik::Application
 		for (unsigned view = 0; view < static_cast<unsigned>(DebugViews::eView::Count); ++view)
 		{
 			DebugViews::SetShown(static_cast<DebugViews::eView>(view), (i_options.shownDebugViews >> view) & 1u);
+		}
+		if (i_options.isWatching)
+		{
+			LiveReload::Enable();
 		}
 		return true;
 	}

@@ -27,6 +27,8 @@ namespace brenvik::Application
 		bool isOverlayHidden = false;
 		// The debug views shown from the start, one bit per DebugViews::eView (--debug-view NAME).
 		uint8_t shownDebugViews = 0;
+		// Built assets that change under data/ are loaded again while running (LiveReload.h).
+		bool isWatching = false;
 		// Arguments that are no option (a launcher may pass a file): logged and ignored.
 		std::vector<const char*> ignoredArguments;
 	};
@@ -41,7 +43,7 @@ namespace brenvik::Application
 	};
 
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
-	// --debug-view NAME,
+	// --debug-view NAME, --watch,
 	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
 	// i_applicationUsage, lines of the application's own options, joins the usage.
 	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,

@@ -1,6 +1,7 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "LiveReload.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
 #include "Settings.h"
@@ -73,6 +74,8 @@ namespace brenvik::Application
 				{
 					continue;
 				}
+				// Between two frames: nothing of the graphics is in use.
+				LiveReload::ReloadOnMainThread();
 				Renderer::DrawFrame(&PumpWaitingMessages);
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
 				{
@@ -136,6 +139,7 @@ namespace brenvik::Application
 	cOutcome iApplication::StopFramework()
 	{
 		cOutcome result = Outcomes::Success;
+		LiveReload::Stop();
 		m_isExitRequested = true;
 		if (m_applicationLoopThread.IsHoldingThread())
 		{
@@ -198,6 +202,7 @@ namespace brenvik::Application
 			return 1;
 		}
 		Log::Write("The application was successfully initialized");
+		LiveReload::Start();
 		s_pump = {};
 		if (RunMessagePump(i_options.frameLimit))
 		{

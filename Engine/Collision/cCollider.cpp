@@ -98,6 +98,8 @@ namespace brenvik
 		}
 	}
 
+	cLoadedFiles<cCollider> cCollider::s_loadedFiles;
+
 	cCollider::cCollider(
 		const Collision::sColliderDescription& i_description, sMotionState& i_owner, const uint32_t i_id)
 		: description(i_description), owner(&i_owner), id(i_id)
@@ -115,6 +117,31 @@ namespace brenvik
 				"The collider \"%s\" can't be loaded because Collision::Initialize() hasn't been called", path);
 			return Outcomes::Failure;
 		}
+		Collision::sColliderDescription description;
+		if (const cOutcome read = ReadDescription(i_path, description); !read)
+		{
+			return read;
+		}
+		cCollider* const collider = ReserveWorldEntry()
+			? new (std::nothrow) cCollider(description, i_owner, Collision::s_nextColliderId)
+			: nullptr;
+		if (collider == nullptr)
+		{
+			Log::WriteError("Failed to allocate memory for the collider \"%s\"", path);
+			return Outcomes::OutOfMemory;
+		}
+		++Collision::s_nextColliderId;
+		// The world's reference; the one the collider was made with is the caller's.
+		collider->m_referenceCount.fetch_add(1, std::memory_order_relaxed);
+		Collision::s_colliders.push_back(collider);
+		s_loadedFiles.Add(i_path, collider);
+		o_collider = collider;
+		return Outcomes::Success;
+	}
+
+	cOutcome cCollider::ReadDescription(const char* const i_path, Collision::sColliderDescription& o_description)
+	{
+		const char* const path = i_path != nullptr ? i_path : "(null)";
 		sFileContents file;
 		std::string readError;
 		const cOutcome read = Os::ReadWholeFile(i_path, file, &readError);
@@ -130,27 +157,35 @@ namespace brenvik
 			file.Free();
 			return Outcomes::InvalidFile;
 		}
-		const Collision::sColliderDescription description = DecodeDescription(file.data);
+		o_description = DecodeDescription(file.data);
 		file.Free();
-		if (const char* const problem = FindDescriptionProblem(description))
+		if (const char* const problem = FindDescriptionProblem(o_description))
 		{
 			Log::WriteError("The collider file \"%s\" is invalid: %s", path, problem);
 			return Outcomes::InvalidFile;
 		}
-		cCollider* const collider = ReserveWorldEntry()
-			? new (std::nothrow) cCollider(description, i_owner, Collision::s_nextColliderId)
-			: nullptr;
-		if (collider == nullptr)
-		{
-			Log::WriteError("Failed to allocate memory for the collider \"%s\"", path);
-			return Outcomes::OutOfMemory;
-		}
-		++Collision::s_nextColliderId;
-		// The world's reference; the one the collider was made with is the caller's.
-		collider->m_referenceCount.fetch_add(1, std::memory_order_relaxed);
-		Collision::s_colliders.push_back(collider);
-		o_collider = collider;
 		return Outcomes::Success;
+	}
+
+	cOutcome cCollider::Reload(const char* const i_path, size_t& o_count)
+	{
+		o_count = 0;
+		Collision::sColliderDescription description;
+		bool isRead = false;
+		cOutcome result = Outcomes::Success;
+		s_loadedFiles.ForEach(i_path,
+			[&](cCollider& io_collider)
+			{
+				// Read once, and only when some collider came from the file.
+				if (!result || (!isRead && !(result = ReadDescription(i_path, description))))
+				{
+					return;
+				}
+				isRead = true;
+				io_collider.description = description;
+				++o_count;
+			});
+		return result;
 	}
 
 	uint16_t cCollider::DecrementReferenceCount()

@@ -11,6 +11,7 @@
 #include "sColliderDescription.h"
 
 #include <Math/sVec3.h>
+#include <Platform/cLoadedFiles.h>
 #include <Platform/cOutcome.h>
 
 #include <atomic>
@@ -42,6 +43,12 @@ namespace brenvik
 		// Reads, checks and registers the collider file i_path, following i_owner; o_collider holds the caller's
 		// reference, or null on failure (logged).
 		static cOutcome Load(const char* i_path, sMotionState& i_owner, cCollider*& o_collider);
+		// Reads i_path again into the description of every collider loaded from it; each keeps its owner,
+		// place in the world, callbacks, contacts and enabled state. On failure (logged) they keep what
+		// they had. o_count: the colliders changed. The thread that runs the game, between updates.
+		static cOutcome Reload(const char* i_path, size_t& o_count);
+		// The colliders loaded from each file; recorded only once live reload enables it.
+		static cLoadedFiles<cCollider> s_loadedFiles;
 
 		cCollider(const cCollider&) = delete;
 		cCollider& operator=(const cCollider&) = delete;
@@ -57,7 +64,8 @@ namespace brenvik
 		tContactCallback onContactEnd;
 		// The game's own, null after loading.
 		void* userData = nullptr;
-		const Collision::sColliderDescription description;
+		// Changed only by Reload.
+		Collision::sColliderDescription description;
 		// The shape's center is owner->position + description.center; resolution moves the owner.
 		sMotionState* const owner;
 		// Creation number: later colliders have higher ids, never reused.
@@ -67,8 +75,10 @@ namespace brenvik
 
 	private:
 		cCollider(const Collision::sColliderDescription& i_description, sMotionState& i_owner, uint32_t i_id);
+		// Reads and checks the file; one logged line on failure.
+		static cOutcome ReadDescription(const char* i_path, Collision::sColliderDescription& o_description);
 		// Destroys the callbacks end, stay, then begin (reverse declaration order).
-		~cCollider() = default;
+		~cCollider() { s_loadedFiles.Remove(this); }
 
 		std::atomic<uint16_t> m_referenceCount = 1;
 	};

@@ -5,6 +5,7 @@
 #include <Platform/Log.h>
 
 #include <new>
+#include <utility>
 
 namespace brenvik
 {
@@ -25,12 +26,60 @@ namespace brenvik
 		}
 	}
 
+	cLoadedFiles<cEffect> cEffect::s_loadedFiles;
+
 	cOutcome cEffect::LoadFlatColor(const uint8_t i_renderStateBits, cEffect*& o_effect)
 	{
 		return Load({StandardVertexShaderPath, FlatColorFragmentShaderPath, i_renderStateBits}, o_effect);
 	}
 
 	cOutcome cEffect::Load(const sDescription& i_description, cEffect*& o_effect)
+	{
+		const cOutcome outcome = LoadUnrecorded(i_description, o_effect);
+		if (!outcome || !s_loadedFiles.IsEnabled())
+		{
+			return outcome;
+		}
+		try
+		{
+			o_effect->m_vertexShaderPath = i_description.vertexShaderPath;
+			o_effect->m_fragmentShaderPath = i_description.fragmentShaderPath;
+		}
+		catch (const std::bad_alloc&)
+		{
+			// Only never reloaded.
+			return outcome;
+		}
+		s_loadedFiles.Add(i_description.vertexShaderPath, o_effect);
+		s_loadedFiles.Add(i_description.fragmentShaderPath, o_effect);
+		return outcome;
+	}
+
+	cOutcome cEffect::ReloadShader(const char* const i_path, size_t& o_count)
+	{
+		o_count = 0;
+		cOutcome result = Outcomes::Success;
+		s_loadedFiles.ForEach(i_path,
+			[&](cEffect& io_effect)
+			{
+				const sDescription description{io_effect.m_vertexShaderPath.c_str(),
+					io_effect.m_fragmentShaderPath.c_str(), io_effect.m_renderState.GetBits()};
+				cEffect* fresh = nullptr;
+				if (!result || !(result = LoadUnrecorded(description, fresh)))
+				{
+					return;
+				}
+				// The fresh effect leaves with the old shaders and program.
+				std::swap(io_effect.m_vertexShader, fresh->m_vertexShader);
+				std::swap(io_effect.m_fragmentShader, fresh->m_fragmentShader);
+				std::swap(io_effect.m_program, fresh->m_program);
+				fresh->DecrementReferenceCount();
+				++o_count;
+			});
+		return result;
+	}
+
+	cOutcome cEffect::LoadUnrecorded(const sDescription& i_description, cEffect*& o_effect)
 	{
 		o_effect = nullptr;
 		auto* const effect = new (std::nothrow) cEffect();
@@ -89,6 +138,7 @@ namespace brenvik
 		const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
 		if (newCount == 0)
 		{
+			s_loadedFiles.Remove(this);
 			GiveBack(m_vertexShader);
 			GiveBack(m_fragmentShader);
 			ReleasePlatformProgram();

@@ -9,10 +9,12 @@
 
 #include "cPipelineState.h"
 
+#include <Platform/cLoadedFiles.h>
 #include <Platform/cOutcome.h>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace brenvik
 {
@@ -42,6 +44,12 @@ namespace brenvik
 		static cOutcome Load(const sDescription& i_description, cEffect*& o_effect);
 		// Load of the standard vertex shader with the flat-colour fragment shader: meshes in their own colours.
 		static cOutcome LoadFlatColor(uint8_t i_renderStateBits, cEffect*& o_effect);
+		// Makes every effect that loaded the shader file i_path again from its description, keeping the
+		// effects' identities and references; on failure (logged) they keep what they had. o_count: the
+		// effects changed. Main thread.
+		static cOutcome ReloadShader(const char* i_path, size_t& o_count);
+		// The effects by each of their two shader files; recorded only once live reload enables it.
+		static cLoadedFiles<cEffect> s_loadedFiles;
 
 		// Atomic +1. Any thread.
 		void IncrementReferenceCount();
@@ -66,6 +74,8 @@ namespace brenvik
 		// Loads both shaders, joins them and creates the render states; stops at the first failure, leaving what it
 		// made for the destruction to give back.
 		cOutcome Initialize(const sDescription& i_description);
+		// Load without the record.
+		static cOutcome LoadUnrecorded(const sDescription& i_description, cEffect*& o_effect);
 		// The platform half: the two loaded shaders as one program, its blocks at their binding points.
 		cOutcome CreatePlatformProgram(const sDescription& i_description);
 		void ReleasePlatformProgram();
@@ -75,5 +85,8 @@ namespace brenvik
 		std::atomic<uint16_t> m_referenceCount = 1;
 		cPipelineState m_renderState;
 		uintptr_t m_program = 0;
+		// The description's paths, kept for a reload while live reload records effects.
+		std::string m_vertexShaderPath;
+		std::string m_fragmentShaderPath;
 	};
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace brenvik
 {
@@ -39,7 +40,43 @@ namespace brenvik
 		}
 	}
 
+	cLoadedFiles<cMesh> cMesh::s_loadedFiles;
+
 	cOutcome cMesh::Load(const char* const i_path, cMesh*& o_mesh)
+	{
+		const cOutcome outcome = LoadUnrecorded(i_path, o_mesh);
+		if (outcome)
+		{
+			s_loadedFiles.Add(i_path, o_mesh);
+		}
+		return outcome;
+	}
+
+	cOutcome cMesh::Reload(const char* const i_path, size_t& o_count)
+	{
+		o_count = 0;
+		cOutcome result = Outcomes::Success;
+		s_loadedFiles.ForEach(i_path,
+			[&](cMesh& io_mesh)
+			{
+				cMesh* fresh = nullptr;
+				if (!result || !(result = LoadUnrecorded(i_path, fresh)))
+				{
+					return;
+				}
+				// The fresh mesh leaves with the old buffers.
+				std::swap(io_mesh.m_vertexCount, fresh->m_vertexCount);
+				std::swap(io_mesh.m_indexCount, fresh->m_indexCount);
+				std::swap(io_mesh.m_vertexFormat, fresh->m_vertexFormat);
+				std::swap(io_mesh.m_vertexBuffer, fresh->m_vertexBuffer);
+				std::swap(io_mesh.m_indexBuffer, fresh->m_indexBuffer);
+				fresh->DecrementReferenceCount();
+				++o_count;
+			});
+		return result;
+	}
+
+	cOutcome cMesh::LoadUnrecorded(const char* const i_path, cMesh*& o_mesh)
 	{
 		o_mesh = nullptr;
 		sFileContents file;
@@ -129,6 +166,7 @@ namespace brenvik
 		const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
 		if (newCount == 0)
 		{
+			s_loadedFiles.Remove(this);
 			ReleaseBuffers();
 			if (m_vertexFormat)
 			{

@@ -6,11 +6,12 @@
 // must be below V. Shared through a 16-bit atomic reference count: the application-loop thread
 // and the main thread both hold references, and the thread that gives back the last one destroys
 // the mesh there and then. Loading and drawing run on the main thread with the renderer started.
-// A mesh is never changed once made.
+// A mesh changes only when live reload loads its file again, on the main thread between frames.
 #pragma once
 
 #include "cInputLayout.h"
 
+#include <Platform/cLoadedFiles.h>
 #include <Platform/cOutcome.h>
 
 #include <atomic>
@@ -27,6 +28,11 @@ namespace brenvik
 		// o_mesh gets a new mesh with count 1, with its own vertex format, or null on any failure (each logged).
 		// i_path is used unchanged for reading and in messages.
 		static cOutcome Load(const char* i_path, cMesh*& o_mesh);
+		// Loads i_path again into every mesh loaded from it, which keep their identities and references;
+		// on failure (logged) they keep what they had. o_count: the meshes changed. Main thread.
+		static cOutcome Reload(const char* i_path, size_t& o_count);
+		// The meshes loaded from each file; recorded only once live reload enables it.
+		static cLoadedFiles<cMesh> s_loadedFiles;
 
 		// Atomic +1. Any thread.
 		void IncrementReferenceCount();
@@ -49,6 +55,8 @@ namespace brenvik
 		cMesh() = default;
 		~cMesh() = default;
 
+		// Load without the record.
+		static cOutcome LoadUnrecorded(const char* i_path, cMesh*& o_mesh);
 		// Checks the file's size against its counts, then makes the mesh.
 		static cOutcome Create(const char* i_path, const sFileContents& i_file, cMesh*& o_mesh);
 		// The counts come from a file of the right size; checks them and every index, then makes the GPU side.

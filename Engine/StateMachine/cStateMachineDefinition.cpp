@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace brenvik
 {
@@ -40,7 +41,77 @@ namespace brenvik
 		}
 	}
 
+	cLoadedFiles<cStateMachineDefinition> cStateMachineDefinition::s_loadedFiles;
+
 	cOutcome cStateMachineDefinition::Load(const char* const i_path, cStateMachineDefinition*& o_definition)
+	{
+		const cOutcome outcome = LoadUnrecorded(i_path, o_definition);
+		if (outcome)
+		{
+			s_loadedFiles.Add(i_path, o_definition);
+		}
+		return outcome;
+	}
+
+	cOutcome cStateMachineDefinition::Reload(const char* const i_path, size_t& o_count)
+	{
+		o_count = 0;
+		cOutcome result = Outcomes::Success;
+		s_loadedFiles.ForEach(i_path,
+			[&](cStateMachineDefinition& io_definition)
+			{
+				cStateMachineDefinition* fresh = nullptr;
+				if (!result || !(result = LoadUnrecorded(i_path, fresh)))
+				{
+					return;
+				}
+				if (!io_definition.HasTheNamesOf(*fresh))
+				{
+					Log::WriteError("The state machine file %s wasn't reloaded: its states or parameters aren't those "
+									"of the running one (only transitions, conditions and times can change while "
+									"it runs)",
+						i_path);
+					fresh->DecrementReferenceCount();
+					result = Outcomes::InvalidFile;
+					return;
+				}
+				// The fresh definition leaves with the old bytes.
+				std::swap(io_definition.m_fileContents, fresh->m_fileContents);
+				std::swap(io_definition.m_fileSize, fresh->m_fileSize);
+				io_definition.SetViews();
+				fresh->SetViews();
+				fresh->DecrementReferenceCount();
+				++o_count;
+			});
+		return result;
+	}
+
+	bool cStateMachineDefinition::HasTheNamesOf(const cStateMachineDefinition& i_other) const
+	{
+		if (m_parameters.size() != i_other.m_parameters.size() || m_states.size() != i_other.m_states.size())
+		{
+			return false;
+		}
+		for (size_t i = 0; i < m_parameters.size(); ++i)
+		{
+			if (m_parameters[i].type != i_other.m_parameters[i].type ||
+				std::strcmp(GetName(m_parameters[i].nameOffset), i_other.GetName(i_other.m_parameters[i].nameOffset)) !=
+					0)
+			{
+				return false;
+			}
+		}
+		for (size_t i = 0; i < m_states.size(); ++i)
+		{
+			if (std::strcmp(GetName(m_states[i].nameOffset), i_other.GetName(i_other.m_states[i].nameOffset)) != 0)
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	cOutcome cStateMachineDefinition::LoadUnrecorded(const char* const i_path, cStateMachineDefinition*& o_definition)
 	{
 		o_definition = nullptr;
 		const char* const path = Printable(i_path);
@@ -53,12 +124,16 @@ namespace brenvik
 			return readOutcome;
 		}
 		auto* const definition = new (std::nothrow) cStateMachineDefinition();
-		if (!definition)
+		char* const pathCopy = definition ? new (std::nothrow) char[std::strlen(path) + 1] : nullptr;
+		if (!pathCopy)
 		{
+			delete definition;
 			Log::WriteError("Failed to allocate memory for the state machine definition %s", path);
 			contents.Free();
 			return Outcomes::OutOfMemory;
 		}
+		std::strcpy(pathCopy, path);
+		definition->m_path.reset(pathCopy);
 		definition->m_fileContents = contents;
 		definition->m_fileSize = contents.size;
 		if (!definition->CheckHeader(path))
@@ -79,6 +154,7 @@ namespace brenvik
 
 	cStateMachineDefinition::~cStateMachineDefinition()
 	{
+		s_loadedFiles.Remove(this);
 		m_header = nullptr;
 		m_parameters = {};
 		m_states = {};
@@ -216,7 +292,8 @@ namespace brenvik
 		const uint16_t index = FindName(m_parameters, i_name);
 		if (index == InvalidIndex)
 		{
-			Log::WriteError("The state machine doesn't have a parameter named \"%s\"", Printable(i_name));
+			Log::WriteError(
+				"The state machine file %s doesn't have a parameter named \"%s\"", m_path.get(), Printable(i_name));
 		}
 		return index;
 	}
@@ -226,7 +303,8 @@ namespace brenvik
 		const uint16_t index = FindName(m_states, i_name);
 		if (index == InvalidIndex)
 		{
-			Log::WriteError("The state machine doesn't have a state named \"%s\"", Printable(i_name));
+			Log::WriteError(
+				"The state machine file %s doesn't have a state named \"%s\"", m_path.get(), Printable(i_name));
 		}
 		return index;
 	}

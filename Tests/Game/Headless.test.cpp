@@ -1,5 +1,6 @@
 // The program without a display: the unattended runs that tests and benchmarks use.
 #include "cGameDirectory.h"
+#include "ScreenshotFile.h"
 
 #include <Support/cScratchDirectory.h>
 #include <Support/Posix/cFullDisk.h>
@@ -10,7 +11,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,8 +39,6 @@ namespace brenvik
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
 
-		// Starts the program headless in the current directory with its standard error on
-		// i_errorDescriptor (-1: inherited); its process id.
 		// This process's environment with the user's folders under the current directory, as
 		// RunWithoutDisplay has them; made before a fork, since the child may not allocate.
 		std::vector<std::string> MakeScratchHomeEnvironment()
@@ -55,9 +56,18 @@ namespace brenvik
 			return environment;
 		}
 
-		pid_t StartHeadless(const int i_errorDescriptor = -1)
+		// Starts the program headless in the current directory with i_arguments after its own, its
+		// standard error on i_errorDescriptor (-1: inherited); its process id.
+		pid_t StartHeadless(const int i_errorDescriptor = -1, const std::vector<const char*>& i_arguments = {})
 		{
 			const std::vector<std::string> environment = MakeScratchHomeEnvironment();
+			std::vector<char*> arguments{
+				const_cast<char*>(PARVELLE_PATH), const_cast<char*>("--no-records"), const_cast<char*>("--headless")};
+			for (const char* const argument : i_arguments)
+			{
+				arguments.push_back(const_cast<char*>(argument));
+			}
+			arguments.push_back(nullptr);
 			std::vector<char*> entries;
 			for (const std::string& entry : environment)
 			{
@@ -71,8 +81,7 @@ namespace brenvik
 				{
 					dup2(i_errorDescriptor, STDERR_FILENO);
 				}
-				execle(PARVELLE_PATH, PARVELLE_PATH, "--no-records", "--headless", static_cast<char*>(nullptr),
-					entries.data());
+				execve(PARVELLE_PATH, arguments.data(), entries.data());
 				_exit(127);
 			}
 			return program;
@@ -296,5 +305,75 @@ namespace brenvik
 			std::string::npos)
 			<< log;
 		EXPECT_NE(directory.ReadFile("stderr.txt").find("Initialization failed!"), std::string::npos);
+	}
+
+	// With --watch a built mesh that changes under the running program is drawn at its new size,
+	// and a broken one after it keeps the mesh that was there, with one line naming the file.
+	TEST(Headless, WithWatchAChangedMeshIsDrawnAtItsNewSizeAndABrokenOneKeepsTheOld)
+	{
+		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
+		// Never ends by itself: each run ends with a close once its changes are in.
+		directory.WriteFile("still.replay", "parvelle-replay 1\n1000000 end\n");
+		const std::string meshPath = "data/meshes/player.meshbin";
+		const std::string original = directory.ReadFile(meshPath);
+		const std::string brokenLine =
+			"The mesh file " + meshPath + " is too small to contain the vertex and index counts";
+		// The player's four tints are the brightest things near it: red high, blue low.
+		const auto countPlayerPixels = [](const Testing::sImage& i_image)
+		{
+			size_t count = 0;
+			for (size_t at = 0; at + 3 < i_image.pixels.size(); at += 4)
+			{
+				const uint8_t* const pixel = &i_image.pixels[at];
+				count += pixel[0] > 200 && pixel[1] > 100 && pixel[2] < 110 ? 1 : 0;
+			}
+			return count;
+		};
+		const auto run = [&](const std::function<void()>& i_whileRunning)
+		{
+			std::remove("brenvik.log");
+			const pid_t program =
+				StartHeadless(-1, {"--watch", "--no-hud", "--replay", "still.replay", "--screenshot", "shot.png"});
+			EXPECT_GT(program, 0);
+			EXPECT_TRUE(WaitForLine(directory, "Watching data/ for changed assets"));
+			i_whileRunning();
+			// Time for the player to land and the camera to settle; nothing here measures it.
+			std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+			kill(program, SIGTERM);
+			EXPECT_EQ(WaitForExit(program), 0);
+			return countPlayerPixels(Testing::ReadPng("shot.png"));
+		};
+
+		const size_t before = run([] {});
+		const size_t after = run(
+			[&]
+			{
+				// Twice as wide and tall, written as the builder writes: a temporary renamed over the file.
+				std::string bigger = original;
+				const size_t vertexCount = uint8_t(original[0]) | size_t{uint8_t(original[1])} << 8;
+				for (size_t vertex = 4; vertex < 4 + 16 * vertexCount; vertex += 16)
+				{
+					for (size_t axis = 0; axis < 2; ++axis)
+					{
+						float value = 0.0f;
+						std::memcpy(&value, &bigger[vertex + 4 * axis], sizeof(value));
+						value *= 2.0f;
+						std::memcpy(&bigger[vertex + 4 * axis], &value, sizeof(value));
+					}
+				}
+				directory.WriteFile(meshPath + ".partial", bigger);
+				ASSERT_EQ(std::rename((meshPath + ".partial").c_str(), meshPath.c_str()), 0);
+				ASSERT_TRUE(WaitForLine(directory, "Reloaded " + meshPath));
+				// Written in place this time, and cut short.
+				directory.WriteFile(meshPath, original.substr(0, 3));
+				ASSERT_TRUE(WaitForLine(directory, brokenLine));
+			});
+		EXPECT_GT(before, 0u);
+		// Half of the new height is inside the roof: three times the area in sight.
+		EXPECT_GT(after, 2 * before) << before;
+		const std::string log = directory.ReadFile("brenvik.log");
+		const size_t broken = log.find(brokenLine);
+		EXPECT_EQ(log.find(brokenLine, broken + 1), std::string::npos) << log;
+		EXPECT_EQ(log.find(meshPath, broken + brokenLine.size()), std::string::npos) << log;
 	}
 }

@@ -1,10 +1,9 @@
 // The HUD as a player sees it, in screenshots of replays cut short, and pausing as the log sees
 // it. The runs are the built full-course replay's keys, changed only where a test says.
 #include "cGameDirectory.h"
+#include "ScreenshotFile.h"
 
 #include <gtest/gtest.h>
-
-#include <png.h>
 
 #include <cstdint>
 #include <fstream>
@@ -18,6 +17,9 @@ namespace brenvik
 {
 	namespace
 	{
+		using Testing::ReadPng;
+		using Testing::sImage;
+
 		struct sKeyLine
 		{
 			uint64_t step;
@@ -28,13 +30,6 @@ namespace brenvik
 		{
 			std::vector<sKeyLine> lines;
 			uint64_t endStep = 0;
-		};
-
-		struct sImage
-		{
-			uint32_t width = 0;
-			uint32_t height = 0;
-			std::vector<uint8_t> pixels;
 		};
 
 		// Where the full course holds Right alone on the start roof, and where it stops past checkpoint 1.
@@ -140,24 +135,6 @@ namespace brenvik
 				}
 			}
 			return lines;
-		}
-
-		sImage ReadPng(const char* const i_path)
-		{
-			png_image image{};
-			image.version = PNG_IMAGE_VERSION;
-			sImage result;
-			if (!png_image_begin_read_from_file(&image, i_path))
-			{
-				ADD_FAILURE() << "cannot read " << i_path;
-				return result;
-			}
-			image.format = PNG_FORMAT_RGBA;
-			result.pixels.resize(PNG_IMAGE_SIZE(image));
-			png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr);
-			result.width = image.width;
-			result.height = image.height;
-			return result;
 		}
 
 		// Pixels of exactly this colour in the rectangle from the top left (i_right, i_bottom exclusive).

@@ -225,9 +225,11 @@ namespace brenvik
 			float gateTime;
 			float gateHeight;
 		};
-		const auto read = [&] {
-			return sPhase{mover.stateMachine.GetCurrentState(), mover.stateMachine.GetTimeInState(), mover.travelFraction,
-				gate.stateMachine.GetCurrentState(), gate.stateMachine.GetTimeInState(), gate.entity.position.y};
+		const auto read = [&]
+		{
+			return sPhase{mover.stateMachine.GetCurrentState(), mover.stateMachine.GetTimeInState(),
+				mover.travelFraction, gate.stateMachine.GetCurrentState(), gate.stateMachine.GetTimeInState(),
+				gate.entity.position.y};
 		};
 		const sPhase start = read();
 		std::vector<uint64_t> moverReturns;
@@ -241,7 +243,8 @@ namespace brenvik
 			{
 				moverReturns.push_back(step);
 			}
-			if (now.gateState == start.gateState && now.gateTime == start.gateTime && now.gateHeight == start.gateHeight)
+			if (now.gateState == start.gateState && now.gateTime == start.gateTime &&
+				now.gateHeight == start.gateHeight)
 			{
 				gateReturns.push_back(step);
 			}
@@ -307,7 +310,11 @@ namespace brenvik
 			size_t missingCount = 0;
 			for (const std::string& line : capture.GetLines())
 			{
-				missingCount += line == "The state machine doesn't have a state named \"Shaking\"" ? 1 : 0;
+				missingCount += line ==
+						"The state machine file data/statemachines/crumble.fsmbin doesn't have a state named "
+						"\"Shaking\""
+					? 1
+					: 0;
 			}
 			// Looked up once for each of the three platforms.
 			EXPECT_EQ(missingCount, 3u);

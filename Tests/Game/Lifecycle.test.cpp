@@ -7,6 +7,7 @@
 #include <Support/cLogCapture.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -86,14 +87,68 @@ namespace brenvik
 		const cLogCapture capture;
 		EXPECT_EQ(m_game.Initialize(), Outcomes::Failure);
 		const std::vector<std::string> expected = {
-			"The state machine doesn't have a state named \"LeftEdge\"",
-			"The state machine doesn't have a parameter named \"playerLanded\"",
+			"The state machine file data/statemachines/player.fsmbin doesn't have a state named \"LeftEdge\"",
+			"The state machine file data/statemachines/crumble.fsmbin doesn't have a parameter named \"playerLanded\"",
 			"A state machine doesn't have the states and parameters that Parvelle uses",
 		};
 		const std::vector<std::string> lines = capture.GetLines();
 		ASSERT_GE(lines.size(), 3u);
 		EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), expected);
 		EXPECT_EQ(m_probe.Player().entity.mesh, nullptr);
+	}
+
+	// Each of the real files damaged in one way: the line names the file, so a content developer
+	// knows which of the four machines to open.
+	TEST_F(GameLifecycleTest, EachMissingStateParameterOrTargetNamesItsStateMachineFile)
+	{
+		struct sCase
+		{
+			const char* file;
+			// Renamed to one of the same length; null: the first transition's target is put past the states.
+			const char* name;
+			const char* line;
+		};
+		const sCase cases[] = {
+			{"player.fsmbin", "WallSlide", "doesn't have a state named \"WallSlide\""},
+			{"player.fsmbin", "verticalSpeed", "doesn't have a parameter named \"verticalSpeed\""},
+			{"crumble.fsmbin", "Returning", "doesn't have a state named \"Returning\""},
+			{"mover.fsmbin", "progress", "doesn't have a parameter named \"progress\""},
+			{"gate.fsmbin", "Opening", "doesn't have a state named \"Opening\""},
+			{"gate.fsmbin", nullptr, "is invalid: a transition has an invalid target state or condition range"},
+		};
+		for (const sCase& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.file) + " " + (c.name ? c.name : "target"));
+			const std::string path = std::string("statemachines/") + c.file;
+			const std::string original = m_directory.ReadFile("data/" + path);
+			if (c.name)
+			{
+				std::string damaged = c.name;
+				damaged.front() = 'X';
+				m_directory.RenameInDataFile(path, c.name, damaged);
+			}
+			else
+			{
+				std::string bytes = original;
+				sStateMachineFileHeader header;
+				std::memcpy(&header, bytes.data(), sizeof(header));
+				const size_t firstTransition = sizeof(header) + sizeof(sParameterRecord) * header.parameterCount +
+					sizeof(sStateRecord) * header.stateCount;
+				const uint16_t target = header.stateCount;
+				std::memcpy(
+					&bytes[firstTransition + offsetof(sTransitionRecord, targetState)], &target, sizeof(target));
+				m_directory.WriteDataFile(path, bytes);
+			}
+			{
+				const cLogCapture capture;
+				m_game.Initialize();
+				const std::string expected = "The state machine file data/" + path + " " + c.line;
+				const std::vector<std::string> lines = capture.GetLines();
+				EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+			}
+			m_game.CleanUp();
+			m_directory.WriteDataFile(path, original);
+		}
 	}
 
 	namespace

@@ -329,10 +329,10 @@ namespace brenvik
 		EXPECT_EQ(definition->FindParameterIndex("Run"), cStateMachineDefinition::InvalidIndex);
 		EXPECT_EQ(capture.GetLines(),
 			(std::vector<std::string>{
-				"The state machine doesn't have a parameter named \"Speed\"",
-				"The state machine doesn't have a parameter named \"spee\"",
-				"The state machine doesn't have a state named \"jump\"",
-				"The state machine doesn't have a parameter named \"Run\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"Speed\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"spee\"",
+				"The state machine file test.fsmbin doesn't have a state named \"jump\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"Run\"",
 			}));
 		definition->DecrementReferenceCount();
 	}
@@ -350,8 +350,8 @@ namespace brenvik
 		ASSERT_NE(definition, nullptr);
 		const Testing::cLogCapture capture;
 		EXPECT_EQ(definition->FindParameterIndex(""), cStateMachineDefinition::InvalidIndex);
-		EXPECT_EQ(
-			capture.GetLines(), std::vector<std::string>{"The state machine doesn't have a parameter named \"\""});
+		EXPECT_EQ(capture.GetLines(),
+			std::vector<std::string>{"The state machine file test.fsmbin doesn't have a parameter named \"\""});
 		definition->DecrementReferenceCount();
 	}
 

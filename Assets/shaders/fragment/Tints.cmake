@@ -1,29 +1,30 @@
-# The game's twenty tints, one fragment shader each, in eTint order: the name (the file is
-# tint_<name>.shader), the colour as red green blue from 0 to 1, and the pulse amplitude (0
-# holds the tint steady). Every colour has to stand apart from the sky, (0.33, 0.42, 0.62), and
-# from the tints it sits beside; the player's four are the brightest, so the player is always
-# the first thing seen. The renderer tests read this table too.
+# The game's twenty tints, one fragment shader each, in eTint order: the name (eTint's value; the
+# file is tint_<name in lower case>.shader), the colour as red green blue from 0 to 1, and the
+# pulse amplitude (0 holds the tint steady). Every colour has to stand apart from the sky, (0.33,
+# 0.42, 0.62), and from the tints it sits beside; the player's four are the brightest, so the
+# player is always the first thing seen. This is the only list of tints: the game's eTint and its
+# shader names are generated from it (brenvik_tint_list), and the renderer tests read it too.
 set(BRENVIK_TINTS
-	"roof 0.74 0.44 0.32 0.0"
-	"wall 0.60 0.55 0.50 0.0"
-	"brick 0.56 0.24 0.19 0.0"
-	"metal 0.64 0.70 0.72 0.0"
-	"playergrounded 1.00 0.86 0.24 0.0"
-	"playerairborne 1.00 0.56 0.12 0.0"
-	"playerwallslide 0.96 0.36 0.72 0.0"
-	"playerrespawning 0.96 0.96 1.00 0.25"
-	"crumblesolid 0.84 0.74 0.52 0.0"
-	"crumbleshaking 0.94 0.60 0.30 0.15"
-	"crumblefallen 0.40 0.30 0.22 0.0"
-	"crumblereturning 0.66 0.62 0.54 0.0"
-	"movermoving 0.38 0.86 0.36 0.0"
-	"moverwaiting 0.20 0.54 0.30 0.0"
-	"gateclosed 0.84 0.18 0.20 0.0"
-	"gatemoving 0.96 0.72 0.18 0.0"
-	"gateopen 0.56 0.90 0.32 0.0"
-	"checkpointinactive 0.50 0.52 0.56 0.0"
-	"checkpointactive 0.24 0.96 0.92 0.0"
-	"goal 0.80 0.36 0.98 0.2"
+	"Roof 0.74 0.44 0.32 0.0"
+	"Wall 0.60 0.55 0.50 0.0"
+	"Brick 0.56 0.24 0.19 0.0"
+	"Metal 0.64 0.70 0.72 0.0"
+	"PlayerGrounded 1.00 0.86 0.24 0.0"
+	"PlayerAirborne 1.00 0.56 0.12 0.0"
+	"PlayerWallSlide 0.96 0.36 0.72 0.0"
+	"PlayerRespawning 0.96 0.96 1.00 0.25"
+	"CrumbleSolid 0.84 0.74 0.52 0.0"
+	"CrumbleShaking 0.94 0.60 0.30 0.15"
+	"CrumbleFallen 0.40 0.30 0.22 0.0"
+	"CrumbleReturning 0.66 0.62 0.54 0.0"
+	"MoverMoving 0.38 0.86 0.36 0.0"
+	"MoverWaiting 0.20 0.54 0.30 0.0"
+	"GateClosed 0.84 0.18 0.20 0.0"
+	"GateMoving 0.96 0.72 0.18 0.0"
+	"GateOpen 0.56 0.90 0.32 0.0"
+	"CheckpointInactive 0.50 0.52 0.56 0.0"
+	"CheckpointActive 0.24 0.96 0.92 0.0"
+	"Goal 0.80 0.36 0.98 0.2"
 )
 
 # The player's two overlays, drawn after everything else with a render state of their own, one
@@ -43,6 +44,7 @@ function(brenvik_tint_rows out_rows table)
 	foreach(tint IN LISTS ${table})
 		separate_arguments(fields UNIX_COMMAND "${tint}")
 		list(GET fields 0 name)
+		string(TOLOWER "${name}" name)
 		list(GET fields 1 red)
 		list(GET fields 2 green)
 		list(GET fields 3 blue)
@@ -50,4 +52,17 @@ function(brenvik_tint_rows out_rows table)
 		string(APPEND rows "\t\t{\"${name}\", ${red}f, ${green}f, ${blue}f, ${pulse}f},\n")
 	endforeach()
 	set(${out_rows} "${rows}" PARENT_SCOPE)
+endfunction()
+
+# BRENVIK_TINTS as the body of an X-macro, one "X(Name, "tint_name") \" line per tint in order, for
+# the game's generated tint list: the enum and the shader names then cannot disagree.
+function(brenvik_tint_list out_lines)
+	set(lines "")
+	foreach(tint IN LISTS BRENVIK_TINTS)
+		separate_arguments(fields UNIX_COMMAND "${tint}")
+		list(GET fields 0 name)
+		string(TOLOWER "${name}" file)
+		string(APPEND lines "\tX(${name}, \"tint_${file}\") \\\n")
+	endforeach()
+	set(${out_lines} "${lines}" PARENT_SCOPE)
 endfunction()

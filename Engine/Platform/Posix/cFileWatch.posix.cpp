@@ -1,0 +1,139 @@
+#include "../cFileWatch.h"
+
+#include "../Log.h"
+#include "../Os.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace brenvik
+{
+	// A file is finished when its writer closes it or renames it into place (the builder's
+	// temporary); a folder's own events are not wanted.
+	struct cFileWatch::sPlatform
+	{
+		int descriptor = -1;
+		// Watch descriptor to the folder's path as Start named it.
+		std::map<int, std::string> folders;
+	};
+
+	namespace
+	{
+		constexpr uint32_t FinishedFileEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
+
+		bool AddFolder(const int i_descriptor, const std::string& i_folder, std::map<int, std::string>& io_folders)
+		{
+			const int watch = inotify_add_watch(i_descriptor, i_folder.c_str(), FinishedFileEvents | IN_ONLYDIR);
+			if (watch < 0)
+			{
+				Log::WriteError("Linux failed to watch the folder %s: %s", i_folder.c_str(),
+					Os::DescribeSystemError(static_cast<uint32_t>(errno)).c_str());
+				return false;
+			}
+			io_folders[watch] = i_folder;
+			return true;
+		}
+
+		void AddUnique(std::vector<std::string>& io_paths, std::string i_path)
+		{
+			if (std::find(io_paths.begin(), io_paths.end(), i_path) == io_paths.end())
+			{
+				io_paths.push_back(std::move(i_path));
+			}
+		}
+	}
+
+	cFileWatch::cFileWatch() = default;
+
+	cFileWatch::~cFileWatch()
+	{
+		Stop();
+	}
+
+	cOutcome cFileWatch::Start(const char* const i_folder)
+	{
+		Stop();
+		auto platform = std::make_unique<sPlatform>();
+		platform->descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+		if (platform->descriptor < 0)
+		{
+			Log::WriteError("Linux failed to start watching the folder %s: %s", i_folder,
+				Os::DescribeSystemError(static_cast<uint32_t>(errno)).c_str());
+			return Outcomes::Failure;
+		}
+		m_platform = std::move(platform);
+		if (!AddFolder(m_platform->descriptor, i_folder, m_platform->folders))
+		{
+			Stop();
+			return Outcomes::Failure;
+		}
+		std::error_code error;
+		for (auto entry = std::filesystem::recursive_directory_iterator(i_folder, error);
+			 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+		{
+			if (entry->is_directory(error) &&
+				!AddFolder(m_platform->descriptor, entry->path().generic_string(), m_platform->folders))
+			{
+				Stop();
+				return Outcomes::Failure;
+			}
+		}
+		if (error)
+		{
+			Log::WriteError("Linux failed to list the folder %s to watch it: %s", i_folder, error.message().c_str());
+			Stop();
+			return Outcomes::Failure;
+		}
+		return Outcomes::Success;
+	}
+
+	void cFileWatch::TakeChanges(std::vector<std::string>& io_paths)
+	{
+		if (!m_platform)
+		{
+			return;
+		}
+		alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+		for (;;)
+		{
+			const ssize_t size = read(m_platform->descriptor, buffer, sizeof(buffer));
+			if (size <= 0)
+			{
+				// EAGAIN: nothing more waits.
+				return;
+			}
+			for (ssize_t at = 0; at < size;)
+			{
+				const auto* const event = reinterpret_cast<const inotify_event*>(buffer + at);
+				at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+				const auto folder = m_platform->folders.find(event->wd);
+				if ((event->mask & IN_ISDIR) == 0 && event->len > 0 && folder != m_platform->folders.end())
+				{
+					AddUnique(io_paths, folder->second + "/" + event->name);
+				}
+			}
+		}
+	}
+
+	void cFileWatch::Stop()
+	{
+		if (m_platform && m_platform->descriptor >= 0)
+		{
+			close(m_platform->descriptor);
+		}
+		m_platform.reset();
+	}
+
+	bool cFileWatch::IsWatching() const
+	{
+		return m_platform != nullptr;
+	}
+}

@@ -1,0 +1,243 @@
+#include "../cFileWatch.h"
+
+#include "../Log.h"
+#include "../Os.h"
+#include "WindowsApi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+namespace brenvik
+{
+	namespace
+	{
+		constexpr DWORD WatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE;
+
+		std::filesystem::path ToPath(const std::string& i_utf8)
+		{
+			return std::filesystem::path(Windows::AsWide(Os::Utf8ToUtf16(i_utf8.c_str())));
+		}
+
+		// One overlapped ReadDirectoryChangesW per folder, asked again after each answer, as the
+		// POSIX half watches each folder: a watch of the whole tree is not told everywhere (Wine).
+		struct sFolder
+		{
+			std::string path;
+			HANDLE directory = INVALID_HANDLE_VALUE;
+			HANDLE event = nullptr;
+			OVERLAPPED overlapped{};
+			// A read is under way: closing must cancel it and wait for it before the buffer goes.
+			bool isAsking = false;
+			alignas(DWORD) std::byte buffer[16 * 1024];
+		};
+
+		bool Ask(sFolder& io_folder)
+		{
+			io_folder.overlapped = {};
+			io_folder.overlapped.hEvent = io_folder.event;
+			if (!ReadDirectoryChangesW(io_folder.directory, io_folder.buffer, sizeof(io_folder.buffer), FALSE,
+					WatchedChanges, nullptr, &io_folder.overlapped, nullptr))
+			{
+				Log::WriteError("Windows failed to watch the folder %s: %s", io_folder.path.c_str(),
+					Os::DescribeSystemError(GetLastError()).c_str());
+				return false;
+			}
+			io_folder.isAsking = true;
+			return true;
+		}
+
+		void Close(sFolder& io_folder)
+		{
+			if (io_folder.isAsking)
+			{
+				CancelIoEx(io_folder.directory, &io_folder.overlapped);
+				DWORD size = 0;
+				GetOverlappedResult(io_folder.directory, &io_folder.overlapped, &size, TRUE);
+				io_folder.isAsking = false;
+			}
+			if (io_folder.directory != INVALID_HANDLE_VALUE)
+			{
+				CloseHandle(io_folder.directory);
+				io_folder.directory = INVALID_HANDLE_VALUE;
+			}
+			if (io_folder.event != nullptr)
+			{
+				CloseHandle(io_folder.event);
+				io_folder.event = nullptr;
+			}
+		}
+
+		bool Open(sFolder& io_folder)
+		{
+			io_folder.directory = CreateFileW(Windows::AsWide(Os::Utf8ToUtf16(io_folder.path.c_str())),
+				FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+				FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+			if (io_folder.directory == INVALID_HANDLE_VALUE)
+			{
+				Log::WriteError("Windows failed to open the folder %s to watch it: %s", io_folder.path.c_str(),
+					Os::DescribeSystemError(GetLastError()).c_str());
+				return false;
+			}
+			io_folder.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+			if (io_folder.event == nullptr)
+			{
+				Log::WriteError("Windows failed to create the event of the watch of %s: %s", io_folder.path.c_str(),
+					Os::DescribeSystemError(GetLastError()).c_str());
+				return false;
+			}
+			return Ask(io_folder);
+		}
+
+		bool IsFinishing(const DWORD i_action)
+		{
+			return i_action == FILE_ACTION_ADDED || i_action == FILE_ACTION_MODIFIED ||
+				i_action == FILE_ACTION_RENAMED_NEW_NAME;
+		}
+
+		void AddUnique(std::vector<std::string>& io_paths, std::string i_path)
+		{
+			if (std::find(io_paths.begin(), io_paths.end(), i_path) == io_paths.end())
+			{
+				io_paths.push_back(std::move(i_path));
+			}
+		}
+
+		void ReadAnswer(const sFolder& i_folder, std::vector<std::string>& io_paths)
+		{
+			for (size_t at = 0;;)
+			{
+				const auto* const entry = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(i_folder.buffer + at);
+				if (IsFinishing(entry->Action))
+				{
+					const std::u16string name(
+						Windows::AsUtf16(entry->FileName), entry->FileNameLength / sizeof(wchar_t));
+					const std::string path = i_folder.path + "/" + Os::Utf16ToUtf8(name.c_str());
+					// A folder of its own is no file (it is not followed either).
+					std::error_code error;
+					if (!std::filesystem::is_directory(ToPath(path), error))
+					{
+						AddUnique(io_paths, path);
+					}
+				}
+				if (entry->NextEntryOffset == 0)
+				{
+					return;
+				}
+				at += entry->NextEntryOffset;
+			}
+		}
+
+		// False when the folder's watch has ended (logged).
+		bool TakeFolderChanges(sFolder& io_folder, std::vector<std::string>& io_paths)
+		{
+			for (;;)
+			{
+				DWORD size = 0;
+				if (!GetOverlappedResult(io_folder.directory, &io_folder.overlapped, &size, FALSE))
+				{
+					if (GetLastError() == ERROR_IO_INCOMPLETE)
+					{
+						return true;
+					}
+					io_folder.isAsking = false;
+					Log::WriteError("Windows failed to read the changes of the folder %s: %s", io_folder.path.c_str(),
+						Os::DescribeSystemError(GetLastError()).c_str());
+					return false;
+				}
+				io_folder.isAsking = false;
+				// 0 bytes: more changed than the buffer holds; those are lost, the watch goes on.
+				if (size > 0)
+				{
+					ReadAnswer(io_folder, io_paths);
+				}
+				if (!Ask(io_folder))
+				{
+					return false;
+				}
+			}
+		}
+	}
+
+	struct cFileWatch::sPlatform
+	{
+		// Folders never move: a pending read holds a pointer into each.
+		std::vector<std::unique_ptr<sFolder>> folders;
+
+		~sPlatform()
+		{
+			for (const std::unique_ptr<sFolder>& folder : folders)
+			{
+				Close(*folder);
+			}
+		}
+
+		bool Add(const std::string& i_path)
+		{
+			folders.push_back(std::make_unique<sFolder>());
+			folders.back()->path = i_path;
+			return Open(*folders.back());
+		}
+	};
+
+	cFileWatch::cFileWatch() = default;
+
+	cFileWatch::~cFileWatch()
+	{
+		Stop();
+	}
+
+	cOutcome cFileWatch::Start(const char* const i_folder)
+	{
+		Stop();
+		auto platform = std::make_unique<sPlatform>();
+		if (!platform->Add(i_folder))
+		{
+			return Outcomes::Failure;
+		}
+		std::error_code error;
+		for (auto entry = std::filesystem::recursive_directory_iterator(ToPath(i_folder), error);
+			 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+		{
+			if (entry->is_directory(error) &&
+				!platform->Add(Os::Utf16ToUtf8(Windows::AsUtf16(entry->path().generic_wstring().c_str()))))
+			{
+				return Outcomes::Failure;
+			}
+		}
+		if (error)
+		{
+			Log::WriteError("Windows failed to list the folder %s to watch it: %s", i_folder, error.message().c_str());
+			return Outcomes::Failure;
+		}
+		m_platform = std::move(platform);
+		return Outcomes::Success;
+	}
+
+	void cFileWatch::TakeChanges(std::vector<std::string>& io_paths)
+	{
+		if (!m_platform)
+		{
+			return;
+		}
+		for (const std::unique_ptr<sFolder>& folder : m_platform->folders)
+		{
+			if (!TakeFolderChanges(*folder, io_paths))
+			{
+				Stop();
+				return;
+			}
+		}
+	}
+
+	void cFileWatch::Stop()
+	{
+		m_platform.reset();
+	}
+
+	bool cFileWatch::IsWatching() const
+	{
+		return m_platform != nullptr;
+	}
+}
