@@ -10,6 +10,8 @@
 #include <Platform/Log.h>
 #include <Platform/UserMessage.h>
 
+#include <algorithm>
+
 namespace brenvik::Application
 {
 	namespace
@@ -28,6 +30,10 @@ namespace brenvik::Application
 
 	void iApplication::RunApplicationLoop()
 	{
+		if (m_isExitRequested)
+		{
+			return;
+		}
 		uint64_t previousTickCount = Clock::ReadCounter();
 		m_latestTickCount = previousTickCount;
 		const float stepPeriod = GetSimulationStepPeriod();
@@ -41,12 +47,35 @@ namespace brenvik::Application
 		// A replay's steps count the passes that stood still at time scale 0 as well, so that its keys go on.
 		uint64_t pausedPasses = 0;
 		uint64_t passCount = 0;
-		if (m_isExitRequested)
+		// Keys act from the step after the one they follow. Live keys are read as late as that
+		// allows: right before the next step, in the pass that runs it (or in the first paused
+		// pass, which a recording counts as a step). A replay's keys belong to the step just run,
+		// so they are read right after it.
+		const bool isReadAfterSteps = DeterministicRun::IsReplaying();
+		bool isInputDue = false;
+		const auto applyDueInput = [&]
 		{
-			return;
-		}
+			if (isInputDue)
+			{
+				isInputDue = false;
+				ApplyInputAfterSteps();
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
+		};
 		for (;;)
 		{
+			++passCount;
+			// A pass that hands a record over waits for it first, so that the keys it reads and the
+			// steps it runs are as fresh as the main thread's last pump, and its record is drawn at once.
+			bool hasRecord = false;
+			if (Renderer::IsDrawing() || passCount % UndrawnPassesPerFrame == 0)
+			{
+				if (!WaitForRecord())
+				{
+					return;
+				}
+				hasRecord = true;
+			}
 			if (DeterministicRun::BeginPass(stepsDone + pausedPasses))
 			{
 				RequestExit(0);
@@ -63,65 +92,51 @@ namespace brenvik::Application
 			}
 			totalElapsedTickCount += elapsedTickCount;
 			const float timeScale = m_timeScale;
-			const auto scaledTickCount = static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * timeScale);
+			unsimulatedTickCount += static_cast<uint64_t>(static_cast<float>(elapsedTickCount) * timeScale);
+			const auto stepCount =
+				static_cast<uint32_t>(std::min<uint64_t>(unsimulatedTickCount / stepTickCount, MaxStepsPerPass));
 
 			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
 			ReactToInput();
 
-			unsimulatedTickCount += scaledTickCount;
-			uint32_t stepCount = 0;
-			for (; unsimulatedTickCount >= stepTickCount && stepCount < MaxStepsPerPass; ++stepCount)
+			const bool isPausedPass = stepCount == 0 && timeScale == 0.0f;
+			if (!isReadAfterSteps && (stepCount > 0 || isPausedPass))
+			{
+				applyDueInput();
+			}
+			for (uint32_t step = 0; step < stepCount; ++step)
 			{
 				StepSimulation(stepPeriod);
 				m_simulationTickCount += stepTickCount;
 				unsimulatedTickCount -= stepTickCount;
 			}
 			stepsDone += stepCount;
+			isInputDue = isInputDue || stepCount > 0;
+			// Read once, so that the last pass both reads the keys of its steps before its record (as
+			// a replay's passes do) and hands that record over; a later request ends the next pass.
+			const bool isLastPass = m_isExitRequested;
+			if (isReadAfterSteps || isLastPass)
+			{
+				applyDueInput();
+			}
+			if (isPausedPass)
+			{
+				++pausedPasses;
+				DeterministicRun::EndSteps(stepsDone + pausedPasses);
+			}
 
-			// The pass's keys act on the steps that follow; a recording counts paused passes too.
-			const auto applyInput = [&]
+			if (!hasRecord)
 			{
-				if (stepCount > 0)
+				// The pass that ends the loop still hands a record over.
+				if (!isLastPass)
 				{
-					ApplyInputAfterSteps();
-					DeterministicRun::EndSteps(stepsDone + pausedPasses);
+					continue;
 				}
-				else if (timeScale == 0.0f)
-				{
-					++pausedPasses;
-					DeterministicRun::EndSteps(stepsDone + pausedPasses);
-				}
-			};
-			++passCount;
-			if (!Renderer::IsDrawing() && !m_isExitRequested && passCount % UndrawnPassesPerFrame != 0)
-			{
-				applyInput();
-				continue;
-			}
-			cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
-			while (waited == Outcomes::TimedOut && !m_isExitRequested)
-			{
-				waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
-			}
-			if (!waited)
-			{
-				if (m_isExitRequested)
+				if (!WaitForRecord())
 				{
 					return;
 				}
-				Log::WriteError("Failed to wait for graphics data for a new frame to be submittable");
-				UserMessage::Show(
-					"Something unexpected went wrong and rendering can't continue (the application will now exit)");
-				// The main thread may be waiting for a frame that will not come: bring it back to
-				// its pump, where the close request ends the program as the user's close would.
-				PostCloseRequest();
-				Renderer::AbandonFrameWait();
-				return;
 			}
-
-			// Read once the renderer has handed the record over, right after the main thread's last
-			// pump: a key pressed while this pass waited still reaches the next step.
-			applyInput();
 			const float systemSeconds = Clock::ConvertTicksToSeconds(totalElapsedTickCount);
 			const float secondsSinceLastStep = Clock::ConvertTicksToSeconds(unsimulatedTickCount);
 			SubmitRenderData(systemSeconds, secondsSinceLastStep);
@@ -134,10 +149,35 @@ namespace brenvik::Application
 			// The lines of a pass reach the file within the pass, not whenever the stream's buffer fills.
 			Log::Flush();
 
-			if (m_isExitRequested)
+			if (isLastPass)
 			{
 				return;
 			}
 		}
+	}
+
+	bool iApplication::WaitForRecord()
+	{
+		cOutcome waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
+		while (waited == Outcomes::TimedOut && !m_isExitRequested)
+		{
+			waited = Renderer::s_frameMayBeFilled.Wait(FrameWaitMilliseconds);
+		}
+		if (waited)
+		{
+			return true;
+		}
+		if (m_isExitRequested)
+		{
+			return false;
+		}
+		Log::WriteError("Failed to wait for graphics data for a new frame to be submittable");
+		UserMessage::Show(
+			"Something unexpected went wrong and rendering can't continue (the application will now exit)");
+		// The main thread may be waiting for a frame that will not come: bring it back to
+		// its pump, where the close request ends the program as the user's close would.
+		PostCloseRequest();
+		Renderer::AbandonFrameWait();
+		return false;
 	}
 }

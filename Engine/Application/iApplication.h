@@ -44,8 +44,10 @@ namespace brenvik::Application
 		virtual void ReactToInput() {}
 		// Receives real (clamped, unscaled) seconds, even with a time scale of 0.
 		virtual void AdvanceByFrameTime(float i_elapsedSeconds) { (void)i_elapsedSeconds; }
-		// Runs once after the steps of a pass in which at least one step ran, as late as the pass
-		// allows: after its wait for a record, right before SubmitRenderData.
+		// Runs once after each pass in which at least one step ran, as late as the next step
+		// allows: right before the steps of the next pass that runs any (after its wait for a
+		// record and its ReactToInput), or in the first paused pass before that; in a replay, and
+		// in the pass that ends the loop, right after the steps, before SubmitRenderData.
 		virtual void ApplyInputAfterSteps() {}
 		// Always receives the step period, never a variable time.
 		virtual void StepSimulation(float i_secondCount) { (void)i_secondCount; }
@@ -99,6 +101,11 @@ namespace brenvik::Application
 
 		friend struct sMainWindowAccess;
 		friend int RunApplication(iApplication&, const sStartupArguments&, const sRunOptions&);
+
+	private:
+		// Waits until the renderer lets the loop fill a record; false once the loop must end
+		// (the exit was requested, or the wait failed, which it reports).
+		bool WaitForRecord();
 	};
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's

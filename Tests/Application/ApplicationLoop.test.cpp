@@ -1,7 +1,9 @@
 // The application loop on its own thread with a scripted clock; the test stands in for the
 // renderer by creating the two hand-off events itself.
 #include <Application/Clock.h>
+#include <Application/DeterministicRun.h>
 #include <Application/iApplication.h>
+#include <Application/Keyboard.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
 #include <Platform/Log.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -30,7 +33,8 @@ namespace brenvik
 
 		// Counter readings in order: the set-up's, then one per pass; past the end it stands still.
 		std::vector<uint64_t> s_readings;
-		size_t s_nextReading = 0;
+		// Also read by a test while the loop runs.
+		std::atomic<size_t> s_nextReading = 0;
 
 		bool QueryScriptedFrequency(uint64_t& o_ticksPerSecond)
 		{
@@ -40,7 +44,9 @@ namespace brenvik
 
 		uint64_t ReadScriptedCounter()
 		{
-			const size_t index = s_nextReading < s_readings.size() ? s_nextReading++ : s_readings.size() - 1;
+			const size_t next = s_nextReading;
+			const size_t index = next < s_readings.size() ? next : s_readings.size() - 1;
+			s_nextReading = next + 1;
 			return s_readings[index];
 		}
 
@@ -70,26 +76,37 @@ namespace brenvik
 			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
 			void AdvanceByFrameTime(const float i_seconds) override
 			{
+				m_calls += 'a';
 				RecordFrameTimes();
 				m_passes.emplace_back();
 				m_passes.back().frameSeconds = i_seconds;
-				m_hasStartedAPass = true;
 			}
 			void ReactToInput() override
 			{
+				m_calls += 'r';
 				if (m_passes.size() == m_exitInPass)
 				{
 					m_isExitRequested = true;
 				}
+				if (m_passes.size() == m_pauseInPass)
+				{
+					m_timeScale = 0.0f;
+				}
 			}
 			void StepSimulation(const float i_secondCount) override
 			{
+				m_calls += 's';
 				EXPECT_EQ(i_secondCount, 1.0f / 60.0f);
 				++m_passes.back().stepCount;
 			}
-			void ApplyInputAfterSteps() override { m_passes.back().appliedInput = true; }
+			void ApplyInputAfterSteps() override
+			{
+				m_calls += 'i';
+				m_passes.back().appliedInput = true;
+			}
 			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
 			{
+				m_calls += 'u';
 				m_passes.back().submittedSystemSeconds = i_elapsedSeconds;
 				m_passes.back().submittedSecondsSinceStep = i_secondsSinceLastStep;
 			}
@@ -116,7 +133,10 @@ namespace brenvik
 
 			std::vector<sPass> m_passes;
 			size_t m_exitInPass;
-			std::atomic<bool> m_hasStartedAPass = false;
+			// The pass whose ReactToInput sets the time scale to 0; 0: none.
+			size_t m_pauseInPass = 0;
+			// One letter per call: Advance, React, step, Input applied, sUbmit.
+			std::string m_calls;
 		};
 
 		// Writes an ordinary line in its first pass and, in its second, reads the log file as
@@ -144,6 +164,46 @@ namespace brenvik
 
 			int m_passCount = 0;
 			std::string m_fileInSecondPass;
+		};
+
+		// Holds Right down from the passes given (and lets it go at the next), as a player whose
+		// presses land between passes; records, step by step, whether the keys it read had Right down.
+		class cKeyReadingApplication final : public Application::iApplication
+		{
+		public:
+			cKeyReadingApplication(const size_t i_exitInPass, std::vector<size_t> i_pressInPasses)
+				: m_exitInPass(i_exitInPass), m_pressInPasses(std::move(i_pressInPasses))
+			{
+			}
+
+			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			void ReactToInput() override
+			{
+				++m_passCount;
+				if (Application::DeterministicRun::IsReplaying())
+				{
+					return;
+				}
+				const bool isDown =
+					std::find(m_pressInPasses.begin(), m_pressInPasses.end(), m_passCount) != m_pressInPasses.end();
+				Application::Keyboard::SetKeyDown(Application::Keyboard::eKey::Right, isDown);
+				m_isExitRequested = m_passCount == m_exitInPass;
+			}
+			void ApplyInputAfterSteps() override
+			{
+				m_isRightApplied = Application::Keyboard::IsDown(Application::Keyboard::eKey::Right);
+			}
+			void StepSimulation(float) override { m_stepKeys.push_back(m_isRightApplied); }
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "loop test"; }
+			const char* GetWindowClassLabel() const override { return "loop test class"; }
+
+			size_t m_exitInPass;
+			std::vector<size_t> m_pressInPasses;
+			size_t m_passCount = 0;
+			bool m_isRightApplied = false;
+			std::vector<bool> m_stepKeys;
 		};
 
 		class ApplicationLoopTest : public testing::Test
@@ -211,8 +271,68 @@ namespace brenvik
 		EXPECT_EQ(application.m_passes[0].frameSimulationSeconds, 0.5f);
 		EXPECT_FLOAT_EQ(application.m_passes[0].submittedSecondsSinceStep, 25.0f / 60.0f);
 		EXPECT_EQ(application.m_passes[5].submittedSecondsSinceStep, 0.0f);
+		// The keys are read before the steps of a pass that follows steps, and not in a pass without any.
+		EXPECT_FALSE(application.m_passes[0].appliedInput);
 		EXPECT_TRUE(application.m_passes[5].appliedInput);
 		EXPECT_FALSE(application.m_passes[6].appliedInput);
+	}
+
+	// Live keys act from the step after the one they follow, read as late as that allows: right
+	// before the next step, or in the first paused pass; the pass that ends the loop reads them
+	// after its steps, before its record.
+	TEST_F(ApplicationLoopTest, LiveKeysAreReadRightBeforeTheStepThatFirstUsesThem)
+	{
+		const struct
+		{
+			size_t exitInPass;
+			size_t pauseInPass;
+			std::vector<uint64_t> readings;
+			const char* calls;
+		} cases[] = {
+			{4, 0, {0, 1000, 1400, 2000, 3000},
+				"arsu"
+				"aru"
+				"arisu"
+				"arisiu"},
+			{3, 2, {0, 1000, 2000, 3000},
+				"arsu"
+				"arisu"
+				"ariu"},
+		};
+		for (const auto& c : cases)
+		{
+			cRecordingApplication application(c.exitInPass);
+			application.m_pauseInPass = c.pauseInPass;
+			RunWithEagerRenderer(application, c.readings);
+			EXPECT_EQ(application.m_calls, c.calls) << c.exitInPass;
+			Renderer::s_frameIsFilled.Close();
+			Renderer::s_frameMayBeFilled.Close();
+		}
+	}
+
+	// Live keys are read before the steps, a replay's after them: a recording made live must still
+	// give every step the keys it had. Presses land in passes with and without steps, and in the last.
+	TEST_F(ApplicationLoopTest, ALiveRecordingReplaysWithTheSameKeysAtEveryStep)
+	{
+		namespace DeterministicRun = Application::DeterministicRun;
+		Application::Keyboard::Reset();
+		DeterministicRun::StartRecording("unused");
+		cKeyReadingApplication live(9, {2, 3, 5, 7, 9});
+		RunLoopWithEagerRenderer(live, 9, {0, 1000, 2000, 2500, 3000, 4000, 4400, 6000, 7000, 8000});
+		const std::string recording = DeterministicRun::FormatRecording();
+		ASSERT_EQ(live.m_stepKeys, (std::vector<bool>{false, true, false, true, true, true, false, true})) << recording;
+		Renderer::s_frameIsFilled.Close();
+		Renderer::s_frameMayBeFilled.Close();
+		DeterministicRun::Reset();
+		Application::Keyboard::Reset();
+
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem << recording;
+		cKeyReadingApplication replayed(0, {});
+		RunLoopWithEagerRenderer(replayed, live.m_stepKeys.size(), {0});
+		EXPECT_EQ(replayed.m_stepKeys, live.m_stepKeys) << recording;
+		DeterministicRun::Reset();
+		Application::Keyboard::Reset();
 	}
 
 	TEST_F(ApplicationLoopTest, LessThanAStepRunsNoStepAndAppliesNoInputButStillSubmits)
@@ -286,9 +406,7 @@ namespace brenvik
 		std::this_thread::sleep_for(std::chrono::milliseconds(600));
 		application.RequestExitFromOutside();
 		loop.join();
-		ASSERT_EQ(application.m_passes.size(), 1u);
-		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, -1.0f) << "no record is submitted in that pass";
-		EXPECT_FALSE(application.m_passes[0].appliedInput) << "keys are read only once a record may be filled";
+		EXPECT_TRUE(application.m_passes.empty()) << "a pass starts only once a record may be filled";
 	}
 
 	// Woken rather than timed out, the wait succeeds: the pass reads its keys, submits and ends the loop.
@@ -300,7 +418,8 @@ namespace brenvik
 		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
 		cRecordingApplication application(100);
 		ASSERT_TRUE(application.StartLoopThread());
-		while (!application.m_hasStartedAPass)
+		// The loop's first reading comes after its check for an exit, right before its wait.
+		while (s_nextReading == 0)
 		{
 			std::this_thread::yield();
 		}

@@ -2,6 +2,7 @@
 #include "cGameDirectory.h"
 #include "cVirtualDisplay.h"
 
+#include <Application/Sdl/DrawableGeometry.h>
 #include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 namespace brenvik
 {
@@ -176,6 +179,37 @@ namespace brenvik
 		EXPECT_GE(until - from, 30) << recording;
 	}
 
+	// The program's own XGetGeometry, as the software renderer reads it after each swap: without
+	// looking at the status, so a failed query must still leave a usable size.
+	TEST_F(WindowTest, AFailedGeometryQueryAnswersAnEmptyDrawableAndOthersAreXlibs)
+	{
+		ASSERT_TRUE(Application::DrawableGeometry::Guard());
+		Display* const display = XOpenDisplay(s_display->GetName().c_str());
+		ASSERT_NE(display, nullptr);
+		const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 64, 32, 0, 0, 0);
+		XDestroyWindow(display, gone);
+		XSync(display, False);
+		const struct
+		{
+			Drawable drawable;
+			Status status;
+			unsigned int width;
+			unsigned int height;
+		} cases[] = {{DefaultRootWindow(display), 1, 1920, 1080}, {gone, 0, 1, 1}};
+		for (const auto& c : cases)
+		{
+			Window root = 7;
+			int x = 7, y = 7;
+			unsigned int width = 7, height = 7, border = 7, depth = 7;
+			EXPECT_EQ(XGetGeometry(display, c.drawable, &root, &x, &y, &width, &height, &border, &depth), c.status);
+			EXPECT_EQ(width, c.width) << c.drawable;
+			EXPECT_EQ(height, c.height) << c.drawable;
+			EXPECT_EQ(x, 0) << c.drawable;
+			EXPECT_EQ(border, 0u) << c.drawable;
+		}
+		XCloseDisplay(display);
+	}
+
 	// F4 is read from the window's own key events: its panel darkens the sky in the top right corner, and F4 again
 	// takes it away.
 	TEST_F(WindowTest, F4ShowsTheStateViewAndF4AgainHidesIt)
@@ -198,7 +232,8 @@ namespace brenvik
 	}
 
 	// What other clients of the server can do to the window: each ends the program through its
-	// own clean-up, never through Xlib's exit() under the running loop thread.
+	// own clean-up, never through Xlib's exit() under the running loop thread, nor through the
+	// software renderer's crash when the loss meets a frame being presented (in some runs it does).
 	class WindowLossTest : public WindowTest
 	{
 	protected:
@@ -217,23 +252,14 @@ namespace brenvik
 		}
 	};
 
-	// In about one run in three to ten the loss meets a swap in flight, and Mesa's software GLX
-	// path (22.3) crashes in its rasteriser threads on the drawable's failed geometry query
-	// before the program sees the loss (exit 139 instead of the expected code). Until the drawing
-	// stops short of that, these cases would fail the suite at random, so they are skipped.
-	constexpr const char* MesaSwapCrash =
-		"a window or connection lost during a swap can crash Mesa's software GLX path";
-
 	TEST_F(WindowLossTest, AWindowDestroyedFromOutsideEndsAsAClose)
 	{
-		GTEST_SKIP() << MesaSwapCrash;
 		ExpectLossEndsTheProgram(&Testing::cVirtualDisplay::DestroyWindow, 0,
 			"The main window was destroyed from outside the program, which ends as when it is closed");
 	}
 
 	TEST_F(WindowLossTest, ABrokenConnectionEndsTheProgramWithOneLine)
 	{
-		GTEST_SKIP() << MesaSwapCrash;
 		ExpectLossEndsTheProgram(
 			&Testing::cVirtualDisplay::KillClientOf, 1, "SDL lost the connection to the display, so the program ends");
 	}

@@ -8,6 +8,8 @@
 // Wayland) never load it, and the handlers set are those of the library SDL calls.
 #include "DisplayWatch.h"
 
+#include "DrawableGeometry.h"
+
 #include <Platform/Log.h>
 
 #include <SDL_syswm.h>
@@ -122,6 +124,7 @@ namespace brenvik::Application::DisplayWatch
 		{
 			return;
 		}
+		DrawableGeometry::Guard();
 		s_previousErrorHandler = s_xlib.setErrorHandler(&OnError);
 		s_previousIoErrorHandler = s_xlib.setIoErrorHandler(&OnIoError);
 		s_isWatching = true;
