@@ -13,6 +13,8 @@ namespace brenvik
 		constexpr Renderer::sColor BackgroundColor{0.33f, 0.42f, 0.62f, 1.0f};
 		constexpr Math::sVec3 CameraOffset{2.5f, 2.0f, 13.0f};
 		constexpr float FollowRate = 5.0f;
+		// The game's own shape, for a run with no picture to take it from.
+		constexpr float DefaultAspectRatio = 1.7777778f;
 
 		float Approach(const float i_old, const float i_target, const float i_fraction)
 		{
@@ -30,8 +32,11 @@ namespace brenvik
 		m_camera.spinAxis = {0.0f, 1.0f, 0.0f};
 		m_camera.spinRate = 0.0f;
 		m_camera.verticalFieldOfView = 0.7853982f;
-		// Fixed, whatever shape the window was given.
-		m_camera.aspectRatio = 1.7777778f;
+		// The picture's shape, which the renderer keeps whatever the window's drawable becomes.
+		const uint32_t pictureHeight = Renderer::GetSurfaceHeight();
+		m_camera.aspectRatio = pictureHeight != 0
+			? static_cast<float>(Renderer::GetSurfaceWidth()) / static_cast<float>(pictureHeight)
+			: DefaultAspectRatio;
 		m_camera.nearPlaneDistance = 0.1f;
 		m_camera.farPlaneDistance = 100.0f;
 	}

@@ -20,6 +20,12 @@ namespace brenvik::Settings
 	cOutcome s_volumeOutcome = Outcomes::Failure;
 	bool s_isJumpAssistOn = false;
 	cOutcome s_jumpAssistOutcome = Outcomes::Failure;
+	bool s_isFullscreenOn = false;
+	cOutcome s_fullscreenOutcome = Outcomes::Failure;
+	bool s_isVerticalSyncOn = false;
+	cOutcome s_verticalSyncOutcome = Outcomes::Failure;
+	uint32_t s_frameRateLimit = 0;
+	cOutcome s_frameRateLimitOutcome = Outcomes::Failure;
 }
 
 namespace
@@ -137,8 +143,8 @@ namespace
 		return Outcomes::Success;
 	}
 
-	// Judges the value on top of the stack as CheckVolumeValue does.
-	cOutcome CheckJumpAssistValue(lua_State* const i_state, bool& io_value)
+	// Judges the value on top of the stack as CheckVolumeValue does, for the boolean i_key.
+	cOutcome CheckBooleanValue(lua_State* const i_state, const char* const i_key, bool& io_value)
 	{
 		if (lua_isnil(i_state, -1))
 		{
@@ -146,12 +152,53 @@ namespace
 		}
 		if (!lua_isboolean(i_state, -1))
 		{
-			Log::Write("The user settings file %s specifies a %s for jumpAssist instead of a boolean",
-				Settings::FileName, lua_typename(i_state, lua_type(i_state, -1)));
+			Log::Write("The user settings file %s specifies a %s for %s instead of a boolean", Settings::FileName,
+				lua_typename(i_state, lua_type(i_state, -1)), i_key);
 			return Outcomes::InvalidFile;
 		}
 		io_value = lua_toboolean(i_state, -1) != 0;
-		Log::Write("User settings defined jumpAssist as %s", io_value ? "true" : "false");
+		Log::Write("User settings defined %s as %s", i_key, io_value ? "true" : "false");
+		return Outcomes::Success;
+	}
+
+	cOutcome CheckJumpAssistValue(lua_State* const i_state, bool& io_value)
+	{
+		return CheckBooleanValue(i_state, "jumpAssist", io_value);
+	}
+
+	cOutcome CheckFullscreenValue(lua_State* const i_state, bool& io_value)
+	{
+		return CheckBooleanValue(i_state, "fullscreen", io_value);
+	}
+
+	cOutcome CheckVerticalSyncValue(lua_State* const i_state, bool& io_value)
+	{
+		return CheckBooleanValue(i_state, "verticalSync", io_value);
+	}
+
+	// Judges the value on top of the stack as CheckVolumeValue does.
+	cOutcome CheckFrameRateLimitValue(lua_State* const i_state, uint32_t& io_value)
+	{
+		if (lua_isnil(i_state, -1))
+		{
+			return Outcomes::Failure;
+		}
+		if (!lua_isinteger(i_state, -1))
+		{
+			Log::Write("The user settings file %s specifies a %s for frameRateLimit instead of an integer",
+				Settings::FileName, lua_typename(i_state, lua_type(i_state, -1)));
+			return Outcomes::InvalidFile;
+		}
+		const long long value = static_cast<long long>(lua_tointeger(i_state, -1));
+		if (value < Settings::MinimumFrameRateLimit || value > Settings::MaximumFrameRateLimit)
+		{
+			Log::Write("The user settings file %s specifies a frameRateLimit (%lli) outside %u to %u, so the frame "
+					   "rate is not limited",
+				Settings::FileName, value, Settings::MinimumFrameRateLimit, Settings::MaximumFrameRateLimit);
+			return Outcomes::InvalidFile;
+		}
+		io_value = static_cast<uint32_t>(value);
+		Log::Write("User settings defined frameRateLimit of %u", io_value);
 		return Outcomes::Success;
 	}
 
@@ -193,6 +240,10 @@ namespace
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadJumpAssistKey(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadDisplayKeys(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -247,6 +298,21 @@ namespace brenvik::Settings
 	cOutcome GetJumpAssist(bool& io_isOn)
 	{
 		return GetLoadedValue(s_isJumpAssistOn, s_jumpAssistOutcome, io_isOn);
+	}
+
+	cOutcome GetFullscreen(bool& io_isOn)
+	{
+		return GetLoadedValue(s_isFullscreenOn, s_fullscreenOutcome, io_isOn);
+	}
+
+	cOutcome GetVerticalSync(bool& io_isOn)
+	{
+		return GetLoadedValue(s_isVerticalSyncOn, s_verticalSyncOutcome, io_isOn);
+	}
+
+	cOutcome GetFrameRateLimit(uint32_t& io_framesPerSecond)
+	{
+		return GetLoadedValue(s_frameRateLimit, s_frameRateLimitOutcome, io_framesPerSecond);
 	}
 
 	cOutcome LoadOnce()
@@ -336,6 +402,24 @@ namespace brenvik::Settings
 		return ReadOptionalKey(io_state, "jumpAssist", &CheckJumpAssistValue, s_isJumpAssistOn, s_jumpAssistOutcome);
 	}
 
+	cOutcome ReadDisplayKeys(lua_State* const io_state)
+	{
+		if (const cOutcome outcome =
+				ReadOptionalKey(io_state, "fullscreen", &CheckFullscreenValue, s_isFullscreenOn, s_fullscreenOutcome);
+			!outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = ReadOptionalKey(
+				io_state, "verticalSync", &CheckVerticalSyncValue, s_isVerticalSyncOn, s_verticalSyncOutcome);
+			!outcome)
+		{
+			return outcome;
+		}
+		return ReadOptionalKey(
+			io_state, "frameRateLimit", &CheckFrameRateLimitValue, s_frameRateLimit, s_frameRateLimitOutcome);
+	}
+
 	int OnLuaPanic(lua_State* const io_state)
 	{
 		if (lua_isstring(io_state, -1))
@@ -360,5 +444,11 @@ namespace brenvik::Settings
 		s_volumeOutcome = Outcomes::Failure;
 		s_isJumpAssistOn = false;
 		s_jumpAssistOutcome = Outcomes::Failure;
+		s_isFullscreenOn = false;
+		s_fullscreenOutcome = Outcomes::Failure;
+		s_isVerticalSyncOn = false;
+		s_verticalSyncOutcome = Outcomes::Failure;
+		s_frameRateLimit = 0;
+		s_frameRateLimitOutcome = Outcomes::Failure;
 	}
 }

@@ -1,13 +1,14 @@
 // Settings: the optional user settings file "settings.ini" where Locations puts it (the current
 // directory unless the program is an installed one), which may replace the main window's
-// resolution, the sound's volume and whether jumps are forgiving.
+// resolution, the sound's volume, whether jumps are forgiving, and how the picture is shown:
+// fullscreen, vertical sync and a frame rate limit.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// only "resolutionWidth", "resolutionHeight", "volume" and "jumpAssist" are read from it. A path that is not a
-// regular file is not run. Every problem is logged and leaves the application's own value in
-// place; none stops start-up. The file is never read again in the run, even when it appears or
-// changes later.
+// only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist", "fullscreen", "verticalSync"
+// and "frameRateLimit" are read from it. A path that is not a regular file is not run. Every
+// problem is logged and leaves the application's own value in place; none stops start-up. The
+// file is never read again in the run, even when it appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -23,6 +24,8 @@ namespace brenvik::Settings
 {
 	inline constexpr const char* FileName = Locations::SettingsFileName;
 	inline constexpr uint16_t MaximumResolution = 65535;
+	inline constexpr unsigned MinimumFrameRateLimit = 30;
+	inline constexpr unsigned MaximumFrameRateLimit = 1000;
 
 	// Loads the file if it has not been; writes the file's width to io_width only when the load
 	// succeeded and the width was valid. The load's failure, else the width's outcome.
@@ -35,6 +38,13 @@ namespace brenvik::Settings
 
 	// GetResolutionWidth for the jump assist, a boolean.
 	cOutcome GetJumpAssist(bool& io_isOn);
+
+	// GetResolutionWidth for starting in fullscreen, a boolean.
+	cOutcome GetFullscreen(bool& io_isOn);
+	// GetResolutionWidth for presenting in step with the display's refresh, a boolean.
+	cOutcome GetVerticalSync(bool& io_isOn);
+	// GetResolutionWidth for the most frames drawn per second, an integer from 30 to 1000.
+	cOutcome GetFrameRateLimit(uint32_t& io_framesPerSecond);
 
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
@@ -49,6 +59,8 @@ namespace brenvik::Settings
 	cOutcome ReadVolumeKey(lua_State* io_state);
 	// Reads "jumpAssist" from the table on top as ReadVolumeKey.
 	cOutcome ReadJumpAssistKey(lua_State* io_state);
+	// Reads "fullscreen", "verticalSync" and "frameRateLimit" from the table on top as ReadVolumeKey.
+	cOutcome ReadDisplayKeys(lua_State* io_state);
 	// The Lua panic function: logs the error and jumps back into LoadOnce. Never returns.
 	[[noreturn]] int OnLuaPanic(lua_State* io_state);
 
@@ -65,4 +77,10 @@ namespace brenvik::Settings
 	extern cOutcome s_volumeOutcome;
 	extern bool s_isJumpAssistOn;
 	extern cOutcome s_jumpAssistOutcome;
+	extern bool s_isFullscreenOn;
+	extern cOutcome s_fullscreenOutcome;
+	extern bool s_isVerticalSyncOn;
+	extern cOutcome s_verticalSyncOutcome;
+	extern uint32_t s_frameRateLimit;
+	extern cOutcome s_frameRateLimitOutcome;
 }

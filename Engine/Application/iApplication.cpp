@@ -1,6 +1,8 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "FrameRateLimit.h"
+#include "Fullscreen.h"
 #include "LiveReload.h"
 #include "MainWindow.h"
 #include "RunOptions.h"
@@ -49,6 +51,33 @@ namespace brenvik::Application
 			Audio::Start();
 		}
 
+		// Neither setting is essential: without them presenting does not wait, as by default.
+		Renderer::sStartParameters ReadPresentationSettings(
+			const tWindowHandle i_window, const uint16_t i_width, const uint16_t i_height)
+		{
+			Renderer::sStartParameters parameters{i_window, i_width, i_height};
+			Settings::GetVerticalSync(parameters.isVerticalSyncOn);
+			uint32_t frameRateLimit = 0;
+			Settings::GetFrameRateLimit(frameRateLimit);
+			FrameRateLimit::Set(frameRateLimit);
+			if (frameRateLimit != 0)
+			{
+				Log::Write("The frame rate is limited to %u frames per second", frameRateLimit);
+			}
+			return parameters;
+		}
+
+		// Once the renderer exists, so that it follows the window's new size like any other.
+		void StartFullscreenIfAsked(const tWindowHandle i_window)
+		{
+			bool isFullscreen = false;
+			Settings::GetFullscreen(isFullscreen);
+			if (isFullscreen)
+			{
+				Fullscreen::Set(i_window, true);
+			}
+		}
+
 		// The message pump's state, main thread only: DrawFrame's hand-off pumps too.
 		struct sPumpState
 		{
@@ -77,6 +106,7 @@ namespace brenvik::Application
 				// Between two frames: nothing of the graphics is in use.
 				LiveReload::ReloadOnMainThread();
 				Renderer::DrawFrame(&PumpWaitingMessages);
+				FrameRateLimit::WaitForNextFrame();
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
 				{
 					return true;
@@ -118,10 +148,12 @@ namespace brenvik::Application
 			return outcome;
 		}
 		UserMessage::s_ownerWindow = m_window;
-		if (const cOutcome outcome = Renderer::Start({m_window, m_clientWidth, m_clientHeight}); !outcome)
+		if (const cOutcome outcome = Renderer::Start(ReadPresentationSettings(m_window, m_clientWidth, m_clientHeight));
+			!outcome)
 		{
 			return outcome;
 		}
+		StartFullscreenIfAsked(m_window);
 		if (const cOutcome outcome = Initialize(); !outcome)
 		{
 			return outcome;

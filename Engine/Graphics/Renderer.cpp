@@ -19,8 +19,17 @@ namespace brenvik::Renderer
 	namespace
 	{
 		sFrameData s_frames[2];
+		// The picture's size; the drawable's is the targets' size, which the window may change.
 		uint32_t s_width = 0;
 		uint32_t s_height = 0;
+		uint32_t s_drawableWidth = 0;
+		uint32_t s_drawableHeight = 0;
+		uint32_t s_pendingWidth = 0;
+		uint32_t s_pendingHeight = 0;
+		bool s_isResizePending = false;
+		// A resize that failed leaves no targets to draw to; frames still change hands undrawn.
+		bool s_areViewsLost = false;
+		sPictureArea s_pictureArea;
 		cUniformBlock s_frameBlock(eBlockKind::PerFrame);
 		cUniformBlock s_drawBlock(eBlockKind::PerDraw);
 		cFrameCapture s_frameCapture;
@@ -56,6 +65,42 @@ namespace brenvik::Renderer
 			}
 		}
 
+		// The targets, the viewport and the screenshot's memory at the drawable's size.
+		cOutcome FitViews()
+		{
+			s_pictureArea = FitPicture(s_width, s_height, s_drawableWidth, s_drawableHeight);
+			Platform::SetViewport(s_pictureArea);
+			return s_frameCapture.Prepare(s_drawableWidth, s_drawableHeight);
+		}
+
+		// Between frames only: the last frame's draws are done and the next one's not begun.
+		void ApplyPendingResize()
+		{
+			if (!s_isResizePending)
+			{
+				return;
+			}
+			s_isResizePending = false;
+			if (s_pendingWidth == s_drawableWidth && s_pendingHeight == s_drawableHeight && !s_areViewsLost)
+			{
+				return;
+			}
+			s_drawableWidth = s_pendingWidth;
+			s_drawableHeight = s_pendingHeight;
+			s_areViewsLost = !Platform::ResizeViews(s_drawableWidth, s_drawableHeight);
+			if (s_areViewsLost)
+			{
+				Log::WriteError("The renderer can't follow the main window's new size of %u x %u, so it draws nothing "
+								"until the next size",
+					s_drawableWidth, s_drawableHeight);
+				return;
+			}
+			// A screenshot without memory has said so; the frames are drawn all the same.
+			FitViews();
+			Log::Write("The main window's drawable is now %u x %u; the picture is %u x %u at (%u, %u)", s_drawableWidth,
+				s_drawableHeight, s_pictureArea.width, s_pictureArea.height, s_pictureArea.x, s_pictureArea.y);
+		}
+
 		// In world space already: the draw block holds the identity for them.
 		void DrawDebugLines(const sFrameData& i_frame)
 		{
@@ -72,7 +117,7 @@ namespace brenvik::Renderer
 		{
 			if (uint8_t* const pixels = s_frameCapture.GetPixels())
 			{
-				Platform::ReadBackFrame(pixels, s_width, s_height);
+				Platform::ReadBackFrame(pixels, s_drawableWidth, s_drawableHeight);
 				s_frameCapture.MarkFilled();
 			}
 			Platform::Present();
@@ -103,9 +148,14 @@ namespace brenvik::Renderer
 	{
 		s_width = i_parameters.width;
 		s_height = i_parameters.height;
+		s_drawableWidth = s_width;
+		s_drawableHeight = s_height;
+		s_isResizePending = false;
+		s_areViewsLost = false;
 		s_isFrameWaitAbandoned = false;
 		s_drawnFrameCount = 0;
-		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window); !outcome)
+		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window, i_parameters.isVerticalSyncOn);
+			!outcome)
 		{
 			return outcome;
 		}
@@ -130,11 +180,11 @@ namespace brenvik::Renderer
 
 	cOutcome CreateViews()
 	{
-		if (const cOutcome outcome = Platform::CreateViews(s_width, s_height); !outcome)
+		if (const cOutcome outcome = Platform::CreateViews(s_drawableWidth, s_drawableHeight); !outcome)
 		{
 			return outcome;
 		}
-		return s_frameCapture.Prepare(s_width, s_height);
+		return FitViews();
 	}
 
 	void DrawFrame(void (*const i_beforeHandOff)())
@@ -169,7 +219,8 @@ namespace brenvik::Renderer
 			return;
 		}
 		sFrameData& frame = *s_frameBeingDrawn;
-		if (s_isDrawing)
+		ApplyPendingResize();
+		if (s_isDrawing && !s_areViewsLost)
 		{
 			Platform::ClearTargets(frame.clearColor);
 			s_frameBlock.Upload(&frame.perFrame);
@@ -183,6 +234,17 @@ namespace brenvik::Renderer
 		frame.debugLines.Clear();
 		frame.overlay.Clear();
 		Platform::ReleaseAbandonedObjects();
+	}
+
+	void ResizeSurface(const uint32_t i_width, const uint32_t i_height)
+	{
+		if (i_width == 0 || i_height == 0)
+		{
+			return;
+		}
+		s_pendingWidth = i_width;
+		s_pendingHeight = i_height;
+		s_isResizePending = true;
 	}
 
 	uint32_t GetSurfaceWidth()

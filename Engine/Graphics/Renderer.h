@@ -4,9 +4,11 @@
 // Every function runs on the main thread, except two things the application-loop thread does:
 // it fills the record s_frameBeingFilled points to, and only between a successful wait on
 // s_frameMayBeFilled and its signal of s_frameIsFilled; and it may call AbandonFrameWait.
-// Nothing is resized or created again while running. The renderer draws what it is given in
-// submission order; it does not sort, batch or cull. Over the pairs it draws the frame's debug
-// lines (DebugLines.h), then its screen overlay (Overlay.h).
+// Nothing is created again while running, except the targets, which follow the window's
+// drawable size: the picture keeps the start's width : height in the largest rectangle of that
+// aspect centred on the drawable, and the rest is cleared in the frame's clear colour. The
+// renderer draws what it is given in submission order; it does not sort, batch or cull. Over
+// the pairs it draws the frame's debug lines (DebugLines.h), then its screen overlay (Overlay.h).
 #pragma once
 
 #include "sFrameData.h"
@@ -21,10 +23,12 @@ namespace brenvik::Renderer
 {
 	struct sStartParameters
 	{
-		// The main window; its drawing surface is exactly width x height pixels.
+		// The main window; its drawing surface starts exactly width x height pixels, the picture's size.
 		tWindowHandle window = nullptr;
 		uint16_t width = 0;
 		uint16_t height = 0;
+		// Presenting waits for the vertical blank (where the driver allows).
+		bool isVerticalSyncOn = false;
 	};
 
 	// Asks for the drawing surface the renderer needs; call before the main window is created (video already
@@ -46,7 +50,10 @@ namespace brenvik::Renderer
 	// Waits without limit for a filled record, hands the other record to the loop, then draws and presents.
 	// i_beforeHandOff, if given, runs right before the hand-off (the pump, so the loop reads fresh keys).
 	void DrawFrame(void (*i_beforeHandOff)() = nullptr);
-	// The drawing surface's size in pixels, as Start was given it. Any thread once started.
+	// The window's drawing surface is now i_width x i_height pixels (a window manager, fullscreen):
+	// the next frame drawn follows it. A size of 0 (a minimised window) is ignored. Main thread.
+	void ResizeSurface(uint32_t i_width, uint32_t i_height);
+	// The picture's size in pixels, as Start was given it (also the projection's aspect). Any thread once started.
 	uint32_t GetSurfaceWidth();
 	uint32_t GetSurfaceHeight();
 	// Frames drawn and presented since Start.

@@ -111,7 +111,7 @@ namespace brenvik
 				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
 				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
 			{"computed with locals and operators, other globals ignored", eSettingsFile::Written,
-				"local base = 640\nresolutionWidth = base * 2\nresolutionHeight = base // 8 * 9\nfullscreen = true\n",
+				"local base = 640\nresolutionWidth = base * 2\nresolutionHeight = base // 8 * 9\nantialiasing = true\n",
 				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
 				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
 			{"float", eSettingsFile::Written, "resolutionWidth = 1280.0\nresolutionHeight = 720\n",
@@ -263,6 +263,74 @@ namespace brenvik
 			bool isOn = false;
 			EXPECT_EQ(ReadOptionalKey(c.contents, &Settings::GetJumpAssist, isOn, c.lines), c.outcome);
 			EXPECT_EQ(isOn, c.isOn);
+		}
+	}
+
+	TEST_F(SettingsTest, FullscreenAndVerticalSyncTakeBooleansAndAnythingElseLeavesThemOff)
+	{
+		const std::string prefix = "The user settings file settings.ini specifies a ";
+		const struct
+		{
+			const char* key;
+			cOutcome (*get)(bool&);
+		} keys[] = {{"fullscreen", &Settings::GetFullscreen}, {"verticalSync", &Settings::GetVerticalSync}};
+		for (const auto& key : keys)
+		{
+			const std::string name = key.key;
+			const struct
+			{
+				std::string contents;
+				std::vector<std::string> lines;
+				cOutcome outcome;
+				bool isOn;
+			} cases[] = {
+				{name + " = true", {"User settings defined " + name + " as true"}, Outcomes::Success, true},
+				{name + " = false", {"User settings defined " + name + " as false"}, Outcomes::Success, false},
+				{"", {}, Outcomes::Failure, false},
+				{name + " = 1", {prefix + "number for " + name + " instead of a boolean"}, Outcomes::InvalidFile,
+					false},
+				{name + " = \"yes\"", {prefix + "string for " + name + " instead of a boolean"}, Outcomes::InvalidFile,
+					false},
+			};
+			for (const auto& c : cases)
+			{
+				bool isOn = false;
+				EXPECT_EQ(ReadOptionalKey(c.contents.c_str(), key.get, isOn, c.lines), c.outcome);
+				EXPECT_EQ(isOn, c.isOn);
+			}
+		}
+	}
+
+	TEST_F(SettingsTest, AFrameRateLimitFromThirtyToAThousandIsTakenAndAnythingElseLeavesNoLimit)
+	{
+		const std::string prefix = "The user settings file settings.ini specifies a ";
+		const std::string outside = " outside 30 to 1000, so the frame rate is not limited";
+		const struct
+		{
+			const char* contents;
+			std::vector<std::string> lines;
+			cOutcome outcome;
+			uint32_t limit;
+		} cases[] = {
+			{"frameRateLimit = 60", {"User settings defined frameRateLimit of 60"}, Outcomes::Success, 60},
+			{"frameRateLimit = 30", {"User settings defined frameRateLimit of 30"}, Outcomes::Success, 30},
+			{"frameRateLimit = 1000", {"User settings defined frameRateLimit of 1000"}, Outcomes::Success, 1000},
+			{"", {}, Outcomes::Failure, 0},
+			{"frameRateLimit = 29", {prefix + "frameRateLimit (29)" + outside}, Outcomes::InvalidFile, 0},
+			{"frameRateLimit = 1001", {prefix + "frameRateLimit (1001)" + outside}, Outcomes::InvalidFile, 0},
+			{"frameRateLimit = -60", {prefix + "frameRateLimit (-60)" + outside}, Outcomes::InvalidFile, 0},
+			{"frameRateLimit = 1 << 40", {prefix + "frameRateLimit (1099511627776)" + outside}, Outcomes::InvalidFile,
+				0},
+			{"frameRateLimit = 60.5", {prefix + "number for frameRateLimit instead of an integer"},
+				Outcomes::InvalidFile, 0},
+			{"frameRateLimit = \"60\"", {prefix + "string for frameRateLimit instead of an integer"},
+				Outcomes::InvalidFile, 0},
+		};
+		for (const auto& c : cases)
+		{
+			uint32_t limit = 0;
+			EXPECT_EQ(ReadOptionalKey(c.contents, &Settings::GetFrameRateLimit, limit, c.lines), c.outcome);
+			EXPECT_EQ(limit, c.limit);
 		}
 	}
 

@@ -71,7 +71,10 @@ namespace brenvik
 
 		const Math::sMatrix4& projection = frame.perFrame.projectionTransform;
 		const float s = 1.0f / std::tan(0.7853982f / 2.0f);
-		const float expected[4][4] = {{s / 1.7777778f, 0, 0, 0}, {0, s, 0, 0}, {0, 0, 100.0f / (0.1f - 100.0f), -1},
+		// The picture's own shape, whatever it is.
+		const float aspect =
+			static_cast<float>(Renderer::GetSurfaceWidth()) / static_cast<float>(Renderer::GetSurfaceHeight());
+		const float expected[4][4] = {{s / aspect, 0, 0, 0}, {0, s, 0, 0}, {0, 0, 100.0f / (0.1f - 100.0f), -1},
 			{0, 0, 0.1f * 100.0f / (0.1f - 100.0f), 0}};
 		for (int column = 0; column < 4; ++column)
 		{

@@ -146,6 +146,23 @@ namespace brenvik
 		EXPECT_EQ(ReadBigEndian32(png, 20), 540u);
 	}
 
+	// Not how fast it runs, only that the two settings reach the renderer and the frame loop.
+	TEST(Headless, VerticalSyncAndTheFrameRateLimitAreReadAndApplied)
+	{
+		const Testing::cGameDirectory directory;
+		directory.WriteFile("settings.ini", "verticalSync = true\nframeRateLimit = 200\n");
+		ASSERT_EQ(RunWithoutDisplay("--headless --frames 10"), 0) << directory.ReadFile("stderr.txt");
+		const std::string log = directory.ReadFile("brenvik.log");
+		EXPECT_NE(log.find("\nUser settings defined verticalSync as true\n"), std::string::npos) << log;
+		EXPECT_NE(log.find("\nThe frame rate is limited to 200 frames per second\n"), std::string::npos) << log;
+		// Whichever the driver allows: the offscreen one may refuse, and the run goes on without.
+		const bool isSynced = log.find("\nPresenting waits for the vertical blank") != std::string::npos;
+		const bool isRefused = log.find("\nSDL failed to turn on waiting for the vertical blank, so presenting goes "
+										"on without it: ") != std::string::npos;
+		EXPECT_TRUE(isSynced != isRefused) << log;
+		EXPECT_EQ(log.find("turn off waiting"), std::string::npos) << log;
+	}
+
 	TEST(Headless, AReplayEndsByItselfGivesTheSameLogEachTimeAndRecordsItselfBack)
 	{
 		const Testing::cGameDirectory directory;

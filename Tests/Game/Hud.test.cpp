@@ -1,11 +1,12 @@
-// The HUD as a player sees it, in screenshots of replays cut short, and pausing as the log sees
-// it. The runs are the built full-course replay's keys, changed only where a test says.
+// The HUD and the picture's shape as a player sees them, in screenshots of replays cut short,
+// and pausing as the log sees it. The runs are the built full-course replay's keys, changed only where a test says.
 #include "cGameDirectory.h"
 #include "ScreenshotFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -196,6 +197,35 @@ namespace brenvik
 			const sImage shot = ReadPng("clean.png");
 			constexpr uint8_t White[3] = {255, 255, 255};
 			EXPECT_EQ(CountColor(shot, White, shot.width, shot.height), 0);
+		}
+
+		// The same vertical field of view at any width: a square picture is the middle of the wide
+		// one, not the wide one squeezed into the square.
+		TEST(Picture, ASquareWindowShowsTheMiddleOfTheWidePictureUnsqueezed)
+		{
+			const Testing::cGameDirectory directory;
+			const std::string standing = "parvelle-replay 1\n20 end\n";
+			ASSERT_EQ(Play(standing, "--no-hud --screenshot wide.png"), 0);
+			directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
+			ASSERT_EQ(Play(standing, "--no-hud --screenshot square.png"), 0);
+			const sImage wide = ReadPng("wide.png");
+			const sImage square = ReadPng("square.png");
+			ASSERT_EQ(wide.width, 960u);
+			ASSERT_EQ(square.width, 540u);
+			ASSERT_EQ(square.height, wide.height);
+			const uint32_t left = (wide.width - square.width) / 2;
+			size_t differing = 0;
+			for (uint32_t y = 0; y < square.height; ++y)
+			{
+				for (uint32_t x = 0; x < square.width; ++x)
+				{
+					const uint8_t* const a = &square.pixels[(static_cast<size_t>(y) * square.width + x) * 4];
+					const uint8_t* const b = &wide.pixels[(static_cast<size_t>(y) * wide.width + left + x) * 4];
+					differing += std::memcmp(a, b, 3) != 0 ? 1 : 0;
+				}
+			}
+			// Only edges may round to the other pixel; a squeezed picture differs over most of the roof.
+			EXPECT_LT(differing, static_cast<size_t>(square.width) * square.height / 200);
 		}
 
 		TEST(Pause, AReplayThatPausesEndsWithTheSameLogAsTheSameKeysWithoutThePause)

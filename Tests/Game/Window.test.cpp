@@ -33,7 +33,11 @@ namespace brenvik
 				s_display = nullptr;
 			}
 
-			void SetUp() override { ASSERT_TRUE(s_display->IsRunning()) << "Xvfb could not be started"; }
+			void SetUp() override
+			{
+				ASSERT_NE(m_display, nullptr);
+				ASSERT_TRUE(m_display->IsRunning()) << "Xvfb could not be started";
+			}
 			void TearDown() override
 			{
 				if (m_program > 0)
@@ -49,7 +53,7 @@ namespace brenvik
 				m_program = fork();
 				if (m_program == 0)
 				{
-					setenv("DISPLAY", s_display->GetName().c_str(), 1);
+					setenv("DISPLAY", m_display->GetName().c_str(), 1);
 					execl(PARVELLE_PATH, PARVELLE_PATH, "--no-records", i_option, i_value, static_cast<char*>(nullptr));
 					_exit(127);
 				}
@@ -77,23 +81,23 @@ namespace brenvik
 			unsigned long StartProgramAndWaitForWindow(const char* i_option = nullptr, const char* i_value = nullptr)
 			{
 				StartProgram(i_option, i_value);
-				return s_display->WaitForWindow(Title, 30.0);
+				return m_display->WaitForWindow(Title, 30.0);
 			}
 
 			void ExpectClientSize(const unsigned long i_window, const int i_width, const int i_height) const
 			{
 				int width = 0;
 				int height = 0;
-				ASSERT_TRUE(s_display->GetClientSize(i_window, width, height));
+				ASSERT_TRUE(m_display->GetClientSize(i_window, width, height));
 				EXPECT_EQ(width, i_width);
 				EXPECT_EQ(height, i_height);
 			}
 
 			// Keys pressed before the game's loop runs would be lost: the sky in the top left
 			// corner says it has drawn a frame.
-			static bool WaitUntilDrawing(const unsigned long i_window)
+			bool WaitUntilDrawing(const unsigned long i_window) const
 			{
-				return s_display->WaitForPixel(i_window, 2, 2, 0x546B9E, 60.0);
+				return m_display->WaitForPixel(i_window, 2, 2, 0x546B9E, 60.0);
 			}
 
 			std::string LastLogLine() const
@@ -107,6 +111,8 @@ namespace brenvik
 			}
 
 			static Testing::cVirtualDisplay* s_display;
+			// The suite's display: a fixture of its own may bring another.
+			Testing::cVirtualDisplay* m_display = s_display;
 			Testing::cGameDirectory m_directory;
 			pid_t m_program = -1;
 		};
@@ -120,7 +126,7 @@ namespace brenvik
 		ASSERT_NE(window, 0u);
 		ExpectClientSize(window, 960, 540);
 		ASSERT_TRUE(WaitUntilDrawing(window));
-		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
+		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 		EXPECT_EQ(LastLogLine(), "Closing log file");
 	}
@@ -131,7 +137,7 @@ namespace brenvik
 		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
 		ExpectClientSize(window, 1280, 720);
-		ASSERT_TRUE(s_display->SendDeleteWindow(window));
+		ASSERT_TRUE(m_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 	}
 
@@ -139,7 +145,7 @@ namespace brenvik
 	{
 		const unsigned long window = StartProgramAndWaitForWindow();
 		ASSERT_NE(window, 0u);
-		ASSERT_TRUE(s_display->SendDeleteWindow(window));
+		ASSERT_TRUE(m_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 		EXPECT_EQ(LastLogLine(), "Closing log file");
 	}
@@ -163,8 +169,8 @@ namespace brenvik
 		const unsigned long window = StartProgramAndWaitForWindow("--record", "run.replay");
 		ASSERT_NE(window, 0u);
 		ASSERT_TRUE(WaitUntilDrawing(window));
-		ASSERT_TRUE(s_display->PressKey(window, "Right", 1.0));
-		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
+		ASSERT_TRUE(m_display->PressKey(window, "Right", 1.0));
+		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
 		ASSERT_EQ(WaitForExit(30.0), 0);
 		// The recording holds the key as the game read it: down from one step to a later one.
 		const std::string recording = m_directory.ReadFile("run.replay");
@@ -222,12 +228,111 @@ namespace brenvik
 		constexpr uint32_t Sky = 0x546B9E;
 		// The sky under the panel's black at 0.55.
 		constexpr uint32_t UnderPanel = 0x263047;
-		ASSERT_TRUE(s_display->WaitForPixel(window, X, Y, Sky, 10.0));
-		ASSERT_TRUE(s_display->PressKey(window, "F4"));
-		EXPECT_TRUE(s_display->WaitForPixel(window, X, Y, UnderPanel, 10.0));
-		ASSERT_TRUE(s_display->PressKey(window, "F4"));
-		EXPECT_TRUE(s_display->WaitForPixel(window, X, Y, Sky, 10.0));
-		ASSERT_TRUE(s_display->PressKey(window, "Escape"));
+		ASSERT_TRUE(m_display->WaitForPixel(window, X, Y, Sky, 10.0));
+		ASSERT_TRUE(m_display->PressKey(window, "F4"));
+		EXPECT_TRUE(m_display->WaitForPixel(window, X, Y, UnderPanel, 10.0));
+		ASSERT_TRUE(m_display->PressKey(window, "F4"));
+		EXPECT_TRUE(m_display->WaitForPixel(window, X, Y, Sky, 10.0));
+		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
+		EXPECT_EQ(WaitForExit(30.0), 0);
+	}
+
+	// A desktop with a window manager, as fullscreen needs one: the manager gives the window the screen.
+	class FullscreenTest : public WindowTest
+	{
+	protected:
+		static constexpr uint32_t Sky = 0x546B9E;
+
+		static void SetUpTestSuite() { s_managedDisplay = new Testing::cVirtualDisplay(true); }
+		static void TearDownTestSuite()
+		{
+			delete s_managedDisplay;
+			s_managedDisplay = nullptr;
+		}
+		FullscreenTest() { m_display = s_managedDisplay; }
+
+		bool WaitForClientSize(const unsigned long i_window, const int i_width, const int i_height) const
+		{
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			int width = 0;
+			int height = 0;
+			while (std::chrono::steady_clock::now() < deadline)
+			{
+				if (m_display->GetClientSize(i_window, width, height) && width == i_width && height == i_height)
+				{
+					return true;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(50));
+			}
+			ADD_FAILURE() << "the window is " << width << " x " << height << ", not " << i_width << " x " << i_height;
+			return false;
+		}
+
+		// Waits until the pixel shows something other than the sky: the scene drawn there.
+		bool WaitForScene(const unsigned long i_window, const int i_x, const int i_y) const
+		{
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			uint32_t rgb = Sky;
+			while (std::chrono::steady_clock::now() < deadline)
+			{
+				if (m_display->ReadPixel(i_window, i_x, i_y, rgb) && rgb != Sky)
+				{
+					return true;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(50));
+			}
+			return false;
+		}
+
+		static Testing::cVirtualDisplay* s_managedDisplay;
+	};
+
+	Testing::cVirtualDisplay* FullscreenTest::s_managedDisplay = nullptr;
+
+	TEST_F(FullscreenTest, F11AndAltEnterToggleAScreenWideWindowWhosePictureKeepsItsShapeBetweenBars)
+	{
+		constexpr int Side = 540;
+		m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
+		const unsigned long window = StartProgramAndWaitForWindow();
+		ASSERT_NE(window, 0u);
+		ASSERT_TRUE(WaitUntilDrawing(window));
+		// The roof the player starts on fills the picture's bottom left corner.
+		ASSERT_TRUE(WaitForScene(window, 2, Side - 3));
+
+		ASSERT_TRUE(m_display->PressKey(window, "F11"));
+		int screenWidth = 0;
+		int screenHeight = 0;
+		ASSERT_TRUE(m_display->GetScreenSize(screenWidth, screenHeight));
+		ASSERT_TRUE(WaitForClientSize(window, screenWidth, screenHeight));
+		// A square as high as the screen, in its middle; the bars either side are the sky's colour.
+		const int pictureLeft = (screenWidth - screenHeight) / 2;
+		const int bottom = screenHeight - 3;
+		EXPECT_TRUE(WaitForScene(window, pictureLeft + 2, bottom)) << "the picture's bottom left corner";
+		EXPECT_TRUE(m_display->WaitForPixel(window, pictureLeft - 3, bottom, Sky, 5.0)) << "the left bar";
+		EXPECT_TRUE(m_display->WaitForPixel(window, 2, bottom, Sky, 5.0)) << "the left bar's far edge";
+		EXPECT_TRUE(m_display->WaitForPixel(window, pictureLeft + screenHeight + 2, bottom, Sky, 5.0))
+			<< "the right bar";
+
+		ASSERT_TRUE(m_display->PressKey(window, "alt+Return"));
+		ASSERT_TRUE(WaitForClientSize(window, Side, Side));
+		EXPECT_TRUE(WaitForScene(window, 2, Side - 3)) << "the picture fills the window again";
+		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
+		EXPECT_EQ(WaitForExit(30.0), 0);
+		const std::string log = m_directory.ReadFile("brenvik.log");
+		EXPECT_NE(log.find("\nThe main window is now fullscreen\n"), std::string::npos) << log;
+		EXPECT_NE(log.find("\nThe main window is no longer fullscreen\n"), std::string::npos) << log;
+	}
+
+	TEST_F(FullscreenTest, TheSettingStartsTheWindowFullscreen)
+	{
+		m_directory.WriteFile("settings.ini", "fullscreen = true\n");
+		const unsigned long window = StartProgramAndWaitForWindow();
+		ASSERT_NE(window, 0u);
+		int screenWidth = 0;
+		int screenHeight = 0;
+		ASSERT_TRUE(m_display->GetScreenSize(screenWidth, screenHeight));
+		EXPECT_TRUE(WaitForClientSize(window, screenWidth, screenHeight));
+		ASSERT_TRUE(m_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
 	}
 
@@ -243,7 +348,7 @@ namespace brenvik
 			const unsigned long window = StartProgramAndWaitForWindow();
 			ASSERT_NE(window, 0u);
 			ASSERT_TRUE(WaitUntilDrawing(window));
-			ASSERT_TRUE((s_display->*i_act)(window));
+			ASSERT_TRUE((m_display->*i_act)(window));
 			ASSERT_EQ(WaitForExit(30.0), i_exitCode) << i_line << "\n" << m_directory.ReadFile("brenvik.log");
 			const std::string log = m_directory.ReadFile("brenvik.log");
 			EXPECT_NE(log.find(std::string("\n") + i_line + "\n"), std::string::npos) << log;

@@ -62,13 +62,14 @@ namespace brenvik::Testing
 			return XGetWindowAttributes(i_display, i_window, &attributes) != 0 && attributes.map_state == IsViewable;
 		}
 
-		Window FindMappedWindow(Display* const i_display, const char* const i_title)
+		// Under a window manager the program's window is inside the manager's frame, not the root's child.
+		Window FindMappedWindow(Display* const i_display, const Window i_parent, const char* const i_title)
 		{
 			Window root = 0;
 			Window parent = 0;
 			Window* children = nullptr;
 			unsigned int childCount = 0;
-			if (XQueryTree(i_display, DefaultRootWindow(i_display), &root, &parent, &children, &childCount) == 0)
+			if (XQueryTree(i_display, i_parent, &root, &parent, &children, &childCount) == 0)
 			{
 				return 0;
 			}
@@ -79,6 +80,10 @@ namespace brenvik::Testing
 				{
 					found = children[i];
 				}
+				else
+				{
+					found = FindMappedWindow(i_display, children[i], i_title);
+				}
 			}
 			if (children)
 			{
@@ -88,7 +93,7 @@ namespace brenvik::Testing
 		}
 	}
 
-	cVirtualDisplay::cVirtualDisplay()
+	cVirtualDisplay::cVirtualDisplay(const bool i_hasWindowManager)
 	{
 		int pipeDescriptors[2];
 		if (pipe(pipeDescriptors) != 0)
@@ -114,6 +119,46 @@ namespace brenvik::Testing
 		m_name = ":" + number;
 		XSetErrorHandler(&IgnoreError);
 		m_display = XOpenDisplay(m_name.c_str());
+		if (m_display && i_hasWindowManager && !StartWindowManager())
+		{
+			XCloseDisplay(m_display);
+			m_display = nullptr;
+		}
+	}
+
+	bool cVirtualDisplay::StartWindowManager()
+	{
+		m_managerProcess = fork();
+		if (m_managerProcess == 0)
+		{
+			setenv("DISPLAY", m_name.c_str(), 1);
+			execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+			_exit(127);
+		}
+		// A manager that follows the standard says so on the root window once it runs.
+		const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerStartMilliseconds);
+		while (m_managerProcess > 0 && std::chrono::steady_clock::now() < deadline)
+		{
+			Atom type = 0;
+			int format = 0;
+			unsigned long count = 0;
+			unsigned long after = 0;
+			unsigned char* data = nullptr;
+			const bool isSet = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False,
+								   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+				count == 1;
+			if (data)
+			{
+				XFree(data);
+			}
+			if (isSet)
+			{
+				return true;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+		return false;
 	}
 
 	cVirtualDisplay::~cVirtualDisplay()
@@ -121,6 +166,11 @@ namespace brenvik::Testing
 		if (m_display)
 		{
 			XCloseDisplay(m_display);
+		}
+		if (m_managerProcess > 0)
+		{
+			kill(m_managerProcess, SIGTERM);
+			waitpid(m_managerProcess, nullptr, 0);
 		}
 		if (m_serverProcess > 0)
 		{
@@ -134,7 +184,7 @@ namespace brenvik::Testing
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(i_seconds);
 		while (std::chrono::steady_clock::now() < deadline)
 		{
-			if (const Window window = FindMappedWindow(m_display, i_title))
+			if (const Window window = FindMappedWindow(m_display, DefaultRootWindow(m_display), i_title))
 			{
 				return window;
 			}
@@ -153,6 +203,11 @@ namespace brenvik::Testing
 		o_width = attributes.width;
 		o_height = attributes.height;
 		return true;
+	}
+
+	bool cVirtualDisplay::GetScreenSize(int& o_width, int& o_height) const
+	{
+		return GetClientSize(DefaultRootWindow(m_display), o_width, o_height);
 	}
 
 	bool cVirtualDisplay::WaitForPixel(
@@ -180,6 +235,18 @@ namespace brenvik::Testing
 			std::this_thread::sleep_for(std::chrono::milliseconds(50));
 		}
 		return false;
+	}
+
+	bool cVirtualDisplay::ReadPixel(const unsigned long i_window, const int i_x, const int i_y, uint32_t& o_rgb) const
+	{
+		XImage* const image = XGetImage(m_display, i_window, i_x, i_y, 1, 1, AllPlanes, ZPixmap);
+		if (image == nullptr)
+		{
+			return false;
+		}
+		o_rgb = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+		XDestroyImage(image);
+		return true;
 	}
 
 	bool cVirtualDisplay::SendDeleteWindow(const unsigned long i_window) const

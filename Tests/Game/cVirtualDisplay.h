@@ -15,8 +15,9 @@ namespace brenvik::Testing
 	class cVirtualDisplay
 	{
 	public:
-		// Starts Xvfb on a free display number; IsRunning tells whether that worked.
-		cVirtualDisplay();
+		// Starts Xvfb on a free display number, and with i_hasWindowManager a window manager on it
+		// (openbox, which keeps the desktop standard's fullscreen); IsRunning tells whether that worked.
+		explicit cVirtualDisplay(bool i_hasWindowManager = false);
 		~cVirtualDisplay();
 		cVirtualDisplay(const cVirtualDisplay&) = delete;
 		cVirtualDisplay& operator=(const cVirtualDisplay&) = delete;
@@ -28,10 +29,14 @@ namespace brenvik::Testing
 		// The top-level window with this title, waiting up to i_seconds for it to be mapped; 0 if none.
 		unsigned long WaitForWindow(const char* i_title, double i_seconds) const;
 		bool GetClientSize(unsigned long i_window, int& o_width, int& o_height) const;
+		// The size of the whole screen (the root window's).
+		bool GetScreenSize(int& o_width, int& o_height) const;
 		// Waits up to i_seconds until the pixel at (i_x, i_y) of the window has the colour
 		// 0xRRGGBB (each channel within 2): how a test knows the program has begun to draw, and
 		// so reads its keys.
 		bool WaitForPixel(unsigned long i_window, int i_x, int i_y, uint32_t i_rgb, double i_seconds) const;
+		// The pixel at (i_x, i_y) of the window as 0xRRGGBB.
+		bool ReadPixel(unsigned long i_window, int i_x, int i_y, uint32_t& o_rgb) const;
 		// What a window manager sends when the user presses the close button.
 		bool SendDeleteWindow(unsigned long i_window) const;
 		// What another client can do to the program: destroy its window (xdotool windowclose),
@@ -43,7 +48,10 @@ namespace brenvik::Testing
 		bool PressKey(unsigned long i_window, const char* i_keyName, double i_holdSeconds = 0.2) const;
 
 	private:
+		bool StartWindowManager();
+
 		pid_t m_serverProcess = -1;
+		pid_t m_managerProcess = -1;
 		std::string m_name;
 		Display* m_display = nullptr;
 	};

@@ -9,6 +9,7 @@
 
 #include "../DebugViews.h"
 #include "../DeterministicRun.h"
+#include "../Fullscreen.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
 #include "../Posix/CloseSignals.h"
@@ -148,6 +149,41 @@ namespace brenvik::Application
 			return false;
 		}
 
+		bool IsFullscreenKey(const SDL_Event& i_event)
+		{
+			if (i_event.type != SDL_KEYDOWN || i_event.key.repeat != 0)
+			{
+				return false;
+			}
+			const SDL_Scancode scancode = i_event.key.keysym.scancode;
+			const bool isAltEnter = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+				(i_event.key.keysym.mod & KMOD_ALT) != 0;
+			return scancode == SDL_SCANCODE_F11 || isAltEnter;
+		}
+
+		// How the window is shown rather than what the game reads: the fullscreen keys and a new
+		// drawable size. True when the event was one of them.
+		bool HandleDisplayEvent(const SDL_Event& i_event)
+		{
+			if (IsFullscreenKey(i_event))
+			{
+				if (s_liveWindow)
+				{
+					Fullscreen::Toggle(FromSdl(s_liveWindow));
+				}
+				return true;
+			}
+			if (i_event.type == SDL_WINDOWEVENT && i_event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && s_liveWindow)
+			{
+				int width = 0;
+				int height = 0;
+				SDL_GL_GetDrawableSize(s_liveWindow, &width, &height);
+				Renderer::ResizeSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+				return true;
+			}
+			return false;
+		}
+
 		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's, and
 		// Alt+F4 is left to the close. True when the event was one of them.
 		bool ToggleDebugView(const SDL_Event& i_event)
@@ -170,6 +206,10 @@ namespace brenvik::Application
 			if (IsCloseRequest(i_event))
 			{
 				DestroyLiveWindow();
+				return;
+			}
+			if (HandleDisplayEvent(i_event))
+			{
 				return;
 			}
 			if (GamepadReader::HandleEvent(i_event))

@@ -6,12 +6,14 @@
 
 #include "../DebugViews.h"
 #include "../DeterministicRun.h"
+#include "../Fullscreen.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
 #include "Gamepad.windows.h"
 
+#include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 
@@ -152,6 +154,43 @@ namespace brenvik::Application
 			return 0;
 		}
 
+		constexpr LPARAM KeyWasDownBit = LPARAM{1} << 30;
+		constexpr LPARAM AltIsDownBit = LPARAM{1} << 29;
+
+		bool IsFullscreenKey(const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
+		{
+			if ((i_lParam & KeyWasDownBit) != 0)
+			{
+				return false;
+			}
+			return (i_message == WM_KEYDOWN && i_wParam == VK_F11) ||
+				(i_message == WM_SYSKEYDOWN && i_wParam == VK_RETURN && (i_lParam & AltIsDownBit) != 0);
+		}
+
+		// How the window is shown rather than what the game reads: the fullscreen keys and a new
+		// client size. True when the message was one of them, with its result in o_result.
+		bool HandleDisplayMessage(
+			const HWND i_window, const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam, LRESULT& o_result)
+		{
+			o_result = 0;
+			if (IsFullscreenKey(i_message, i_wParam, i_lParam))
+			{
+				Fullscreen::Toggle(FromWindow(i_window));
+				return true;
+			}
+			// Alt+Enter's character would otherwise ring the system's bell.
+			if (i_message == WM_SYSCHAR && i_wParam == VK_RETURN)
+			{
+				return true;
+			}
+			if (i_message == WM_SIZE && i_wParam != SIZE_MINIMIZED)
+			{
+				Renderer::ResizeSurface(LOWORD(i_lParam), HIWORD(i_lParam));
+				return true;
+			}
+			return false;
+		}
+
 		// F3 and F4 switch the debug views, in a replay as well: they are no keys of the game's. A
 		// key held down repeats with bit 30 set; Alt+F4 comes as a system key and closes.
 		bool ToggleDebugView(const WPARAM i_virtualKey, const LPARAM i_flags)
@@ -188,10 +227,16 @@ namespace brenvik::Application
 				{
 					return 0;
 				}
-				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
+				// The fullscreen key is a key down too.
+				[[fallthrough]];
 			// A close of any kind (WM_CLOSE included) gets the default handling, which destroys
 			// the window.
-			default: return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
+			default:
+				if (LRESULT result = 0; HandleDisplayMessage(i_window, i_message, i_wParam, i_lParam, result))
+				{
+					return result;
+				}
+				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			}
 		}
 

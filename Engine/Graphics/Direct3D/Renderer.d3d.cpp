@@ -18,6 +18,8 @@ namespace brenvik::Renderer
 		ID3D11DepthStencilView* s_depthStencilView = nullptr;
 		// Made on the first read-back only: a run without a screenshot never needs it.
 		ID3D11Texture2D* s_readBackTexture = nullptr;
+		// 1 waits for the vertical blank.
+		UINT s_syncInterval = 0;
 
 		// A program that never stopped the renderer still gives everything back at exit.
 		struct sDeviceReleaser
@@ -185,7 +187,7 @@ namespace brenvik::Renderer
 
 	namespace
 	{
-		// Nothing here handles a switch to full screen, so DXGI must not make one on Alt+Enter.
+		// The window makes its own borderless full screen on Alt+Enter, so DXGI must not make its exclusive one.
 		void TurnOffFullScreenKey(const HWND i_window)
 		{
 			IDXGIFactory* factory = nullptr;
@@ -210,7 +212,7 @@ namespace brenvik::Renderer
 		return Outcomes::Success;
 	}
 
-	cOutcome Platform::CreateDevice(const tWindowHandle i_window)
+	cOutcome Platform::CreateDevice(const tWindowHandle i_window, const bool i_isVerticalSyncOn)
 	{
 		const HWND window = reinterpret_cast<HWND>(i_window);
 		const DXGI_SWAP_CHAIN_DESC description = DescribeSwapChain(window);
@@ -225,6 +227,11 @@ namespace brenvik::Renderer
 		}
 		TurnOffFullScreenKey(window);
 		LimitFramesInFlight();
+		s_syncInterval = i_isVerticalSyncOn ? 1 : 0;
+		if (i_isVerticalSyncOn)
+		{
+			Log::Write("Presenting waits for the vertical blank");
+		}
 		return Outcomes::Success;
 	}
 
@@ -238,17 +245,33 @@ namespace brenvik::Renderer
 		{
 			return outcome;
 		}
-		// Bound once for the whole run.
+		// Bound once, until the targets change with the window's size.
 		s_context->OMSetRenderTargets(1, &s_renderTargetView, s_depthStencilView);
+		Platform::SetViewport({0, 0, i_width, i_height});
+		return Outcomes::Success;
+	}
+
+	// ResizeBuffers needs every reference to the old buffers given back first.
+	cOutcome Platform::ResizeViews(const uint32_t i_width, const uint32_t i_height)
+	{
+		s_context->OMSetRenderTargets(0, nullptr, nullptr);
+		Direct3D::Release(s_readBackTexture);
+		Direct3D::Release(s_renderTargetView);
+		Direct3D::Release(s_depthStencilView);
+		s_context->Flush();
+		return CreateViews(i_width, i_height);
+	}
+
+	void Platform::SetViewport(const sPictureArea& i_area)
+	{
 		D3D11_VIEWPORT viewport{};
-		viewport.TopLeftX = 0.0f;
-		viewport.TopLeftY = 0.0f;
-		viewport.Width = static_cast<float>(i_width);
-		viewport.Height = static_cast<float>(i_height);
+		viewport.TopLeftX = static_cast<float>(i_area.x);
+		viewport.TopLeftY = static_cast<float>(i_area.y);
+		viewport.Width = static_cast<float>(i_area.width);
+		viewport.Height = static_cast<float>(i_area.height);
 		viewport.MinDepth = 0.0f;
 		viewport.MaxDepth = 1.0f;
 		s_context->RSSetViewports(1, &viewport);
-		return Outcomes::Success;
 	}
 
 	void Platform::ClearTargets(const sColor& i_color)
@@ -288,7 +311,7 @@ namespace brenvik::Renderer
 
 	void Platform::Present()
 	{
-		s_swapChain->Present(0, 0);
+		s_swapChain->Present(s_syncInterval, 0);
 	}
 
 	// Direct3D objects given back on another thread are released there and then.

@@ -21,7 +21,7 @@ namespace brenvik::Renderer
 		return Outcomes::Success;
 	}
 
-	cOutcome Platform::CreateDevice(tWindowHandle)
+	cOutcome Platform::CreateDevice(tWindowHandle, bool)
 	{
 		return Outcomes::Success;
 	}
@@ -29,6 +29,15 @@ namespace brenvik::Renderer
 	cOutcome Platform::CreateViews(uint32_t, uint32_t)
 	{
 		return Outcomes::Success;
+	}
+
+	cOutcome Platform::ResizeViews(uint32_t, uint32_t)
+	{
+		return Outcomes::Success;
+	}
+
+	void Platform::SetViewport(const sPictureArea&)
+	{
 	}
 
 	void Platform::ClearTargets(const sColor&)

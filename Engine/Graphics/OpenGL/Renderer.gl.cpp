@@ -42,6 +42,8 @@ namespace brenvik::Renderer
 		SDL_Window* s_window = nullptr;
 		SDL_GLContext s_context = nullptr;
 		bool s_isDepthRangeZeroToOne = false;
+		// OpenGL counts the viewport's rows from the bottom.
+		uint32_t s_targetHeight = 0;
 
 		// Frames the driver may still be working on. A swap that does not wait (an offscreen
 		// surface) would otherwise let the render thread queue frames faster than a software
@@ -101,6 +103,25 @@ namespace brenvik::Renderer
 			}
 		}
 
+		// Adaptive sync (-1) lets a late frame go out at once instead of waiting a whole refresh.
+		void TurnOnSwapWait()
+		{
+			if (SDL_GL_SetSwapInterval(-1) == 0)
+			{
+				Log::Write("Presenting waits for the vertical blank, or not at all for a late frame (adaptive sync)");
+				return;
+			}
+			if (SDL_GL_SetSwapInterval(1) == 0)
+			{
+				Log::Write("Presenting waits for the vertical blank");
+				return;
+			}
+			Log::Write("SDL failed to turn on waiting for the vertical blank, so presenting goes on without it: %s",
+				SDL_GetError());
+			// Its failure was the line above's.
+			SDL_GL_SetSwapInterval(0);
+		}
+
 		void UseZeroToOneDepth()
 		{
 			s_isDepthRangeZeroToOne = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
@@ -155,7 +176,7 @@ namespace brenvik::Renderer
 		return Outcomes::Success;
 	}
 
-	cOutcome Platform::CreateDevice(const tWindowHandle i_window)
+	cOutcome Platform::CreateDevice(const tWindowHandle i_window, const bool i_isVerticalSyncOn)
 	{
 		s_window = reinterpret_cast<SDL_Window*>(i_window);
 		// Also makes the context current on this thread, the only one that draws.
@@ -167,7 +188,14 @@ namespace brenvik::Renderer
 		}
 		OpenGL::AdoptContext(s_context);
 		s_framesInFlight = IsWindowShown() ? ShownWindowFramesInFlight : MaxFramesInFlight;
-		TurnOffSwapWait();
+		if (i_isVerticalSyncOn)
+		{
+			TurnOnSwapWait();
+		}
+		else
+		{
+			TurnOffSwapWait();
+		}
 		UseZeroToOneDepth();
 		return Outcomes::Success;
 	}
@@ -193,9 +221,25 @@ namespace brenvik::Renderer
 		{
 			return outcome;
 		}
+		s_targetHeight = i_height;
 		glViewport(0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height));
 		glDepthRange(0.0, 1.0);
 		return Outcomes::Success;
+	}
+
+	// The window's own framebuffer takes the window's size by itself.
+	cOutcome Platform::ResizeViews(const uint32_t i_width, const uint32_t i_height)
+	{
+		s_targetHeight = i_height;
+		glViewport(0, 0, static_cast<GLsizei>(i_width), static_cast<GLsizei>(i_height));
+		return Outcomes::Success;
+	}
+
+	void Platform::SetViewport(const sPictureArea& i_area)
+	{
+		const uint32_t bottom = s_targetHeight - i_area.y - i_area.height;
+		glViewport(static_cast<GLint>(i_area.x), static_cast<GLint>(bottom), static_cast<GLsizei>(i_area.width),
+			static_cast<GLsizei>(i_area.height));
 	}
 
 	void Platform::ClearTargets(const sColor& i_color)
