@@ -1,19 +1,16 @@
 // Pausing: the loop's time scale goes to 0, so no step runs, the run timer stands and the
-// frames still show the world as it stood. Only P, R and Escape (and the pad's Start and
-// Back) act while paused.
+// frames still show the world as it stood. Only pause, restart and quit (from the keys or the
+// pad) act while paused.
 #include "cParvelle.h"
 
-#include "KeyInput.h"
-
+#include <Application/Keyboard.h>
 #include <Platform/Log.h>
 
 namespace brenvik
 {
 	void cParvelle::ReactToPauseKeys()
 	{
-		using Application::Gamepad::eControl;
-		using Application::Keyboard::eKey;
-		const bool isPauseKeyDown = IsKeyOrPadDown(eKey::P, eControl::Start);
+		const bool isPauseKeyDown = IsActionDown(eAction::Pause);
 		const bool isPausePressed = isPauseKeyDown && !m_wasPauseKeyDown;
 		m_wasPauseKeyDown = isPauseKeyDown;
 		const bool hasLostFocus = Application::Keyboard::TakeFocusLoss();
@@ -26,7 +23,7 @@ namespace brenvik
 			return;
 		}
 		// No step reads the restart key while paused, so it is read here.
-		const bool isRestartKeyDown = IsKeyOrPadDown(eKey::R, eControl::Back);
+		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
 		const bool isRestartPressed = isRestartKeyDown && !m_wasRestartKeyDown;
 		m_wasRestartKeyDown = isRestartKeyDown;
 		if (isRestartPressed)

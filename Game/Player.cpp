@@ -3,8 +3,6 @@
 // loaded, so every write here takes.
 #include "cParvelle.h"
 
-#include "KeyInput.h"
-
 #include <Application/Keyboard.h>
 #include <Application/Settings.h>
 #include <Audio/Audio.h>
@@ -87,8 +85,7 @@ namespace brenvik
 	void cParvelle::ApplyInputAfterSteps()
 	{
 		ReadRunAndJumpKeys();
-		const bool isRestartKeyDown =
-			IsKeyOrPadDown(Application::Keyboard::eKey::R, Application::Gamepad::eControl::Back);
+		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
 		if (isRestartKeyDown && !m_wasRestartKeyDown)
 		{
 			Log::Write("Parvelle: the run was restarted");
@@ -96,7 +93,7 @@ namespace brenvik
 		}
 		m_wasRestartKeyDown = isRestartKeyDown;
 		// Only the mixer hears it: the simulation runs the same muted or not.
-		const bool isMuteKeyDown = IsKeyDown(Application::Keyboard::eKey::M);
+		const bool isMuteKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::M);
 		if (isMuteKeyDown && !m_wasMuteKeyDown)
 		{
 			Audio::SetMuted(!Audio::IsMuted());
@@ -107,18 +104,16 @@ namespace brenvik
 
 	void cParvelle::ReadRunAndJumpKeys()
 	{
-		using Application::Gamepad::eControl;
-		using Application::Keyboard::eKey;
 		m_runInput = 0.0f;
-		if (IsKeyOrPadDown(eKey::Left, eControl::Left) || IsKeyDown(eKey::A))
+		if (IsActionDown(eAction::Left))
 		{
 			m_runInput -= 1.0f;
 		}
-		if (IsKeyOrPadDown(eKey::Right, eControl::Right) || IsKeyDown(eKey::D))
+		if (IsActionDown(eAction::Right))
 		{
 			m_runInput += 1.0f;
 		}
-		const bool isJumpKeyDown = IsKeyOrPadDown(eKey::Space, eControl::South);
+		const bool isJumpKeyDown = IsActionDown(eAction::Jump);
 		if (isJumpKeyDown && !m_wasJumpKeyDown)
 		{
 			m_isJumpRequested = true;

@@ -89,8 +89,7 @@ namespace brenvik
 	void cParvelle::ReactToInput()
 	{
 		// Not debounced: held down, it asks again on every pass until the loop ends.
-		if ((Application::Keyboard::GetKeyState(Application::Keyboard::eKey::Escape) &
-				~Application::Keyboard::PressedSinceLastQueryBit) != 0)
+		if (IsActionDown(eAction::Quit))
 		{
 			RequestExit(0);
 		}
@@ -144,6 +143,7 @@ namespace brenvik
 			return outcome;
 		}
 		ReadJumpAssist();
+		BindActions();
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;

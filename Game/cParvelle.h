@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cRecordKeeper.h"
+#include "eAction.h"
 #include "eOverlay.h"
 #include "eSound.h"
 #include "eTint.h"
@@ -18,6 +19,7 @@
 #include "sRecord.h"
 #include "sRunSplits.h"
 
+#include <Application/cActionMap.h>
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
 #include <Graphics/cEntity.h>
@@ -127,6 +129,9 @@ namespace brenvik
 		bool IsPlayerAgainstWall();
 		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
 		void ReadJumpAssist();
+		// The actions with their default keys and controls, rebound as the settings say.
+		void BindActions();
+		bool IsActionDown(eAction i_action) const;
 		// The run keys and a jump press, read into the player's input.
 		void ReadRunAndJumpKeys();
 		bool IsPlayerRespawning() const;
@@ -250,6 +255,7 @@ namespace brenvik
 		sLevelPiece m_killzone;
 		cEntity m_decorations[DecorationCount];
 		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
+		Application::cActionMap m_actions;
 		float m_runInput = 0.0f;
 		bool m_wasJumpKeyDown = false;
 		bool m_isJumpRequested = false;

@@ -1,14 +1,17 @@
 #include "DeterministicRun.h"
 
 #include "Clock.h"
+#include "Gamepad.h"
 #include "Keyboard.h"
+#include "KeyNames.h"
 
 #include <Platform/AtomicFile.h>
 #include <Platform/Os.h>
+#include <Platform/QuotedWord.h>
 
 #include <array>
+#include <bitset>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 namespace brenvik::Application::DeterministicRun
@@ -17,10 +20,13 @@ namespace brenvik::Application::DeterministicRun
 	{
 		// "<game>-replay 1": a replay of one game is refused by another.
 		std::string s_header = "brenvik-replay 1";
-		// One bit a key in a sKeyChange.
-		static_assert(static_cast<size_t>(Keyboard::eKey::Count) <= 16);
-		constexpr std::array<std::string_view, static_cast<size_t>(Keyboard::eKey::Count)> KeyNames = {
-			"Escape", "Space", "Left", "Right", "A", "D", "R", "M", "P", "G"};
+		// The inputs a replay names: the keys by their usages, then the pad's controls.
+		constexpr size_t PadInputBase = Keyboard::KeyCount;
+		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
+		constexpr size_t InputCount = PadInputBase + PadControlCount;
+		constexpr std::array<const char*, PadControlCount> PadInputNames = {
+			"GamepadLeft", "GamepadRight", "GamepadUp", "GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack"};
+		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;
 		std::vector<sKeyChange> s_replay;
@@ -31,6 +37,10 @@ namespace brenvik::Application::DeterministicRun
 		std::string s_recordingPath;
 		std::vector<sKeyChange> s_recording;
 		uint64_t s_recordedSteps = 0;
+		// What was down at the last EndSteps; a pass compares with it.
+		tInputSet s_recordedInputs;
+		// Only what a replay can name is recorded: a key without a name can be bound to nothing.
+		tInputSet s_namedInputs;
 
 		// The virtual clock: it stands still until the loop knows its step, then every reading
 		// (one per pass) is one step later than the one before.
@@ -65,78 +75,119 @@ namespace brenvik::Application::DeterministicRun
 			return word;
 		}
 
-		// A word of the file as a message may show it: in double quotes, at most QuotedWordLength
-		// bytes of it, with every byte that is not printable ASCII (escape sequences, NUL) and the
-		// quote and backslash themselves escaped, so that a line stays short and says what it meant.
-		constexpr size_t QuotedWordLength = 40;
-
-		std::string QuoteWord(const std::string_view i_word)
+		// The name of an input a replay can name, or nullptr.
+		const char* GetInputName(const size_t i_input)
 		{
-			std::string quoted = "\"";
-			for (const char character : i_word.substr(0, QuotedWordLength))
-			{
-				const unsigned char byte = static_cast<unsigned char>(character);
-				if (byte == '"' || byte == '\\')
-				{
-					quoted += '\\';
-					quoted += character;
-				}
-				else if (byte >= 0x20 && byte < 0x7F)
-				{
-					quoted += character;
-				}
-				else
-				{
-					char escaped[5];
-					std::snprintf(escaped, sizeof(escaped), "\\x%02x", byte);
-					quoted += escaped;
-				}
-			}
-			quoted += '"';
-			if (i_word.size() > QuotedWordLength)
-			{
-				quoted += "... (" + std::to_string(i_word.size()) + " bytes)";
-			}
-			return quoted;
+			return i_input < PadInputBase ? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
+										  : PadInputNames[i_input - PadInputBase];
 		}
 
-		bool FindKey(const std::string_view i_name, uint16_t& io_downKeys)
+		bool FindInput(const std::string_view i_name, size_t& o_input)
 		{
-			for (size_t key = 0; key < KeyNames.size(); ++key)
+			Keyboard::eKey key;
+			if (Keyboard::FindKey(i_name, key))
 			{
-				if (KeyNames[key] == i_name)
+				o_input = static_cast<size_t>(key);
+				return true;
+			}
+			for (size_t control = 0; control < PadControlCount; ++control)
+			{
+				if (i_name == PadInputNames[control])
 				{
-					io_downKeys |= static_cast<uint16_t>(1u << key);
+					o_input = PadInputBase + control;
 					return true;
 				}
 			}
 			return false;
 		}
 
-		uint16_t ReadDownKeys()
+		tInputSet FindNamedInputs()
 		{
-			uint16_t downKeys = 0;
-			for (size_t key = 0; key < KeyNames.size(); ++key)
+			tInputSet named;
+			for (size_t input = 0; input < InputCount; ++input)
 			{
-				if (Keyboard::IsDown(static_cast<Keyboard::eKey>(key)))
-				{
-					downKeys |= static_cast<uint16_t>(1u << key);
-				}
+				named.set(input, GetInputName(input) != nullptr);
 			}
-			return downKeys;
+			return named;
 		}
 
-		void SetDownKeys(const uint16_t i_downKeys)
+		tInputSet ReadInputs()
 		{
-			for (size_t key = 0; key < KeyNames.size(); ++key)
+			Keyboard::tKeyWords keys;
+			Keyboard::ReadDownKeys(keys);
+			// A word at a time: setting 512 bits one by one costs several times more.
+			tInputSet inputs;
+			for (size_t word = Keyboard::KeyWordCount; word-- > 0;)
 			{
-				Keyboard::SetKeyDown(static_cast<Keyboard::eKey>(key), (i_downKeys & (1u << key)) != 0);
+				inputs <<= 64;
+				inputs |= tInputSet(keys[word]);
 			}
+			for (size_t control = 0; control < PadControlCount; ++control)
+			{
+				inputs[PadInputBase + control] = Gamepad::IsDown(static_cast<Gamepad::eControl>(control));
+			}
+			return inputs & s_namedInputs;
+		}
+
+		void SetInputDown(const size_t i_input, const bool i_isDown)
+		{
+			if (i_input < PadInputBase)
+			{
+				Keyboard::SetKeyDown(static_cast<Keyboard::eKey>(i_input), i_isDown);
+				return;
+			}
+			Gamepad::SetDown(static_cast<Gamepad::eControl>(i_input - PadInputBase), i_isDown);
+		}
+
+		// The changes that take io_inputs to i_next at i_step.
+		void AppendChanges(
+			const uint64_t i_step, const tInputSet& i_next, tInputSet& io_inputs, std::vector<sKeyChange>& io_changes)
+		{
+			const tInputSet changed = i_next ^ io_inputs;
+			for (size_t input = 0; input < InputCount && changed.any(); ++input)
+			{
+				if (changed[input])
+				{
+					io_changes.push_back({i_step, static_cast<uint16_t>(input), i_next[input]});
+				}
+			}
+			io_inputs = i_next;
+		}
+
+		// A word of a name with spaces ("Left Shift") stands in double quotes; else up to a space.
+		// A quoted word is a name, never the end mark; "" is no quoted word.
+		std::string_view NextNameWord(std::string_view& io_line, bool& o_isQuoted)
+		{
+			o_isQuoted = false;
+			const size_t start = io_line.find_first_not_of(" \t\r");
+			if (start != std::string_view::npos && io_line[start] == '"')
+			{
+				const size_t close = io_line.find('"', start + 1);
+				const bool isWordEnd = close != std::string_view::npos && close > start + 1 &&
+					(close + 1 == io_line.size() ||
+						std::string_view(" \t\r").find(io_line[close + 1]) != std::string_view::npos);
+				if (isWordEnd)
+				{
+					const std::string_view word = io_line.substr(start + 1, close - start - 1);
+					io_line.remove_prefix(close + 1);
+					o_isQuoted = true;
+					return word;
+				}
+			}
+			return NextWord(io_line);
+		}
+
+		void AppendNameWord(const char* const i_name, std::string& io_text)
+		{
+			const bool isQuoted = std::string_view(i_name).find(' ') != std::string_view::npos;
+			io_text += isQuoted ? " \"" : " ";
+			io_text += i_name;
+			io_text += isQuoted ? "\"" : "";
 		}
 
 		// One line after the header; false with o_problem for anything else.
-		bool ParseLine(std::string_view i_line, std::vector<sKeyChange>& io_changes, bool& io_hasEnd,
-			uint64_t& io_lastStep, std::string& o_problem)
+		bool ParseLine(std::string_view i_line, std::vector<sKeyChange>& io_changes, tInputSet& io_inputs,
+			uint64_t& io_lastStep, bool& io_hasLine, bool& io_hasEnd, std::string& o_problem)
 		{
 			const std::string_view stepWord = NextWord(i_line);
 			if (stepWord.empty() || stepWord.front() == '#')
@@ -159,16 +210,17 @@ namespace brenvik::Application::DeterministicRun
 			// line may share that step; a recording writes exactly that.
 			std::string_view rest = i_line;
 			const bool isEndLine = NextWord(rest) == "end";
-			if (!io_changes.empty() && (isEndLine ? step < io_changes.back().step : step <= io_changes.back().step))
+			if (io_hasLine && (isEndLine ? step < io_lastStep : step <= io_lastStep))
 			{
-				o_problem = "step " + std::to_string(step) + " does not come after step " +
-					std::to_string(io_changes.back().step);
+				o_problem = "step " + std::to_string(step) + " does not come after step " + std::to_string(io_lastStep);
 				return false;
 			}
-			uint16_t downKeys = 0;
-			for (std::string_view word = NextWord(i_line); !word.empty(); word = NextWord(i_line))
+			tInputSet inputs;
+			bool isQuoted = false;
+			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
+				 word = NextNameWord(i_line, isQuoted))
 			{
-				if (word == "end")
+				if (!isQuoted && word == "end")
 				{
 					if (!NextWord(i_line).empty())
 					{
@@ -179,13 +231,17 @@ namespace brenvik::Application::DeterministicRun
 					io_lastStep = step;
 					return true;
 				}
-				if (!FindKey(word, downKeys))
+				size_t input = 0;
+				if (!FindInput(word, input))
 				{
 					o_problem = "there is no key " + QuoteWord(word);
 					return false;
 				}
+				inputs.set(input);
 			}
-			io_changes.push_back({step, downKeys});
+			AppendChanges(step, inputs, io_inputs, io_changes);
+			io_lastStep = step;
+			io_hasLine = true;
 			return true;
 		}
 	}
@@ -193,6 +249,8 @@ namespace brenvik::Application::DeterministicRun
 	bool ParseReplay(std::string_view i_text, const char* const i_name, std::string& o_problem)
 	{
 		std::vector<sKeyChange> changes;
+		tInputSet inputs;
+		bool hasLine = false;
 		bool hasEnd = false;
 		uint64_t lastStep = 0;
 		size_t lineNumber = 0;
@@ -207,7 +265,8 @@ namespace brenvik::Application::DeterministicRun
 				line.remove_suffix(1);
 			}
 			std::string problem;
-			if (lineNumber == 1 ? line != s_header : !ParseLine(line, changes, hasEnd, lastStep, problem))
+			if (lineNumber == 1 ? line != s_header
+								: !ParseLine(line, changes, inputs, lastStep, hasLine, hasEnd, problem))
 			{
 				o_problem = std::string(i_name) + ":" + std::to_string(lineNumber) + ": " +
 					(lineNumber == 1 ? "a replay starts with the line \"" + s_header + "\"" : problem);
@@ -263,6 +322,7 @@ namespace brenvik::Application::DeterministicRun
 		s_isRecording = false;
 		s_recording.clear();
 		s_recordedSteps = 0;
+		s_recordedInputs.reset();
 	}
 
 	void StartRecording(const char* const i_path)
@@ -273,6 +333,8 @@ namespace brenvik::Application::DeterministicRun
 		// Enough for a long session of play without growing on the loop thread.
 		s_recording.reserve(1u << 16);
 		s_recordedSteps = 0;
+		s_recordedInputs.reset();
+		s_namedInputs = FindNamedInputs();
 	}
 
 	bool IsRecording()
@@ -294,16 +356,24 @@ namespace brenvik::Application::DeterministicRun
 	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
 	{
 		std::string text = s_header + "\n";
+		tInputSet inputs;
 		for (size_t i = 0; i < i_count; ++i)
 		{
 			const sKeyChange& change = i_changes[i];
-			text += std::to_string(change.step);
-			for (size_t key = 0; key < KeyNames.size(); ++key)
+			if (change.input < InputCount)
 			{
-				if ((change.downKeys & (1u << key)) != 0)
+				inputs.set(change.input, change.isDown);
+			}
+			if (i + 1 < i_count && i_changes[i + 1].step == change.step)
+			{
+				continue;
+			}
+			text += std::to_string(change.step);
+			for (size_t input = 0; input < InputCount; ++input)
+			{
+				if (inputs[input])
 				{
-					text += ' ';
-					text += KeyNames[key];
+					AppendNameWord(GetInputName(input), text);
 				}
 			}
 			text += '\n';
@@ -341,10 +411,9 @@ namespace brenvik::Application::DeterministicRun
 			return false;
 		}
 		const uint64_t stepToCome = i_stepsDone + 1;
-		if (s_nextChange < s_replay.size() && s_replay[s_nextChange].step <= stepToCome)
+		for (; s_nextChange < s_replay.size() && s_replay[s_nextChange].step <= stepToCome; ++s_nextChange)
 		{
-			SetDownKeys(s_replay[s_nextChange].downKeys);
-			++s_nextChange;
+			SetInputDown(s_replay[s_nextChange].input, s_replay[s_nextChange].isDown);
 		}
 		return stepToCome >= s_lastStep;
 	}
@@ -356,11 +425,6 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		const uint16_t downKeys = ReadDownKeys();
-		const uint16_t previous = s_recording.empty() ? 0 : s_recording.back().downKeys;
-		if (downKeys != previous || (s_recording.empty() && downKeys != 0))
-		{
-			s_recording.push_back({i_stepsDone, downKeys});
-		}
+		AppendChanges(i_stepsDone, ReadInputs(), s_recordedInputs, s_recording);
 	}
 }

@@ -1,11 +1,10 @@
 // DeterministicRun: replays and recordings, the runs that tests and benchmarks play.
 //
 // In a replay the clock is virtual, so that every loop pass counts exactly one step, and the
-// keys come from the replay file instead of the keyboard; the application is asked to exit in
-// the pass that runs the replay's last step. The same replay therefore gives the same steps,
-// the same keys at each step and so the same log on every run, whatever the machine's speed.
-// A recording writes the keys that were down each time the application read them after its
-// steps; it is written when the program ends.
+// keys and the pad's controls come from the replay file instead of the keyboard and the pad; the application is asked
+// to exit in the pass that runs the replay's last step. The same replay therefore gives the same steps, the same keys
+// at each step and so the same log on every run, whatever the machine's speed. A recording writes the keys and controls
+// that were down each time the application read them after its steps; it is written when the program ends.
 //
 // The replay file is text:
 //   <game>-replay 1      the game's name as SetGameName gave it ("brenvik" until then)
@@ -13,7 +12,9 @@
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
-// keys are Escape, Space, Left, Right, A, D, R, M, P and G; a line may be empty or start with '#'.
+// keys are named as KeyNames names them, in any case, a name with a space in double quotes
+// ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
+// GamepadSouth, GamepadStart and GamepadBack; a line may be empty or start with '#'.
 // A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
 // keys go on through a pause; a replay with pauses is the same replay without them, its later
 // lines moved on by the passes paused.
@@ -29,11 +30,13 @@
 
 namespace brenvik::Application::DeterministicRun
 {
-	// From `step` on, exactly the keys of `downKeys` (one bit per Keyboard::eKey) are down.
+	// From `step` on, the input (a Keyboard::eKey, or Keyboard::KeyCount + a Gamepad::eControl)
+	// is down or up. The changes of one step follow each other.
 	struct sKeyChange
 	{
 		uint64_t step;
-		uint16_t downKeys;
+		uint16_t input;
+		bool isDown;
 	};
 
 	// The name a replay's first line carries, for replays read and written from now on. Main thread, before

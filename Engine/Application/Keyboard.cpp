@@ -7,8 +7,13 @@ namespace brenvik::Application::Keyboard
 {
 	namespace
 	{
-		std::array<std::atomic<uint16_t>, static_cast<size_t>(eKey::Count)> s_keyStates{};
+		std::array<std::atomic<uint16_t>, KeyCount> s_keyStates{};
 		std::atomic<bool> s_hasLostFocus = false;
+
+		bool IsKey(const eKey i_key)
+		{
+			return static_cast<size_t>(i_key) < KeyCount;
+		}
 
 		std::atomic<uint16_t>& StateOf(const eKey i_key)
 		{
@@ -18,7 +23,7 @@ namespace brenvik::Application::Keyboard
 
 	uint16_t GetKeyState(const eKey i_key)
 	{
-		if (i_key >= eKey::Count)
+		if (!IsKey(i_key))
 		{
 			return 0;
 		}
@@ -27,12 +32,26 @@ namespace brenvik::Application::Keyboard
 
 	bool IsDown(const eKey i_key)
 	{
-		return i_key < eKey::Count && (StateOf(i_key).load() & DownBit) != 0;
+		return IsKey(i_key) && (StateOf(i_key).load() & DownBit) != 0;
+	}
+
+	void ReadDownKeys(tKeyWords& o_isDown)
+	{
+		for (size_t word = 0; word < KeyWordCount; ++word)
+		{
+			uint64_t bits = 0;
+			for (size_t bit = 0; bit < 64; ++bit)
+			{
+				const bool isDown = (s_keyStates[word * 64 + bit].load(std::memory_order_relaxed) & DownBit) != 0;
+				bits |= static_cast<uint64_t>(isDown) << bit;
+			}
+			o_isDown[word] = bits;
+		}
 	}
 
 	void SetKeyDown(const eKey i_key, const bool i_isDown)
 	{
-		if (i_key >= eKey::Count)
+		if (!IsKey(i_key))
 		{
 			return;
 		}
@@ -60,9 +79,9 @@ namespace brenvik::Application::Keyboard
 
 	void LoseFocus()
 	{
-		for (size_t key = 0; key < s_keyStates.size(); ++key)
+		for (std::atomic<uint16_t>& state : s_keyStates)
 		{
-			SetKeyDown(static_cast<eKey>(key), false);
+			state.fetch_and(static_cast<uint16_t>(~DownBit));
 		}
 		s_hasLostFocus = true;
 	}

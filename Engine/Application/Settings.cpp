@@ -7,7 +7,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 
 namespace brenvik::Settings
 {
@@ -26,6 +28,8 @@ namespace brenvik::Settings
 	cOutcome s_verticalSyncOutcome = Outcomes::Failure;
 	uint32_t s_frameRateLimit = 0;
 	cOutcome s_frameRateLimitOutcome = Outcomes::Failure;
+	std::vector<sKeysEntry> s_keys;
+	cOutcome s_keysOutcome = Outcomes::Failure;
 }
 
 namespace
@@ -202,6 +206,110 @@ namespace
 		return Outcomes::Success;
 	}
 
+	// Only calls that raise no Lua error read "keys": an error's jump would skip the destructors
+	// of the strings being copied. So a number is written here, not converted by Lua.
+	std::string DescribeField(lua_State* const i_state, const int i_index)
+	{
+		if (lua_type(i_state, i_index) == LUA_TSTRING)
+		{
+			size_t length = 0;
+			const char* const text = lua_tolstring(i_state, i_index, &length);
+			return std::string(text, length);
+		}
+		char text[48];
+		if (lua_isinteger(i_state, i_index))
+		{
+			std::snprintf(text, sizeof(text), "[%lld]", static_cast<long long>(lua_tointeger(i_state, i_index)));
+		}
+		else if (lua_type(i_state, i_index) == LUA_TNUMBER)
+		{
+			std::snprintf(text, sizeof(text), "[%.14g]", static_cast<double>(lua_tonumber(i_state, i_index)));
+		}
+		else
+		{
+			std::snprintf(text, sizeof(text), "[%s]", lua_typename(i_state, lua_type(i_state, i_index)));
+		}
+		return text;
+	}
+
+	// True when the table on top holds the positions 1 to n and nothing else.
+	bool IsList(lua_State* const i_state)
+	{
+		const lua_Unsigned length = lua_rawlen(i_state, -1);
+		lua_Unsigned count = 0;
+		lua_pushnil(i_state);
+		while (lua_next(i_state, -2) != 0)
+		{
+			lua_pop(i_state, 1);
+			const bool isPosition = lua_isinteger(i_state, -1) && lua_tointeger(i_state, -1) >= 1 &&
+				static_cast<lua_Unsigned>(lua_tointeger(i_state, -1)) <= length;
+			++count;
+			if (!isPosition)
+			{
+				lua_pop(i_state, 1);
+				return false;
+			}
+		}
+		return count == length;
+	}
+
+	// The value on top, a field of "keys", into o_entry.
+	void CopyKeysValue(lua_State* const i_state, Settings::sKeysEntry& o_entry)
+	{
+		o_entry.valueType = lua_typename(i_state, lua_type(i_state, -1));
+		if (!lua_istable(i_state, -1) || !IsList(i_state))
+		{
+			return;
+		}
+		o_entry.isList = true;
+		const lua_Unsigned length = lua_rawlen(i_state, -1);
+		for (lua_Unsigned position = 1; position <= length; ++position)
+		{
+			lua_rawgeti(i_state, -1, static_cast<lua_Integer>(position));
+			const bool isString = lua_type(i_state, -1) == LUA_TSTRING;
+			o_entry.items.push_back(
+				{lua_typename(i_state, lua_type(i_state, -1)), isString ? DescribeField(i_state, -1) : std::string()});
+			lua_pop(i_state, 1);
+		}
+	}
+
+	// Judges the value on top as CheckVolumeValue does; a table is copied whole, entry by entry.
+	cOutcome CheckKeysValue(lua_State* const i_state, std::vector<Settings::sKeysEntry>& io_entries)
+	{
+		if (lua_isnil(i_state, -1))
+		{
+			return Outcomes::Failure;
+		}
+		if (!lua_istable(i_state, -1))
+		{
+			Log::Write("The user settings file %s specifies a %s for keys instead of a table", PathText(),
+				lua_typename(i_state, lua_type(i_state, -1)));
+			return Outcomes::InvalidFile;
+		}
+		// The key, the value, and a table's key and value below them.
+		if (!lua_checkstack(i_state, 4))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read the keys of the user settings");
+			return Outcomes::OutOfMemory;
+		}
+		std::vector<Settings::sKeysEntry> entries;
+		lua_pushnil(i_state);
+		while (lua_next(i_state, -2) != 0)
+		{
+			Settings::sKeysEntry& entry = entries.emplace_back();
+			entry.isActionNamed = lua_type(i_state, -2) == LUA_TSTRING;
+			entry.action = DescribeField(i_state, -2);
+			CopyKeysValue(i_state, entry);
+			lua_pop(i_state, 1);
+		}
+		// Lua's order of a table's fields changes from run to run; the log's must not.
+		std::stable_sort(entries.begin(), entries.end(),
+			[](const Settings::sKeysEntry& i_left, const Settings::sKeysEntry& i_right)
+			{ return i_left.action < i_right.action; });
+		io_entries = std::move(entries);
+		return Outcomes::Success;
+	}
+
 	// Reads one optional key from the table on top with its judge, leaving the table on top.
 	template <typename tValue>
 	cOutcome ReadOptionalKey(lua_State* const io_state, const char* const i_key,
@@ -244,6 +352,10 @@ namespace
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadDisplayKeys(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadKeysKey(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -313,6 +425,11 @@ namespace brenvik::Settings
 	cOutcome GetFrameRateLimit(uint32_t& io_framesPerSecond)
 	{
 		return GetLoadedValue(s_frameRateLimit, s_frameRateLimitOutcome, io_framesPerSecond);
+	}
+
+	cOutcome GetKeys(std::vector<sKeysEntry>& io_entries)
+	{
+		return GetLoadedValue(s_keys, s_keysOutcome, io_entries);
 	}
 
 	cOutcome LoadOnce()
@@ -420,6 +537,11 @@ namespace brenvik::Settings
 			io_state, "frameRateLimit", &CheckFrameRateLimitValue, s_frameRateLimit, s_frameRateLimitOutcome);
 	}
 
+	cOutcome ReadKeysKey(lua_State* const io_state)
+	{
+		return ReadOptionalKey(io_state, "keys", &CheckKeysValue, s_keys, s_keysOutcome);
+	}
+
 	int OnLuaPanic(lua_State* const io_state)
 	{
 		if (lua_isstring(io_state, -1))
@@ -450,5 +572,7 @@ namespace brenvik::Settings
 		s_verticalSyncOutcome = Outcomes::Failure;
 		s_frameRateLimit = 0;
 		s_frameRateLimitOutcome = Outcomes::Failure;
+		s_keys.clear();
+		s_keysOutcome = Outcomes::Failure;
 	}
 }

@@ -1,14 +1,15 @@
 // Settings: the optional user settings file "settings.ini" where Locations puts it (the current
 // directory unless the program is an installed one), which may replace the main window's
-// resolution, the sound's volume, whether jumps are forgiving, and how the picture is shown:
-// fullscreen, vertical sync and a frame rate limit.
+// resolution, the sound's volume, whether jumps are forgiving, how the picture is shown
+// (fullscreen, vertical sync and a frame rate limit) and the keys of the game's actions.
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist", "fullscreen", "verticalSync"
-// and "frameRateLimit" are read from it. A path that is not a regular file is not run. Every
-// problem is logged and leaves the application's own value in place; none stops start-up. The
-// file is never read again in the run, even when it appears or changes later.
+// only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist", "fullscreen", "verticalSync",
+// "frameRateLimit" and "keys" are read from it. "keys" is only copied out as the file gives it: the
+// game's actions judge its entries. A path that is not a regular file is not run. Every problem is
+// logged and leaves the application's own value in place; none stops start-up. The file is never
+// read again in the run, even when it appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -17,6 +18,8 @@
 #include <Platform/Locations.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -45,6 +48,28 @@ namespace brenvik::Settings
 	cOutcome GetVerticalSync(bool& io_isOn);
 	// GetResolutionWidth for the most frames drawn per second, an integer from 30 to 1000.
 	cOutcome GetFrameRateLimit(uint32_t& io_framesPerSecond);
+	// One entry of the "keys" table as the file gives it, for cActionMap to judge.
+	struct sKeysEntry
+	{
+		struct sItem
+		{
+			// Lua's name of the item's type; the text when it is a string.
+			const char* type;
+			std::string text;
+		};
+
+		// The field's name; a field that is not a string shows its value in brackets ("[1]").
+		std::string action;
+		bool isActionNamed = false;
+		// Lua's name of the value's type.
+		const char* valueType = "nil";
+		// A table that holds the positions 1 to n and nothing else; its items are those.
+		bool isList = false;
+		std::vector<sItem> items;
+	};
+
+	// GetResolutionWidth for the "keys" table: its entries in the order of their action names.
+	cOutcome GetKeys(std::vector<sKeysEntry>& io_entries);
 
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
@@ -61,6 +86,8 @@ namespace brenvik::Settings
 	cOutcome ReadJumpAssistKey(lua_State* io_state);
 	// Reads "fullscreen", "verticalSync" and "frameRateLimit" from the table on top as ReadVolumeKey.
 	cOutcome ReadDisplayKeys(lua_State* io_state);
+	// Copies "keys" from the table on top as ReadVolumeKey reads its key.
+	cOutcome ReadKeysKey(lua_State* io_state);
 	// The Lua panic function: logs the error and jumps back into LoadOnce. Never returns.
 	[[noreturn]] int OnLuaPanic(lua_State* io_state);
 
@@ -83,4 +110,6 @@ namespace brenvik::Settings
 	extern cOutcome s_verticalSyncOutcome;
 	extern uint32_t s_frameRateLimit;
 	extern cOutcome s_frameRateLimitOutcome;
+	extern std::vector<sKeysEntry> s_keys;
+	extern cOutcome s_keysOutcome;
 }

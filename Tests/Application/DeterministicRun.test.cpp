@@ -1,5 +1,6 @@
 #include <Application/Clock.h>
 #include <Application/DeterministicRun.h>
+#include <Application/Gamepad.h>
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Graphics/Renderer.h>
@@ -20,11 +21,16 @@ namespace brenvik
 		class DeterministicRunTest : public testing::Test
 		{
 		protected:
-			DeterministicRunTest() { Application::Keyboard::Reset(); }
+			DeterministicRunTest()
+			{
+				Application::Keyboard::Reset();
+				Application::Gamepad::Reset();
+			}
 			~DeterministicRunTest() override
 			{
 				DeterministicRun::Reset();
 				Application::Keyboard::Reset();
+				Application::Gamepad::Reset();
 			}
 		};
 
@@ -73,6 +79,13 @@ namespace brenvik
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
 			{"parvelle-replay 1\n4 end\n5 Right\n", "r:3: nothing may follow the end line"},
 			{"parvelle-replay 1\n4 end now\n", "r:2: the end line names nothing after \"end\""},
+			{"parvelle-replay 1\n2 F5 \"Left Shift\" \"Keypad 4\" GamepadSouth GamepadBack\n3 space w\n4 end\n", ""},
+			{"parvelle-replay 1\n2 Left Shift\n4 end\n", "r:2: there is no key \"Shift\""},
+			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\""},
+			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n", "r:2: there is no key \"GamepadSouthWest\""},
+			{"parvelle-replay 1\n2 \"\" Right\n4 end\n", "r:2: there is no key \"\\\"\\\"\""},
+			// Quoted, it is the key End, not the end mark.
+			{"parvelle-replay 1\n2 \"end\"\n4 end\n", ""},
 		};
 		for (const sCase& c : cases)
 		{
@@ -146,6 +159,33 @@ namespace brenvik
 		EXPECT_EQ(recording, "parvelle-replay 1\n3 Right\n9 Space Right\n12\n20 end\n");
 		std::string problem;
 		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+	}
+
+	// A replay written with a pad and keys outside the game's defaults plays and records the same.
+	TEST_F(DeterministicRunTest, AnyNamedKeyAndThePadsControlsAreReplayedAndRecordedByName)
+	{
+		const std::string replay = "parvelle-replay 1\n2 W \"Left Shift\" GamepadRight\n3 \"Left Shift\" GamepadSouth\n"
+								   "5 GamepadStart GamepadBack\n6\n7 end\n";
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay(replay, "r", problem)) << problem;
+		DeterministicRun::StartRecording(nullptr);
+		DeterministicRun::BeginLoop(1.0f / 60.0f);
+		std::vector<std::string> seen;
+		for (uint64_t stepsDone = 0; stepsDone < 7; ++stepsDone)
+		{
+			DeterministicRun::BeginPass(stepsDone);
+			seen.push_back(std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
+				(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
+				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
+				(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
+				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : ""));
+			// A recording's step is the one its keys act on next, as the loop counts them.
+			DeterministicRun::EndSteps(stepsDone + 1);
+		}
+		EXPECT_EQ(seen,
+			(std::vector<std::string>{
+				"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth", "+PadStart", "", ""}));
+		EXPECT_EQ(DeterministicRun::FormatRecording(), replay);
 	}
 
 	// Found by fuzzing: a run whose keys change in its last step (Escape pressed to quit) wrote a

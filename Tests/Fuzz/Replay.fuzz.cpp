@@ -5,6 +5,7 @@
 
 #include <Application/Clock.h>
 #include <Application/DeterministicRun.h>
+#include <Application/Gamepad.h>
 #include <Application/Keyboard.h>
 
 #include <string>
@@ -43,8 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int* const io_argc, char*** const io_argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t i_size)
 {
 	Fuzz::WriteInput(InputPath, i_data, i_size);
-	// Each input starts as a fresh run does, with no key down.
+	// Each input starts as a fresh run does, with no key or pad control down.
 	Application::Keyboard::Reset();
+	Application::Gamepad::Reset();
 	std::string problem;
 	if (!Run::LoadReplay(InputPath, problem))
 	{

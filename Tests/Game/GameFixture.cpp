@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include <Application/DeterministicRun.h>
+#include <Application/Gamepad.h>
 #include <Audio/Audio.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@ namespace brenvik::Testing
 	void GameFixture::SetUp()
 	{
 		Application::Keyboard::Reset();
+		Application::Gamepad::Reset();
 		RendererFixture::SetUp();
 	}
 
@@ -20,6 +22,7 @@ namespace brenvik::Testing
 		// The framework stops the audio after the game's clean-up; so must a test.
 		Audio::Stop();
 		Application::Keyboard::Reset();
+		Application::Gamepad::Reset();
 		RendererFixture::TearDown();
 	}
 
@@ -31,7 +34,7 @@ namespace brenvik::Testing
 	void GameFixture::Step(const std::initializer_list<Application::Keyboard::eKey> i_keys, const int i_count)
 	{
 		using Application::Keyboard::eKey;
-		for (uint8_t key = 0; key < static_cast<uint8_t>(eKey::Count); ++key)
+		for (size_t key = 0; key < Application::Keyboard::KeyCount; ++key)
 		{
 			bool isDown = false;
 			for (const eKey held : i_keys)

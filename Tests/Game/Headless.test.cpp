@@ -186,6 +186,83 @@ namespace brenvik
 		EXPECT_TRUE(logs[0].ends_with("\nClosing log file\n")) << logs[0];
 	}
 
+	// Keys the settings bind and the pad play a run as the default keys do: the course's replay
+	// with its keys renamed gives the same log, the settings' lines aside, and the same picture.
+	TEST(Headless, TheCourseWithReboundKeysOrThePadGivesTheSameLogAndPicture)
+	{
+		const Testing::cGameDirectory directory;
+		const std::string course = directory.ReadFile("data/replays/full-course.replay");
+		ASSERT_FALSE(course.empty());
+		const struct
+		{
+			const char* name;
+			const char* settings;
+			std::vector<std::pair<std::string, std::string>> names;
+		} cases[] = {
+			{"default keys", nullptr, {}},
+			{"rebound keys", "keys = { left = {\"J\"}, right = {\"Keypad 6\"}, jump = {\"W\"} }\n",
+				{{"Left", "J"}, {"Right", "\"Keypad 6\""}, {"Space", "W"}}},
+			{"the pad", nullptr, {{"Left", "GamepadLeft"}, {"Right", "GamepadRight"}, {"Space", "GamepadSouth"}}},
+		};
+		std::string logs[std::size(cases)];
+		std::string screenshots[std::size(cases)];
+		for (size_t i = 0; i < std::size(cases); ++i)
+		{
+			SCOPED_TRACE(cases[i].name);
+			std::filesystem::remove("settings.ini");
+			if (cases[i].settings)
+			{
+				directory.WriteFile("settings.ini", cases[i].settings);
+			}
+			// Word by word, and not in the comments.
+			std::string replay;
+			size_t start = 0;
+			while (start < course.size())
+			{
+				const size_t end = std::min(course.find('\n', start), course.size());
+				std::string line = course.substr(start, end - start);
+				start = end + 1;
+				if (!line.starts_with("#"))
+				{
+					for (const auto& [from, to] : cases[i].names)
+					{
+						for (size_t at = line.find(" " + from); at != std::string::npos;
+							 at = line.find(" " + from, at + 1))
+						{
+							const size_t after = at + 1 + from.size();
+							if (after == line.size() || line[after] == ' ')
+							{
+								line.replace(at + 1, from.size(), to);
+							}
+						}
+					}
+				}
+				replay += line + "\n";
+			}
+			directory.WriteFile("run.replay", replay);
+			ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay --screenshot last.png"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			for (size_t lineStart = 0; lineStart < log.size();)
+			{
+				const size_t lineEnd = log.find('\n', lineStart) + 1;
+				const std::string line = log.substr(lineStart, lineEnd - lineStart);
+				logs[i] += line.find("settings") == std::string::npos ? line : "";
+				lineStart = lineEnd;
+			}
+			screenshots[i] = directory.ReadFile("last.png");
+			EXPECT_EQ(log.find("User settings defined the keys of jump as \"W\"") != std::string::npos,
+				cases[i].settings != nullptr)
+				<< log;
+		}
+		EXPECT_NE(logs[0].find("reached the goal"), std::string::npos) << logs[0];
+		EXPECT_EQ(logs[1], logs[0]);
+		EXPECT_EQ(logs[2], logs[0]);
+		EXPECT_FALSE(screenshots[0].empty());
+		EXPECT_EQ(screenshots[1], screenshots[0]);
+		EXPECT_EQ(screenshots[2], screenshots[0]);
+	}
+
 	// The debug views draw over the frames only: the same replay gives the same log and records the same keys with
 	// both shown from the start, and the picture shows them.
 	TEST(Headless, AReplayWithTheDebugViewsShownGivesTheSameLogAndRecording)

@@ -83,23 +83,8 @@ namespace brenvik::Application
 			PostQuit(i_isDisplayLost ? 1 : (application ? sMainWindowAccess::GetExitCode(*application) : 0));
 		}
 
-		bool TranslateKey(const SDL_Scancode i_scancode, Keyboard::eKey& o_key)
-		{
-			switch (i_scancode)
-			{
-			case SDL_SCANCODE_ESCAPE: o_key = Keyboard::eKey::Escape; return true;
-			case SDL_SCANCODE_SPACE: o_key = Keyboard::eKey::Space; return true;
-			case SDL_SCANCODE_LEFT: o_key = Keyboard::eKey::Left; return true;
-			case SDL_SCANCODE_RIGHT: o_key = Keyboard::eKey::Right; return true;
-			case SDL_SCANCODE_A: o_key = Keyboard::eKey::A; return true;
-			case SDL_SCANCODE_D: o_key = Keyboard::eKey::D; return true;
-			case SDL_SCANCODE_R: o_key = Keyboard::eKey::R; return true;
-			case SDL_SCANCODE_M: o_key = Keyboard::eKey::M; return true;
-			case SDL_SCANCODE_P: o_key = Keyboard::eKey::P; return true;
-			case SDL_SCANCODE_G: o_key = Keyboard::eKey::G; return true;
-			default: return false;
-			}
-		}
+		// SDL's scancodes are the key table's usages.
+		static_assert(SDL_NUM_SCANCODES == Keyboard::KeyCount);
 
 		// SDL falls back to a driver that shows nothing when it finds no display; only a run that
 		// asked for a driver (--headless sets the hint, or SDL_VIDEODRIVER) may go on with one.
@@ -229,11 +214,8 @@ namespace brenvik::Application
 			}
 			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP) && !DeterministicRun::IsReplaying())
 			{
-				Keyboard::eKey key;
-				if (TranslateKey(i_event.key.keysym.scancode, key))
-				{
-					Keyboard::SetKeyDown(key, i_event.type == SDL_KEYDOWN);
-				}
+				Keyboard::SetKeyDown(
+					static_cast<Keyboard::eKey>(i_event.key.keysym.scancode), i_event.type == SDL_KEYDOWN);
 			}
 		}
 	}

@@ -1,7 +1,8 @@
 // The main window on Windows: a registered class, CreateWindowExW with the window procedure
 // that ties the window to its application through GWLP_USERDATA, the measure-and-move sizing
-// that makes the client area exactly the resolution, and the PeekMessageW pump. Keys are read
-// with GetAsyncKeyState and pads with XInput, both on each pass that finds no message.
+// that makes the client area exactly the resolution, and the PeekMessageW pump. Keys come from
+// the window's key messages, by their scan codes; pads are read with XInput on each pass that
+// finds no message.
 #include "../MainWindow.h"
 
 #include "../DebugViews.h"
@@ -12,6 +13,7 @@
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
 #include "Gamepad.windows.h"
+#include "ScanCodes.windows.h"
 
 #include <Graphics/Renderer.h>
 #include <Platform/Log.h>
@@ -41,24 +43,6 @@ namespace brenvik::Application
 		std::atomic<HWND> s_closeTarget = nullptr;
 		// Main thread only.
 		bool s_isHeadless = false;
-
-		struct sKeyBinding
-		{
-			Keyboard::eKey key;
-			int virtualKey;
-		};
-		constexpr sKeyBinding KeyBindings[] = {
-			{Keyboard::eKey::Escape, VK_ESCAPE},
-			{Keyboard::eKey::Space, VK_SPACE},
-			{Keyboard::eKey::Left, VK_LEFT},
-			{Keyboard::eKey::Right, VK_RIGHT},
-			{Keyboard::eKey::A, 'A'},
-			{Keyboard::eKey::D, 'D'},
-			{Keyboard::eKey::R, 'R'},
-			{Keyboard::eKey::M, 'M'},
-			{Keyboard::eKey::P, 'P'},
-			{Keyboard::eKey::G, 'G'},
-		};
 
 		HWND ToWindow(const tWindowHandle i_window)
 		{
@@ -99,25 +83,17 @@ namespace brenvik::Application
 			return LoadIconW(nullptr, IDI_APPLICATION);
 		}
 
-		// The asynchronous key state, read on each pass of the pump that finds no message. A
-		// key that went down and up again between two reads still counts as a press.
-		void ReadKeys()
+		// A key message's key into the table; a replay's keys are the replay's alone. Repeats while
+		// held come as downs and are no new press.
+		void HandleKeyMessage(const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
-			// A replay's keys are the replay's alone.
-			if (DeterministicRun::IsReplaying())
+			Keyboard::eKey key;
+			if (DeterministicRun::IsReplaying() ||
+				!ScanCodes::TranslateKeyMessage(static_cast<uint64_t>(i_lParam), static_cast<uint64_t>(i_wParam), key))
 			{
 				return;
 			}
-			for (const sKeyBinding& binding : KeyBindings)
-			{
-				const auto state = static_cast<uint16_t>(GetAsyncKeyState(binding.virtualKey));
-				const bool isDown = (state & Keyboard::DownBit) != 0;
-				if (!isDown && (state & Keyboard::PressedSinceLastQueryBit) != 0)
-				{
-					Keyboard::SetKeyDown(binding.key, true);
-				}
-				Keyboard::SetKeyDown(binding.key, isDown);
-			}
+			Keyboard::SetKeyDown(key, i_message == WM_KEYDOWN || i_message == WM_SYSKEYDOWN);
 		}
 
 		LRESULT HandleCreation(const HWND i_window, const WPARAM i_wParam, const LPARAM i_lParam)
@@ -210,6 +186,7 @@ namespace brenvik::Application
 		LRESULT CALLBACK MainWindowProcedure(
 			const HWND i_window, const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
+			LRESULT result = 0;
 			switch (i_message)
 			{
 			case WM_NCCREATE: return HandleCreation(i_window, i_wParam, i_lParam);
@@ -227,12 +204,25 @@ namespace brenvik::Application
 				{
 					return 0;
 				}
-				// The fullscreen key is a key down too.
-				[[fallthrough]];
+				HandleKeyMessage(i_message, i_wParam, i_lParam);
+				// F11 is a key of the game's table too, and also switches fullscreen.
+				HandleDisplayMessage(i_window, i_message, i_wParam, i_lParam, result);
+				return 0;
+			case WM_KEYUP: HandleKeyMessage(i_message, i_wParam, i_lParam); return 0;
+			// The system's own keys (Alt+F4) still need the default handling, unless one is
+			// Alt+Enter's switch of fullscreen.
+			case WM_SYSKEYDOWN:
+			case WM_SYSKEYUP:
+				HandleKeyMessage(i_message, i_wParam, i_lParam);
+				if (HandleDisplayMessage(i_window, i_message, i_wParam, i_lParam, result))
+				{
+					return result;
+				}
+				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
 			// A close of any kind (WM_CLOSE included) gets the default handling, which destroys
 			// the window.
 			default:
-				if (LRESULT result = 0; HandleDisplayMessage(i_window, i_message, i_wParam, i_lParam, result))
+				if (HandleDisplayMessage(i_window, i_message, i_wParam, i_lParam, result))
 				{
 					return result;
 				}
@@ -377,7 +367,6 @@ namespace brenvik::Application
 		MSG message{};
 		if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
 		{
-			ReadKeys();
 			GamepadReader::Poll();
 			return false;
 		}

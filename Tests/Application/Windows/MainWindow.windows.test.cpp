@@ -1,6 +1,7 @@
 // The Win32 main window under Wine: the measured client area, the settings that change it, the
 // exit request's close message and the quit it ends in, and the failure lines.
 #include <Application/iApplication.h>
+#include <Application/Keyboard.h>
 #include <Application/MainWindow.h>
 #include <Application/Settings.h>
 #include <Platform/Log.h>
@@ -133,6 +134,34 @@ namespace brenvik
 		ASSERT_TRUE(PumpUntilQuit(exitCode));
 		EXPECT_EQ(exitCode, 0);
 		EXPECT_EQ(m_application.GetWindow(), nullptr);
+	}
+
+	TEST_F(MainWindowTest, KeyMessagesSetTheKeyOfTheirScanCodeAndALostFocusReleasesIt)
+	{
+		using Application::Keyboard::eKey;
+		Application::Keyboard::Reset();
+		ASSERT_EQ(m_application.OpenMainWindow({}), Outcomes::Success);
+		const HWND window = m_application.GetWindow();
+		const auto pump = []
+		{
+			bool hasQuit = false;
+			int32_t exitCode = 0;
+			while (Application::PumpOneMessage(hasQuit, exitCode) && !hasQuit)
+			{
+			}
+		};
+		// The left arrow is E0 4B; the plain 4B is the keypad's 4.
+		ASSERT_TRUE(PostMessageW(window, WM_KEYDOWN, VK_LEFT, 1 | (0x4B << 16) | (1 << 24)));
+		ASSERT_TRUE(PostMessageW(window, WM_SYSKEYDOWN, VK_F5, 1 | (0x3F << 16) | (1 << 29)));
+		pump();
+		EXPECT_TRUE(Application::Keyboard::IsDown(eKey::Left));
+		EXPECT_TRUE(Application::Keyboard::IsDown(eKey::F5));
+		ASSERT_TRUE(PostMessageW(window, WM_KEYUP, VK_LEFT, 1 | (0x4B << 16) | (1 << 24) | (3u << 30)));
+		pump();
+		EXPECT_FALSE(Application::Keyboard::IsDown(eKey::Left));
+		SendMessageW(window, WM_KILLFOCUS, 0, 0);
+		EXPECT_FALSE(Application::Keyboard::IsDown(eKey::F5));
+		Application::Keyboard::Reset();
 	}
 
 	TEST_F(MainWindowTest, FailuresAreLoggedWithTheSystemsText)
