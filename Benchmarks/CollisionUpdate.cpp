@@ -5,7 +5,7 @@
 // pair pass the filters, for the cost of the shape tests themselves.
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@ namespace
 	using Collision::eColliderFlags::Static;
 	using Collision::eColliderFlags::Trigger;
 	using Math::sVec3;
+	constexpr const char* LayersFilePath = "data/collision/game.binlayers";
 
 	enum eLayer : uint8_t
 	{
@@ -69,7 +70,7 @@ namespace
 			block.push_back('\0');
 		}
 		std::filesystem::create_directories("data/collision");
-		WriteFile(Collision::LayersFilePath, bytes + block);
+		WriteFile(LayersFilePath, bytes + block);
 	}
 
 	// A world in a directory of its own, with one entity per collider.
@@ -84,7 +85,7 @@ namespace
 			m_previousDirectory = std::filesystem::current_path();
 			std::filesystem::current_path(m_directory);
 			WriteLayersFile(i_isDense);
-			if (Collision::Initialize().Failed())
+			if (Collision::Initialize(LayersFilePath).Failed())
 			{
 				std::fprintf(stderr, "the collision world did not start\n");
 				std::abort();

@@ -10,7 +10,7 @@
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/Renderer.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 #include <Math/sMatrix4.h>
 
 #include <benchmark/benchmark.h>

@@ -59,10 +59,7 @@ namespace brenvik
 		(void)i_elapsedSeconds;
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.clearColor = BackgroundColor;
-		frame.perFrame.viewTransform =
-			Math::InvertRigidTransform(m_camera.ExtrapolateTransform(i_secondsSinceLastStep));
-		frame.perFrame.projectionTransform = Math::MakePerspectiveProjection(
-			m_camera.verticalFieldOfView, m_camera.aspectRatio, m_camera.nearPlaneDistance, m_camera.farPlaneDistance);
+		m_camera.Submit(i_secondsSinceLastStep);
 		for (const sLevelPiece& roof : m_roofPieces)
 		{
 			roof.entity.Submit(i_secondsSinceLastStep);

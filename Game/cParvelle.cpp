@@ -7,6 +7,7 @@
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
 #include <Graphics/cEffect.h>
+#include <Graphics/cInputLayout.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/DebugLines.h>
 #include <Graphics/Overlay.h>
@@ -36,6 +37,8 @@ namespace brenvik
 			}
 		}
 
+		constexpr const char* LayersFilePath = "data/collision/game.binlayers";
+		constexpr const char* MeshLayoutShaderPath = "data/shaders/vertex/vertexInputLayout_mesh.shader";
 		constexpr const char* PlayerMachinePath = "data/statemachines/player.fsmbin";
 		constexpr const char* CrumbleMachinePath = "data/statemachines/crumble.fsmbin";
 		constexpr const char* MoverMachinePath = "data/statemachines/mover.fsmbin";
@@ -118,6 +121,7 @@ namespace brenvik
 
 	cOutcome cParvelle::Initialize()
 	{
+		cInputLayout::SetLayoutShaderPath(MeshLayoutShaderPath);
 		if (const cOutcome outcome = LoadEffects(); !outcome)
 		{
 			return outcome;
@@ -126,7 +130,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = Collision::Initialize(); !outcome)
+		if (const cOutcome outcome = Collision::Initialize(LayersFilePath); !outcome)
 		{
 			return outcome;
 		}

@@ -12,7 +12,6 @@
 #include "eOverlay.h"
 #include "eSound.h"
 #include "eTint.h"
-#include "sCamera.h"
 #include "sCheckpoint.h"
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
@@ -23,7 +22,8 @@
 #include <Application/cActionMap.h>
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
+#include <Graphics/sCamera.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <cstdint>

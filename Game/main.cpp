@@ -2,6 +2,7 @@
 // the whole run.
 #include "cParvelle.h"
 
+#include <Application/DeterministicRun.h>
 #include <Application/RunOptions.h>
 #include <Platform/Locations.h>
 #include <Platform/UserDataFolder.h>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 	case brenvik::Application::eRunOptionsVerdict::Misused: return 2;
 	}
 	brenvik::Locations::Settle("Parvelle", PARVELLE_DATA_HOME_FROM_EXECUTABLE);
+	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	brenvik::cParvelle parvelle;
 	const bool isVerifying = gameOptions.verifyPath != nullptr;
 	if (isVerifying)

@@ -2,7 +2,7 @@
 // sLevelPiece; its collider's userData is this record. Threads as for sLevelPiece.
 #pragma once
 
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // need; the callbacks themselves are bound elsewhere. Threads as for sLevelPiece.
 #pragma once
 
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 #include <Math/sVec3.h>
 #include <StateMachine/cStateMachine.h>
 

@@ -3,7 +3,7 @@
 // cParvelle::CleanUp drops. Application-loop thread while running; main thread around it.
 #pragma once
 
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 namespace brenvik
 {

@@ -2,7 +2,7 @@
 // surroundings. Only data: cParvelle moves it. Threads as for sLevelPiece.
 #pragma once
 
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 #include <Math/sVec3.h>
 #include <StateMachine/cStateMachine.h>
 

@@ -2,10 +2,10 @@
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
+#include <Graphics/cEntity.h>
 #include <Graphics/cFont.h>
 #include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
-#include <Math/cEntity.h>
 #include <Math/sMotionState.h>
 #include <StateMachine/cStateMachine.h>
 

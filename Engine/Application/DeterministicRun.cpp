@@ -18,7 +18,8 @@ namespace brenvik::Application::DeterministicRun
 {
 	namespace
 	{
-		constexpr std::string_view Header = "parvelle-replay 1";
+		// "<game>-replay 1": a replay of one game is refused by another.
+		std::string s_header = "brenvik-replay 1";
 		// The inputs a replay names: the keys by their usages, then the pad's controls.
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
@@ -264,11 +265,11 @@ namespace brenvik::Application::DeterministicRun
 				line.remove_suffix(1);
 			}
 			std::string problem;
-			if (lineNumber == 1 ? line != Header
+			if (lineNumber == 1 ? line != s_header
 								: !ParseLine(line, changes, inputs, lastStep, hasLine, hasEnd, problem))
 			{
 				o_problem = std::string(i_name) + ":" + std::to_string(lineNumber) + ": " +
-					(lineNumber == 1 ? "a replay starts with the line \"" + std::string(Header) + "\"" : problem);
+					(lineNumber == 1 ? "a replay starts with the line \"" + s_header + "\"" : problem);
 				return false;
 			}
 		}
@@ -285,6 +286,11 @@ namespace brenvik::Application::DeterministicRun
 		s_virtualCounter = 0;
 		Clock::SetSource(&s_virtualSource);
 		return true;
+	}
+
+	void SetGameName(const std::string_view i_name)
+	{
+		s_header = std::string(i_name) + "-replay 1";
 	}
 
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
@@ -349,7 +355,7 @@ namespace brenvik::Application::DeterministicRun
 
 	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
 	{
-		std::string text = std::string(Header) + "\n";
+		std::string text = s_header + "\n";
 		tInputSet inputs;
 		for (size_t i = 0; i < i_count; ++i)
 		{

@@ -7,7 +7,7 @@
 // that were down each time the application read them after its steps; it is written when the program ends.
 //
 // The replay file is text:
-//   parvelle-replay 1
+//   <game>-replay 1      the game's name as SetGameName gave it ("brenvik" until then)
 //   <step> [key ...]     from this step on (counted from 1), exactly these keys are down
 //   ...
 //   <step> end           the replay's last step
@@ -39,6 +39,9 @@ namespace brenvik::Application::DeterministicRun
 		bool isDown;
 	};
 
+	// The name a replay's first line carries, for replays read and written from now on. Main thread, before
+	// start-up.
+	void SetGameName(std::string_view i_name);
 	// Reads a replay; from then on the run is a replay. False with o_problem naming the line.
 	bool LoadReplay(const char* i_path, std::string& o_problem);
 	// Parses replay text; what LoadReplay does once the file is read. i_name stands for the file.

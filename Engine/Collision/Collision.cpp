@@ -77,9 +77,9 @@ namespace brenvik::Collision
 			s_layerTable.nameBlockSize = s_layerTable.bytes.size - HeaderSize - BytesPerLayer * s_layerTable.count;
 		}
 
-		void LogLayerTable()
+		void LogLayerTable(const char* const i_path)
 		{
-			Log::Write("Collision: initialized with %u layers from \"%s\"", s_layerTable.count, LayersFilePath);
+			Log::Write("Collision: initialized with %u layers from \"%s\"", s_layerTable.count, i_path);
 			for (uint32_t i = 0; i < s_layerTable.count; ++i)
 			{
 				std::string touched;
@@ -98,7 +98,7 @@ namespace brenvik::Collision
 		}
 	}
 
-	cOutcome Initialize()
+	cOutcome Initialize(const char* const i_layersFilePath)
 	{
 		if (s_isInitialized)
 		{
@@ -107,21 +107,21 @@ namespace brenvik::Collision
 		}
 		sFileContents file;
 		std::string readError;
-		const cOutcome read = Os::ReadWholeFile(LayersFilePath, file, &readError);
+		const cOutcome read = Os::ReadWholeFile(i_layersFilePath, file, &readError);
 		if (read.Failed())
 		{
-			Log::WriteError("Failed to load the collision layers file \"%s\": %s", LayersFilePath, readError.c_str());
+			Log::WriteError("Failed to load the collision layers file \"%s\": %s", i_layersFilePath, readError.c_str());
 			return read;
 		}
 		if (const char* const problem = FindLayersFileProblem(file))
 		{
-			Log::WriteError("The collision layers file \"%s\" is invalid: %s", LayersFilePath, problem);
+			Log::WriteError("The collision layers file \"%s\" is invalid: %s", i_layersFilePath, problem);
 			file.Free();
 			return Outcomes::InvalidFile;
 		}
 		KeepLayerTable(file);
 		s_isInitialized = true;
-		LogLayerTable();
+		LogLayerTable(i_layersFilePath);
 		return Outcomes::Success;
 	}
 

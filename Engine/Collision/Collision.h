@@ -21,7 +21,6 @@ namespace brenvik
 
 namespace brenvik::Collision
 {
-	inline constexpr const char* LayersFilePath = "data/collision/game.binlayers";
 	inline constexpr uint32_t MaximumLayerCount = 32;
 
 	struct sRaycastHit
@@ -34,8 +33,9 @@ namespace brenvik::Collision
 		float distance = 0.0f;
 	};
 
-	// Reads and checks the layers file and logs what each layer touches; fails (logged) if already initialised.
-	cOutcome Initialize();
+	// Reads and checks the game's built layers file i_layersFilePath and logs what each layer touches; fails (logged)
+	// if already initialised.
+	cOutcome Initialize(const char* i_layersFilePath);
 	// Drops the world's reference on every collider and the layer table, without callbacks; fails from inside one.
 	cOutcome CleanUp();
 	// True with the index of the first layer named exactly i_name; false (not logged) when none or not initialised.

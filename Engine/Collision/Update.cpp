@@ -3,7 +3,7 @@
 #include "cCollider.h"
 #include "World.h"
 
-#include <Math/cEntity.h>
+#include <Math/sMotionState.h>
 
 #include <cstdint>
 #include <limits>
@@ -182,8 +182,8 @@ namespace brenvik::Collision
 			}
 			const Math::sVec3& normal = overlap.normal;
 			const float depth = overlap.penetrationDepth;
-			cEntity& a = *i_a.owner;
-			cEntity& b = *i_b.owner;
+			sMotionState& a = *i_a.owner;
+			sMotionState& b = *i_b.owner;
 			if (IsStatic(i_b))
 			{
 				a.position = a.position + normal * depth;

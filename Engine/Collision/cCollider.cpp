@@ -100,12 +100,13 @@ namespace brenvik
 
 	cLoadedFiles<cCollider> cCollider::s_loadedFiles;
 
-	cCollider::cCollider(const Collision::sColliderDescription& i_description, cEntity& i_owner, const uint32_t i_id)
+	cCollider::cCollider(
+		const Collision::sColliderDescription& i_description, sMotionState& i_owner, const uint32_t i_id)
 		: description(i_description), owner(&i_owner), id(i_id)
 	{
 	}
 
-	cOutcome cCollider::Load(const char* const i_path, cEntity& i_owner, cCollider*& o_collider)
+	cOutcome cCollider::Load(const char* const i_path, sMotionState& i_owner, cCollider*& o_collider)
 	{
 		o_collider = nullptr;
 		// The reader refuses a null path itself; the lines still need something to name.

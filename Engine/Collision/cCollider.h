@@ -21,7 +21,7 @@
 namespace brenvik
 {
 	class cCollider;
-	class cEntity;
+	struct sMotionState;
 
 	// What a contact callback is told.
 	struct sContact
@@ -42,7 +42,7 @@ namespace brenvik
 
 		// Reads, checks and registers the collider file i_path, following i_owner; o_collider holds the caller's
 		// reference, or null on failure (logged).
-		static cOutcome Load(const char* i_path, cEntity& i_owner, cCollider*& o_collider);
+		static cOutcome Load(const char* i_path, sMotionState& i_owner, cCollider*& o_collider);
 		// Reads i_path again into the description of every collider loaded from it; each keeps its owner,
 		// place in the world, callbacks, contacts and enabled state. On failure (logged) they keep what
 		// they had. o_count: the colliders changed. The thread that runs the game, between updates.
@@ -67,14 +67,14 @@ namespace brenvik
 		// Changed only by Reload.
 		Collision::sColliderDescription description;
 		// The shape's center is owner->position + description.center; resolution moves the owner.
-		cEntity* const owner;
+		sMotionState* const owner;
 		// Creation number: later colliders have higher ids, never reused.
 		const uint32_t id;
 		// A disabled collider is skipped by pair tests and raycasts; its contacts end at the next update.
 		bool isEnabled = true;
 
 	private:
-		cCollider(const Collision::sColliderDescription& i_description, cEntity& i_owner, uint32_t i_id);
+		cCollider(const Collision::sColliderDescription& i_description, sMotionState& i_owner, uint32_t i_id);
 		// Reads and checks the file; one logged line on failure.
 		static cOutcome ReadDescription(const char* i_path, Collision::sColliderDescription& o_description);
 		// Destroys the callbacks end, stay, then begin (reverse declaration order).

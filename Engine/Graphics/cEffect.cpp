@@ -28,6 +28,11 @@ namespace brenvik
 
 	cLoadedFiles<cEffect> cEffect::s_loadedFiles;
 
+	cOutcome cEffect::LoadFlatColor(const uint8_t i_renderStateBits, cEffect*& o_effect)
+	{
+		return Load({StandardVertexShaderPath, FlatColorFragmentShaderPath, i_renderStateBits}, o_effect);
+	}
+
 	cOutcome cEffect::Load(const sDescription& i_description, cEffect*& o_effect)
 	{
 		const cOutcome outcome = LoadUnrecorded(i_description, o_effect);

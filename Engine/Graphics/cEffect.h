@@ -35,8 +35,15 @@ namespace brenvik
 		cEffect(const cEffect&) = delete;
 		cEffect& operator=(const cEffect&) = delete;
 
+		// Where the engine's standard vertex shader and flat-colour fragment shader are built
+		// (brenvik_add_engine_shaders).
+		static constexpr const char* StandardVertexShaderPath = "data/shaders/vertex/standard.shader";
+		static constexpr const char* FlatColorFragmentShaderPath = "data/shaders/fragment/flat_color.shader";
+
 		// o_effect gets a new effect with count 1, or null on any failure (each logged, except a missing path).
 		static cOutcome Load(const sDescription& i_description, cEffect*& o_effect);
+		// Load of the standard vertex shader with the flat-colour fragment shader: meshes in their own colours.
+		static cOutcome LoadFlatColor(uint8_t i_renderStateBits, cEffect*& o_effect);
 		// Makes every effect that loaded the shader file i_path again from its description, keeping the
 		// effects' identities and references; on failure (logged) they keep what they had. o_count: the
 		// effects changed. Main thread.

@@ -8,6 +8,21 @@
 
 namespace brenvik
 {
+	namespace
+	{
+		const char* s_layoutShaderPath = cInputLayout::StandardLayoutShaderPath;
+	}
+
+	void cInputLayout::SetLayoutShaderPath(const char* const i_path)
+	{
+		s_layoutShaderPath = i_path;
+	}
+
+	const char* cInputLayout::GetLayoutShaderPath()
+	{
+		return s_layoutShaderPath;
+	}
+
 	cOutcome cInputLayout::Load(cInputLayout*& o_layout)
 	{
 		o_layout = nullptr;
@@ -19,7 +34,7 @@ namespace brenvik
 		}
 		sFileContents shader;
 		std::string readError;
-		cOutcome outcome = Os::ReadWholeFile(LayoutShaderPath, shader, &readError);
+		cOutcome outcome = Os::ReadWholeFile(s_layoutShaderPath, shader, &readError);
 		if (!outcome)
 		{
 			Log::WriteError("A vertex input layout shader couldn't be loaded: %s", readError.c_str());

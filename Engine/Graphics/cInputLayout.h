@@ -46,8 +46,14 @@ namespace brenvik
 	class cInputLayout
 	{
 	public:
-		// Read anew for every mesh that loads.
-		static constexpr const char* LayoutShaderPath = "data/shaders/vertex/vertexInputLayout_mesh.shader";
+		// Where the engine's standard layout shader is built (brenvik_add_engine_shaders).
+		static constexpr const char* StandardLayoutShaderPath = "data/shaders/vertex/vertexInputLayout_mesh.shader";
+
+		// The game's layout shader, read anew for every mesh that loads; i_path must outlive every load. Main thread,
+		// before the first mesh loads.
+		static void SetLayoutShaderPath(const char* i_path);
+		// StandardLayoutShaderPath until a game gives its own.
+		static const char* GetLayoutShaderPath();
 
 		cInputLayout(const cInputLayout&) = delete;
 		cInputLayout& operator=(const cInputLayout&) = delete;

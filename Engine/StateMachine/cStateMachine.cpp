@@ -22,6 +22,18 @@ namespace brenvik
 		CleanUp();
 	}
 
+	cOutcome cStateMachine::Load(const char* const i_path)
+	{
+		cStateMachineDefinition* definition = nullptr;
+		if (const cOutcome loaded = cStateMachineDefinition::Load(i_path, definition); !loaded)
+		{
+			return loaded;
+		}
+		const cOutcome outcome = Initialize(definition, i_path);
+		definition->DecrementReferenceCount();
+		return outcome;
+	}
+
 	cOutcome cStateMachine::Initialize(cStateMachineDefinition* const io_definition, const char* const i_name)
 	{
 		const char* const name = i_name ? i_name : "";

@@ -44,6 +44,9 @@ namespace brenvik
 		// initial state, not yet entered. OutOfMemory, logged, when the arrays cannot be allocated;
 		// Failure, logged, for a null definition; the instance is then not initialised.
 		cOutcome Initialize(cStateMachineDefinition* io_definition, const char* i_name);
+		// Loads the definition at i_path and initialises with it as above, named by the path; the instance holds the
+		// only reference. Fails as cStateMachineDefinition::Load or Initialize does.
+		cOutcome Load(const char* i_path);
 		// Drops the definition and every callback; no callback runs.
 		void CleanUp();
 

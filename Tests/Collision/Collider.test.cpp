@@ -31,7 +31,7 @@ namespace brenvik
 			void SetUp() override
 			{
 				WriteLayersFile({{"a", 3u}, {"b", 3u}});
-				ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+				ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			}
 
 			cOutcome LoadBytes(const std::string& i_bytes, cCollider*& o_collider)

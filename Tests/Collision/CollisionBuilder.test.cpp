@@ -64,8 +64,8 @@ namespace brenvik
 				const std::optional<std::string> bytes =
 					Build(&Assets::BuildCollisionLayers, i_layersText, "game.lua", error);
 				ASSERT_TRUE(bytes) << error;
-				m_directory.WriteFile(Collision::LayersFilePath, *bytes);
-				ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+				m_directory.WriteFile(Testing::LayersFilePath, *bytes);
+				ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			}
 
 			// Builds a collider source and loads the result with the engine's loader.
@@ -269,7 +269,7 @@ namespace brenvik
 				std::filesystem::copy(std::string(BRENVIK_DATA_PARENT "/data/") + folder, std::string("data/") + folder,
 					std::filesystem::copy_options::recursive);
 			}
-			ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+			ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		}
 
 		cCollider* LoadGameCollider(const std::string& i_name, cEntity& io_owner)

@@ -129,7 +129,7 @@ namespace brenvik::Testing
 	void cCollisionTest::SetUp()
 	{
 		WriteLayersFile({{"solid", 1u}});
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 	}
 
 	void cCollisionTest::TearDown()
@@ -145,7 +145,7 @@ namespace brenvik::Testing
 	void cCollisionTest::WriteLayersFile(const std::vector<sLayer>& i_layers) const
 	{
 		std::filesystem::create_directories("data/collision");
-		m_directory.WriteFile(Collision::LayersFilePath, MakeLayersFile(i_layers));
+		m_directory.WriteFile(Testing::LayersFilePath, MakeLayersFile(i_layers));
 	}
 
 	cCollider* cCollisionTest::Load(const Collision::sColliderDescription& i_description, cEntity& io_owner)

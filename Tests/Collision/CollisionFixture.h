@@ -4,7 +4,7 @@
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 #include <Support/cScratchDirectory.h>
 
@@ -18,6 +18,9 @@
 
 namespace brenvik::Testing
 {
+	// Where the tests' worlds read their layers: the path a game gives Collision::Initialize.
+	inline constexpr const char* LayersFilePath = "data/collision/game.binlayers";
+
 	struct sLayer
 	{
 		std::string name;

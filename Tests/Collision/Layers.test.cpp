@@ -29,7 +29,7 @@ namespace brenvik
 			}
 			~LayersTest() override { Collision::CleanUp(); }
 
-			void Write(const std::string& i_bytes) const { m_directory.WriteFile(Collision::LayersFilePath, i_bytes); }
+			void Write(const std::string& i_bytes) const { m_directory.WriteFile(Testing::LayersFilePath, i_bytes); }
 
 			Testing::cScratchDirectory m_directory;
 		};
@@ -97,7 +97,7 @@ namespace brenvik
 			SCOPED_TRACE(c.what);
 			Write(c.bytes);
 			const Testing::cLogCapture capture;
-			EXPECT_EQ(Collision::Initialize(), Outcomes::InvalidFile);
+			EXPECT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::InvalidFile);
 			EXPECT_EQ(capture.GetLines(), std::vector<std::string>{InvalidPrefix + c.reason});
 			EXPECT_FALSE(Collision::s_isInitialized);
 			EXPECT_EQ(Collision::GetLayerCount(), 0u);
@@ -108,7 +108,7 @@ namespace brenvik
 	TEST_F(LayersTest, AFileThatCannotBeReadGivesTheReadersOutcomeAndText)
 	{
 		Testing::cLogCapture capture;
-		EXPECT_EQ(Collision::Initialize(), Outcomes::FileNotFound);
+		EXPECT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::FileNotFound);
 		ASSERT_EQ(capture.GetLines().size(), 1u);
 		EXPECT_EQ(capture.GetLines()[0].rfind("Failed to load the collision layers file "
 											  "\"data/collision/game.binlayers\": " +
@@ -118,9 +118,9 @@ namespace brenvik
 			<< capture.GetLines()[0];
 
 		// A directory where the file should be: read, but not a file.
-		std::filesystem::create_directory(Collision::LayersFilePath);
+		std::filesystem::create_directory(Testing::LayersFilePath);
 		capture.Clear();
-		EXPECT_TRUE(Collision::Initialize().Failed());
+		EXPECT_TRUE(Collision::Initialize(Testing::LayersFilePath).Failed());
 		ASSERT_EQ(capture.GetLines().size(), 1u);
 		EXPECT_EQ(capture.GetLines()[0].rfind("Failed to load the collision layers file", 0), 0u);
 		EXPECT_FALSE(Collision::s_isInitialized);
@@ -130,7 +130,7 @@ namespace brenvik
 	{
 		Write(Testing::MakeLayersFile({{"world", 0b101u}, {"lonely", 0u}, {"player", 0b001u}}));
 		const Testing::cLogCapture capture;
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		EXPECT_EQ(capture.GetLines(),
 			(std::vector<std::string>{
 				"Collision: initialized with 3 layers from \"data/collision/game.binlayers\"",
@@ -149,17 +149,17 @@ namespace brenvik
 	TEST_F(LayersTest, ThirtyTwoLayersMayUseEveryMaskBit)
 	{
 		Write(Testing::MakeLayersFile(MakeLayers(32, 0xFFFFFFFFu)));
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		EXPECT_EQ(Collision::GetLayerMask(31), 0xFFFFFFFFu);
 	}
 
 	TEST_F(LayersTest, ASecondInitializeFailsAndChangesNothing)
 	{
 		Write(Testing::MakeLayersFile({{"a", 1u}}));
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		Write(Testing::MakeLayersFile({{"b", 0u}, {"c", 0u}}));
 		const Testing::cLogCapture capture;
-		EXPECT_EQ(Collision::Initialize(), Outcomes::Failure);
+		EXPECT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Failure);
 		EXPECT_EQ(capture.GetLines(),
 			std::vector<std::string>{"Collision::Initialize() was called twice without "
 									 "calling Collision::CleanUp() in between"});
@@ -174,7 +174,7 @@ namespace brenvik
 		for (int round = 0; round < 2; ++round)
 		{
 			const Testing::cLogCapture capture;
-			ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+			ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			EXPECT_EQ(Collision::CleanUp(), Outcomes::Success);
 			EXPECT_FALSE(Collision::s_isInitialized);
 			EXPECT_EQ(Collision::GetLayerCount(), 0u);
@@ -187,7 +187,7 @@ namespace brenvik
 		uint8_t index = 77;
 		EXPECT_FALSE(Collision::FindLayerIndex("world", index)) << "not initialised";
 		Write(Testing::MakeLayersFile({{"world", 0u}, {"wall", 0u}, {"wall", 0u}, {"", 0u}}));
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		const Testing::cLogCapture capture;
 		struct sCase
 		{
@@ -214,7 +214,7 @@ namespace brenvik
 		for (const int heldCount : {0, 2})
 		{
 			SCOPED_TRACE(heldCount);
-			ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+			ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			std::vector<cCollider*> colliders(3, nullptr);
 			for (cCollider*& collider : colliders)
 			{

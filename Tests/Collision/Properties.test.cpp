@@ -78,7 +78,7 @@ namespace brenvik
 			void SetUp() override
 			{
 				WriteLayersFile({{"a", 0b11u}, {"b", 0b11u}});
-				ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+				ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 			}
 		};
 	}

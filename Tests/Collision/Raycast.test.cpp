@@ -25,7 +25,7 @@ namespace brenvik
 			void SetUp() override
 			{
 				WriteLayersFile({{"ground", 0u}, {"other", 0u}});
-				ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+				ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 				m_ground = Load(MakeBox({1, 1, 1}), MakeEntity());
 			}
 

@@ -263,7 +263,7 @@ namespace brenvik
 		ASSERT_EQ(Collision::CleanUp(), Outcomes::Success);
 		// "lister" lists "listed"; "listed" lists nothing; "apart" neither.
 		WriteLayersFile({{"lister", 0b010u}, {"listed", 0u}, {"apart", 0u}});
-		ASSERT_EQ(Collision::Initialize(), Outcomes::Success);
+		ASSERT_EQ(Collision::Initialize(Testing::LayersFilePath), Outcomes::Success);
 		struct sCase
 		{
 			uint8_t firstLayer;

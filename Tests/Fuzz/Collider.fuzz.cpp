@@ -5,7 +5,7 @@
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 namespace
 {
@@ -51,7 +51,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int* const io_argc, char*** const io_argv)
 {
 	Fuzz::Prepare("collider", io_argc, io_argv);
-	Fuzz::Require(Collision::Initialize().Succeeded(), "the built layers file doesn't load");
+	Fuzz::Require(Collision::Initialize(Fuzz::LayersFilePath).Succeeded(), "the built layers file doesn't load");
 	return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include <Application/DeterministicRun.h>
+
 #include <Platform/Log.h>
 
 #include <cstdio>
@@ -86,6 +88,8 @@ namespace brenvik::Fuzz
 	{
 		namespace fs = std::filesystem;
 		MakePathsAbsolute(io_argc, io_argv);
+		// The seeds and the built data are this tree's game's.
+		Application::DeterministicRun::SetGameName("parvelle");
 		s_workDirectory = fs::path(BRENVIK_FUZZ_WORK_PARENT) / i_targetName / std::to_string(getpid());
 		std::error_code error;
 		fs::remove_all(s_workDirectory, error);

@@ -15,6 +15,9 @@
 
 namespace brenvik::Fuzz
 {
+	// The layers file the targets' worlds read, where the built data/ has it.
+	inline constexpr const char* LayersFilePath = "data/collision/game.binlayers";
+
 	// Once per process, from LLVMFuzzerInitialize: makes and enters the working directory, first
 	// making libFuzzer's own paths in io_argv (inputs, corpora, artifacts) absolute.
 	void Prepare(const char* i_targetName, int* io_argc, char*** io_argv);

@@ -4,7 +4,7 @@
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 
 #include <cstring>
 
@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int* const io_argc, char*** const io_argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t i_size)
 {
-	Fuzz::WriteInput(Collision::LayersFilePath, i_data, i_size);
+	Fuzz::WriteInput(Fuzz::LayersFilePath, i_data, i_size);
 	Fuzz::ResetLineCount();
-	const cOutcome outcome = Collision::Initialize();
+	const cOutcome outcome = Collision::Initialize(Fuzz::LayersFilePath);
 	Fuzz::RequireLoggedFailure(outcome, "Collision::Initialize");
 	Fuzz::Require(
 		outcome.Succeeded() == Collision::s_isInitialized, "Collision::Initialize's outcome disagrees with its state");

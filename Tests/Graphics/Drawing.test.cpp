@@ -6,7 +6,7 @@
 #include <AssetBuilder/BuildMesh.h>
 #include <Graphics/cPipelineState.h>
 #include <Graphics/OpenGL/Renderer.gl.h>
-#include <Math/cEntity.h>
+#include <Graphics/cEntity.h>
 #include <Math/sMatrix4.h>
 
 #include <Support/cLogCapture.h>

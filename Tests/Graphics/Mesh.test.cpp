@@ -102,8 +102,8 @@ namespace brenvik
 			EXPECT_EQ(cMesh::Load("missing.meshbin", mesh), Outcomes::FileNotFound);
 			EXPECT_EQ(mesh, nullptr);
 			EXPECT_EQ(m_log.GetLines(),
-				std::vector<std::string>{
-					"Failed to load the mesh file missing.meshbin: " + Testing::DescribeReadFailure("missing.meshbin")});
+				std::vector<std::string>{"Failed to load the mesh file missing.meshbin: " +
+					Testing::DescribeReadFailure("missing.meshbin")});
 		}
 
 		TEST_F(MeshTest, TheBuffersHoldTheFilesArraysByteForByte)
@@ -203,7 +203,7 @@ namespace brenvik
 			void WriteLayoutShader(const std::string& i_text)
 			{
 				std::filesystem::create_directories("data/shaders/vertex");
-				std::ofstream(cInputLayout::LayoutShaderPath) << i_text;
+				std::ofstream(cInputLayout::GetLayoutShaderPath()) << i_text;
 			}
 
 			void ExpectLoadFails(const cOutcome i_outcome, const std::string& i_line)
@@ -219,7 +219,7 @@ namespace brenvik
 		{
 			ExpectLoadFails(Outcomes::FileNotFound,
 				"A vertex input layout shader couldn't be loaded: " +
-					Testing::DescribeReadFailure(cInputLayout::LayoutShaderPath));
+					Testing::DescribeReadFailure(cInputLayout::GetLayoutShaderPath()));
 		}
 
 		TEST_F(VertexFormatTest, ALayoutShaderWithOtherInputsIsRefused)
@@ -228,14 +228,14 @@ namespace brenvik
 							  "layout(location = 1) in vec2 i_color;\n"
 							  "void main()\n{\n\tgl_Position = vec4(i_position + vec3(i_color, 0.0), 1.0);\n}\n");
 			ExpectLoadFails(Outcomes::Failure,
-				std::string("The vertex input layout shader ") + cInputLayout::LayoutShaderPath +
+				std::string("The vertex input layout shader ") + cInputLayout::GetLayoutShaderPath() +
 					" doesn't fit the mesh vertex: its inputs aren't a vec3 position at location 0 and a vec4 colour "
 					"at location 1");
 			m_log.Clear();
 			WriteLayoutShader("#version 330 core\nlayout(location = 0) in vec3 i_position;\n"
 							  "void main()\n{\n\tgl_Position = vec4(i_position, 1.0);\n}\n");
 			ExpectLoadFails(Outcomes::Failure,
-				std::string("The vertex input layout shader ") + cInputLayout::LayoutShaderPath +
+				std::string("The vertex input layout shader ") + cInputLayout::GetLayoutShaderPath() +
 					" doesn't fit the mesh vertex: its inputs aren't a vec3 position at location 0 and a vec4 colour "
 					"at location 1");
 		}
@@ -248,8 +248,8 @@ namespace brenvik
 			EXPECT_EQ(mesh, nullptr);
 			const std::vector<std::string> lines = m_log.GetLines();
 			ASSERT_EQ(lines.size(), 1u);
-			const std::string prefix = std::string("The vertex input layout shader ") + cInputLayout::LayoutShaderPath +
-				" doesn't fit the mesh vertex: it couldn't be compiled: ";
+			const std::string prefix = std::string("The vertex input layout shader ") +
+				cInputLayout::GetLayoutShaderPath() + " doesn't fit the mesh vertex: it couldn't be compiled: ";
 			EXPECT_EQ(lines[0].substr(0, prefix.size()), prefix) << lines[0];
 		}
 
@@ -259,10 +259,10 @@ namespace brenvik
 				Testing::ReadWholeTextFile(BRENVIK_DATA_PARENT "/data/shaders/vertex/vertexInputLayout_mesh.shader"));
 			const cMesh* const mesh = LoadMeshBytes("triangle.meshbin", MakeMeshFile(Triangle, {0, 1, 2}));
 			EXPECT_TRUE(mesh);
-			std::filesystem::remove(cInputLayout::LayoutShaderPath);
+			std::filesystem::remove(cInputLayout::GetLayoutShaderPath());
 			ExpectLoadFails(Outcomes::FileNotFound,
 				"A vertex input layout shader couldn't be loaded: " +
-					Testing::DescribeReadFailure(cInputLayout::LayoutShaderPath));
+					Testing::DescribeReadFailure(cInputLayout::GetLayoutShaderPath()));
 		}
 	}
 }

@@ -13,10 +13,11 @@
 // Usage: soak REPLAY [MINUTES]   (at least 2, 60 by default), in a folder that holds the game's data/. Writes
 // soak.replay there. One line per loop goes to standard output; exit code 0 when every check held.
 // Linux only (/proc/self/statm). Main thread.
-#include <LevelCycles.h>
 #include <cParvelle.h>
 #include <cParvelleProbe.h>
+#include <LevelCycles.h>
 
+#include <Application/DeterministicRun.h>
 #include <Application/RunOptions.h>
 #include <Collision/Collision.h>
 #include <Graphics/cShader.h>
@@ -113,7 +114,8 @@ namespace brenvik::Soak
 
 		bool IsGoalLine(const std::string_view i_line)
 		{
-			return i_line.starts_with("Parvelle: run ") && i_line.find(" reached the goal in ") != std::string_view::npos;
+			return i_line.starts_with("Parvelle: run ") &&
+				i_line.find(" reached the goal in ") != std::string_view::npos;
 		}
 
 		void RecordMemoryAtGoal(const char* const i_line, void* const io_record)
@@ -162,7 +164,7 @@ namespace brenvik::Soak
 				if (!isIdleThere)
 				{
 					o_problem = "it does not stand still at step " + std::to_string(wait.idleStep) + " to wait for " +
-								wait.what;
+						wait.what;
 					return false;
 				}
 			}
@@ -248,7 +250,8 @@ namespace brenvik::Soak
 					continue;
 				}
 				const size_t from = at;
-				while (at < i_line.size() && (std::isdigit(static_cast<unsigned char>(i_line[at])) || i_line[at] == '.'))
+				while (
+					at < i_line.size() && (std::isdigit(static_cast<unsigned char>(i_line[at])) || i_line[at] == '.'))
 				{
 					++at;
 				}
@@ -294,7 +297,7 @@ namespace brenvik::Soak
 			if (i_lines.size() != i_firstLines.size())
 			{
 				return "it has " + std::to_string(i_lines.size()) + " run lines where the first loop has " +
-					   std::to_string(i_firstLines.size());
+					std::to_string(i_firstLines.size());
 			}
 			for (size_t i = 0; i < i_lines.size(); ++i)
 			{
@@ -318,8 +321,8 @@ namespace brenvik::Soak
 				std::fabs(goal.time - expected) > RunTimeTolerance)
 			{
 				char text[160];
-				std::snprintf(text, sizeof(text), " is not run %zu with no fall in %.2f s keeping the first run's best time",
-					i_number, expected);
+				std::snprintf(text, sizeof(text),
+					" is not run %zu with no fall in %.2f s keeping the first run's best time", i_number, expected);
 				return "\"" + i_lines.back() + "\"" + text;
 			}
 			return {};
@@ -415,8 +418,9 @@ namespace brenvik::Soak
 			std::printf("Soak: %llu steps in one run, %zu loops of the full course; resident memory at the goals: "
 						"%.2f MiB in the first loop, %.2f MiB in loop %zu (the first after the first minute), at most "
 						"%.2f MiB from then on, %.2f MiB in the last\n",
-				static_cast<unsigned long long>(i_loops.back().endStep), i_loops.size(), i_memory.empty() ? 0.0 : i_memory[0],
-				reference, referenceLoop, highest, i_memory.empty() ? 0.0 : i_memory.back());
+				static_cast<unsigned long long>(i_loops.back().endStep), i_loops.size(),
+				i_memory.empty() ? 0.0 : i_memory[0], reference, referenceLoop, highest,
+				i_memory.empty() ? 0.0 : i_memory.back());
 			return true;
 		}
 
@@ -434,8 +438,8 @@ namespace brenvik::Soak
 			if (i_argumentCount < 2 || i_argumentCount > 3 ||
 				(i_argumentCount == 3 && !ParseMinutes(i_arguments[2], minutes)))
 			{
-				std::fprintf(stderr, "Usage: %s REPLAY [MINUTES of simulated time, at least 2, default %u]\n", i_arguments[0],
-					DefaultMinutes);
+				std::fprintf(stderr, "Usage: %s REPLAY [MINUTES of simulated time, at least 2, default %u]\n",
+					i_arguments[0], DefaultMinutes);
 				return 2;
 			}
 			sReplay replay;
@@ -461,5 +465,6 @@ namespace brenvik::Soak
 
 int main(int argc, char** argv)
 {
+	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	return brenvik::Soak::Run(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <AssetBuilder/BuildStateMachine.h>
 #include <fsmdump/FsmDump.h>
 #include <Platform/Log.h>
+#include <StateMachine/cStateMachine.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <Support/cLogCapture.h>
@@ -103,6 +104,26 @@ namespace brenvik
 		Testing::sFsmLayout expected = Testing::ExampleLayout();
 		expected.unusedByte = 0;
 		EXPECT_EQ(built.bytes, expected.ToBytes());
+	}
+
+	// Load is the game's one call: the instance holds the definition's only reference, and a file that does not load
+	// leaves the instance as it was, without a definition.
+	TEST_F(StateMachineBuilderTest, LoadRunsABuiltFileAndHoldsItsOnlyReference)
+	{
+		const sBuilt built = Build(ExampleSource);
+		ASSERT_TRUE(built.isBuilt) << built.error;
+		m_directory.WriteFile("machine.fsmbin", built.bytes);
+		cStateMachine machine;
+		ASSERT_EQ(machine.Load("machine.fsmbin"), Outcomes::Success);
+		ASSERT_NE(machine.GetDefinition(), nullptr);
+		EXPECT_EQ(machine.GetDefinition()->GetReferenceCount(), 1u);
+		EXPECT_STREQ(machine.GetName(), "machine.fsmbin");
+
+		cStateMachine missing;
+		const Testing::cLogCapture capture;
+		EXPECT_TRUE(missing.Load("missing.fsmbin").Failed());
+		EXPECT_EQ(missing.GetDefinition(), nullptr);
+		EXPECT_FALSE(capture.GetLines().empty()) << "the failed load says why";
 	}
 
 	TEST_F(StateMachineBuilderTest, fsmdumpPrintsABuiltMachineBackByName)

@@ -2,6 +2,8 @@
 // one run never meet those of another.
 #include "cScratchDirectory.h"
 
+#include <Application/DeterministicRun.h>
+
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -11,6 +13,8 @@
 int main(int argc, char** argv)
 {
 	testing::InitGoogleTest(&argc, argv);
+	// The suites play and write this tree's game's replays.
+	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	int result = 0;
 	{
 		const brenvik::Testing::cScratchDirectory scratch;

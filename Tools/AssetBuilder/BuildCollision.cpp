@@ -228,10 +228,20 @@ namespace brenvik::Assets
 		}
 	}
 
+	namespace
+	{
+		std::filesystem::path s_sourceFolder;
+	}
+
+	void SetAssetSourceFolder(const std::string& i_folder)
+	{
+		s_sourceFolder = i_folder;
+	}
+
 	std::string FindAssetSource(const std::string& i_name)
 	{
 		const std::filesystem::path path(i_name);
-		return path.is_absolute() ? i_name : (std::filesystem::path(BRENVIK_ASSET_SOURCE_DIR) / path).string();
+		return path.is_absolute() || s_sourceFolder.empty() ? i_name : (s_sourceFolder / path).string();
 	}
 
 	std::vector<sLayerSource> ReadCollisionLayers(const cLuaTable& i_source, std::vector<std::string>& o_warnings)

@@ -58,6 +58,8 @@ namespace brenvik::Assets
 	// The builders of the kind table; warnings go to standard error.
 	bool BuildCollisionLayers(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 	bool BuildCollider(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
+	// The folder that the relative names of other sources in a source start from; the working folder until set.
+	void SetAssetSourceFolder(const std::string& i_folder);
 	// The path of another source named by a source.
 	std::string FindAssetSource(const std::string& i_name);
 }

@@ -85,7 +85,7 @@ namespace brenvik
 		if (const std::string reason = CheckLayoutShader(i_layoutShader); !reason.empty())
 		{
 			Log::WriteError(
-				"The vertex input layout shader %s doesn't fit the mesh vertex: %s", LayoutShaderPath, reason.c_str());
+				"The vertex input layout shader %s doesn't fit the mesh vertex: %s", GetLayoutShaderPath(), reason.c_str());
 			return Outcomes::Failure;
 		}
 		OpenGL::DiscardErrors();

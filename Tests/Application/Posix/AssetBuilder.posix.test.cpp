@@ -21,7 +21,8 @@ namespace brenvik
 		disk.WriteFile("run.replay", "parvelle-replay 1\n9 end\n");
 		disk.Fill();
 		directory.WriteFile("run.replay", "parvelle-replay 1\n3 Right\n# " + std::string(64 * 1024, '.') + "\n9 end\n");
-		const std::string command = std::string(ASSET_BUILDER_PATH) + " replay run.replay data/run.replay 2>stderr.txt";
+		const std::string command =
+			std::string(ASSET_BUILDER_PATH) + " --game parvelle replay run.replay data/run.replay 2>stderr.txt";
 		const int status = std::system(command.c_str());
 		ASSERT_TRUE(WIFEXITED(status));
 		EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -109,5 +110,40 @@ namespace brenvik
 			RunBuilder(directory, "collisionlayers", "return { layers = { { name = \"a\", touches = {} } } }");
 		EXPECT_EQ(lonely.exitCode, 0);
 		EXPECT_EQ(lonely.stderrText, "asset-builder: warning: source.lua: the layer \"a\" touches nothing\n");
+	}
+
+	// The options that let the installed builder serve any game: which game a replay is for, and where the names
+	// of other sources start.
+	TEST(AssetBuilderProgram, TheGameAndTheSourceFolderComeFromItsOptions)
+	{
+		const Testing::cScratchDirectory directory;
+		std::filesystem::create_directories(directory.GetPath() + "/sources/collision");
+		std::filesystem::create_directories(directory.GetPath() + "/sources/meshes");
+		directory.WriteFile(
+			"sources/collision/game.lua", "return { layers = { { name = \"a\", touches = { \"a\" } } } }");
+		directory.WriteFile("sources/meshes/m.lua", "return { box = { halfExtents = { 1, 1, 1 } } }");
+		const std::string collider = "return { layer = \"a\", solid = \"meshes/m.lua\" }";
+		const struct
+		{
+			const char* kind;
+			std::string source;
+			int exitCode;
+			const char* stderrPart;
+		} cases[] = {
+			{"--game boxrunner replay", "boxrunner-replay 1\n5 end\n", 0, ""},
+			{"--game boxrunner replay", "parvelle-replay 1\n5 end\n", 1,
+				"a replay starts with the line \"boxrunner-replay 1\""},
+			{"replay", "brenvik-replay 1\n5 end\n", 0, ""},
+			{"--sources sources collider", collider, 0, ""},
+			{"collider", collider, 1, "cannot open meshes/m.lua"},
+			{"--unknown x mesh", "return {}", 2, "Usage: "},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.kind) + ": " + c.source);
+			const sRun run = RunBuilder(directory, c.kind, c.source);
+			EXPECT_EQ(run.exitCode, c.exitCode) << run.stderrText;
+			EXPECT_NE(run.stderrText.find(c.stderrPart), std::string::npos) << run.stderrText;
+		}
 	}
 }

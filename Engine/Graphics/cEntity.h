@@ -6,7 +6,8 @@
 // thread before the loop starts; afterwards only the application-loop thread uses an entity.
 #pragma once
 
-#include "sMotionState.h"
+#include <Math/sMotionState.h>
+#include <Platform/cOutcome.h>
 
 namespace brenvik
 {
@@ -28,6 +29,9 @@ namespace brenvik
 		// Takes a reference on i_newEffect (may be null) before it gives back the current one; the same effect changes
 		// nothing.
 		void SetEffect(cEffect* i_newEffect);
+		// Loads the mesh at i_meshPath and shows it with i_effect (may be null), taking a reference on each; on a
+		// failed load (logged) the entity keeps what it had. Main thread, with the renderer started.
+		cOutcome Load(const char* i_meshPath, cEffect* i_effect);
 		// Adds the mesh/effect pair at its place i_extrapolationSeconds from now to the record being filled; logs and
 		// drops it when the record is full; nothing without both a mesh and an effect. Loop thread, inside
 		// SubmitRenderData.

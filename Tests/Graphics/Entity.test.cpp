@@ -1,12 +1,12 @@
 #include <GraphicsFixture.h>
 
+#include <Graphics/cEntity.h>
 #include <Graphics/Renderer.h>
-#include <Math/cEntity.h>
 #include <Math/sMotionState.h>
 
 #include <Support/cLogCapture.h>
 
-#include "ExpectNear.h"
+#include "../Math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +193,24 @@ namespace brenvik
 			EXPECT_EQ(m_wall->GetReferenceCount(), 2);
 			entity.SetEffect(nullptr);
 			EXPECT_EQ(m_wall->GetReferenceCount(), 1);
+		}
+
+		// Load holds the only mesh reference beside the entity's own effect one; a failed load changes nothing.
+		TEST_F(EntityTest, LoadingShowsTheMeshWithTheEffectAndAFailedLoadKeepsWhatItHad)
+		{
+			cEntity entity;
+			ASSERT_EQ(entity.Load("data/meshes/player.meshbin", m_roof), Outcomes::Success);
+			ASSERT_NE(entity.mesh, nullptr);
+			EXPECT_EQ(entity.mesh->GetReferenceCount(), 1) << "the entity's reference only";
+			EXPECT_EQ(entity.effect, m_roof);
+			EXPECT_EQ(m_roof->GetReferenceCount(), 2);
+			const cMesh* const loaded = entity.mesh;
+
+			EXPECT_TRUE(entity.Load("data/meshes/missing.meshbin", m_wall).Failed());
+			EXPECT_EQ(entity.mesh, loaded);
+			EXPECT_EQ(entity.effect, m_roof);
+			EXPECT_EQ(m_wall->GetReferenceCount(), 1);
+			EXPECT_FALSE(m_log.GetLines().empty()) << "the failed load says why";
 		}
 
 		TEST_F(EntityTest, AnEntityHoldingTheOnlyReferencesDestroysThemWhenItGoes)

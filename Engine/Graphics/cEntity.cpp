@@ -44,6 +44,20 @@ namespace brenvik
 		ReplaceReference(effect, i_newEffect);
 	}
 
+	cOutcome cEntity::Load(const char* const i_meshPath, cEffect* const i_effect)
+	{
+		cMesh* loaded = nullptr;
+		const cOutcome outcome = cMesh::Load(i_meshPath, loaded);
+		if (!outcome)
+		{
+			return outcome;
+		}
+		SetMesh(loaded);
+		loaded->DecrementReferenceCount();
+		SetEffect(i_effect);
+		return outcome;
+	}
+
 	void cEntity::SubmitWithEffect(const float i_extrapolationSeconds, cEffect* const i_effect) const
 	{
 		if (mesh == nullptr || i_effect == nullptr)

@@ -1,0 +1,5 @@
+return {
+	layer = "floor",
+	static = true,
+	solid = "meshes/floor.lua",
+}

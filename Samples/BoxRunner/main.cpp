@@ -1,0 +1,100 @@
+// BoxRunner: Right runs, Space jumps, Escape quits, F3 shows the colliders; reaching x = 25 is the goal.
+#include <Application/iApplication.h>
+#include <Application/Keyboard.h>
+#include <Application/RunGame.h>
+#include <Collision/cCollider.h>
+#include <Collision/Collision.h>
+#include <Graphics/cEffect.h>
+#include <Graphics/cEntity.h>
+#include <Graphics/DebugLines.h>
+#include <Graphics/Renderer.h>
+#include <Graphics/sCamera.h>
+#include <Platform/Log.h>
+#include <StateMachine/cStateMachine.h>
+
+using namespace brenvik;
+using Application::Keyboard::eKey;
+
+class cBoxRunner final : public Application::iApplication
+{
+	cEntity m_box, m_floor;
+	cCollider *m_boxCollider = nullptr, *m_floorCollider = nullptr;
+	cStateMachine m_machine;
+	sCamera m_camera;
+	bool m_isOnGround = false, m_hasReachedGoal = false;
+
+public:
+	const char* GetWindowTitle() const override { return "BoxRunner"; }
+	const char* GetWindowClassLabel() const override { return "BoxRunner"; }
+	cOutcome Initialize() override
+	{
+		cEffect* flat = nullptr;
+		cOutcome o = cEffect::LoadFlatColor(StateBits::DepthTest | StateBits::DepthWrite | StateBits::NoCulling, flat);
+		o = o ? m_box.Load("data/meshes/box.meshbin", flat) : o;
+		o = o ? m_floor.Load("data/meshes/floor.meshbin", flat) : o;
+		o = o ? Collision::Initialize("data/collision/game.binlayers") : o;
+		o = o ? cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider) : o;
+		o = o ? cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider) : o;
+		o = o ? m_machine.Load("data/statemachines/box.fsmbin") : o;
+		// F3 draws the colliders with these.
+		o = o ? Renderer::StartDebugLines({cEffect::StandardVertexShaderPath, cEffect::FlatColorFragmentShaderPath})
+			  : o;
+		if (flat)
+			flat->DecrementReferenceCount();
+		if (!o)
+			return o;
+		m_box.position = {0.0f, 2.0f, 0.0f};
+		m_camera.position = {4.0f, 3.0f, 14.0f};
+		m_camera.aspectRatio = 16.0f / 9.0f;
+		m_boxCollider->onContactStay = [this](const sContact& i_contact)
+		{
+			m_isOnGround |= i_contact.normal.y > 0.5f;
+		};
+		// Entering the air is the jump.
+		const auto jump = [](cStateMachine&, void* io_box)
+		{
+			static_cast<cEntity*>(io_box)->velocity.y = 7.0f;
+		};
+		m_machine.SetStateCallbacks(m_machine.GetDefinition()->FindStateIndex("Airborne"), {jump, {}, {}, &m_box});
+		return o;
+	}
+	void StepSimulation(const float i_seconds) override
+	{
+		const cStateMachineDefinition& definition = *m_machine.GetDefinition();
+		m_machine.SetBool(definition.FindParameterIndex("isOnGround"), m_isOnGround);
+		if (Application::Keyboard::IsDown(eKey::Space))
+			m_machine.SetTrigger(definition.FindParameterIndex("jumpPressed"));
+		m_machine.Update(i_seconds);
+		if (Application::Keyboard::IsDown(eKey::Escape))
+			RequestExit(0);
+		m_box.velocity.x = Application::Keyboard::IsDown(eKey::Right) ? 6.0f : 0.0f;
+		m_box.acceleration.y = -20.0f;
+		m_box.Advance(i_seconds);
+		m_isOnGround = false;
+		Collision::Update();
+		m_camera.position.x = m_box.position.x + 4.0f;
+		if (!m_hasReachedGoal && (m_hasReachedGoal = m_box.position.x >= 25.0f))
+			Log::Write("BoxRunner: the box reached the goal at x %.2f, y %.2f", m_box.position.x, m_box.position.y);
+	}
+	void SubmitRenderData(float, const float i_secondsSinceLastStep) override
+	{
+		Renderer::s_frameBeingFilled->clearColor = {0.4f, 0.6f, 0.9f, 1.0f};
+		m_camera.Submit(i_secondsSinceLastStep);
+		m_floor.Submit(i_secondsSinceLastStep);
+		m_box.Submit(i_secondsSinceLastStep);
+	}
+	cOutcome CleanUp() override
+	{
+		for (cCollider* const collider : {m_boxCollider, m_floorCollider})
+			if (collider)
+				collider->DecrementReferenceCount();
+		m_machine.CleanUp();
+		return Collision::CleanUp();
+	}
+};
+
+int main(int argc, char** argv)
+{
+	cBoxRunner game;
+	return Application::RunGame(game, argc, argv, "BoxRunner", "BoxRunner 1.0");
+}
