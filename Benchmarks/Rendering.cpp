@@ -8,9 +8,9 @@
 #include "OffscreenRenderer.h"
 
 #include <Graphics/cEffect.h>
+#include <Graphics/cEntity.h>
 #include <Graphics/cMesh.h>
 #include <Graphics/Renderer.h>
-#include <Graphics/cEntity.h>
 #include <Math/sMatrix4.h>
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 #include "TintPalette.h"
 
 #include <AssetBuilder/BuildMesh.h>
+#include <Graphics/cEntity.h>
 #include <Graphics/cPipelineState.h>
 #include <Graphics/OpenGL/Renderer.gl.h>
-#include <Graphics/cEntity.h>
 #include <Math/sMatrix4.h>
 
 #include <Support/cLogCapture.h>

@@ -9,8 +9,8 @@
 #include "RendererFixture.h"
 
 #include <Graphics/cEffect.h>
-#include <Graphics/cMesh.h>
 #include <Graphics/cEntity.h>
+#include <Graphics/cMesh.h>
 #include <Math/sMatrix4.h>
 
 #include <cstdint>

@@ -84,8 +84,8 @@ namespace brenvik
 	{
 		if (const std::string reason = CheckLayoutShader(i_layoutShader); !reason.empty())
 		{
-			Log::WriteError(
-				"The vertex input layout shader %s doesn't fit the mesh vertex: %s", GetLayoutShaderPath(), reason.c_str());
+			Log::WriteError("The vertex input layout shader %s doesn't fit the mesh vertex: %s", GetLayoutShaderPath(),
+				reason.c_str());
 			return Outcomes::Failure;
 		}
 		OpenGL::DiscardErrors();
