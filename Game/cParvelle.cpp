@@ -160,8 +160,7 @@ namespace brenvik
 		}
 		Application::DebugViews::Watch("player", &m_player.entity, &m_player.stateMachine);
 		// Last: a start that fails before it never hands the driver a texture, whose memory the driver keeps.
-		const cOutcome outcome = Renderer::StartOverlay({"data/fonts/DejaVuSansMono.ttf",
-			"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"});
+		const cOutcome outcome = Renderer::StartStandardOverlay();
 		if (!outcome)
 		{
 			return outcome;

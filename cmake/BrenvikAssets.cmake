@@ -132,16 +132,18 @@ function(brenvik_add_shader stage source output)
 	brenvik_register_asset_output(${output} ${output_path})
 endfunction()
 
-# brenvik_add_engine_shaders([VERTEX] [LAYOUT] [FLAT_COLOR]): the engine's own shaders where its
-# loaders look by default: the standard vertex shader (cEffect::StandardVertexShaderPath), the
-# layout every mesh is checked against (cInputLayout::StandardLayoutShaderPath) and the
-# flat-colour fragment shader (cEffect::LoadFlatColor). None named: all three.
+# brenvik_add_engine_shaders([VERTEX] [LAYOUT] [FLAT_COLOR] [OVERLAY]): the engine's own shaders
+# where its loaders look by default: the standard vertex shader (cEffect::StandardVertexShaderPath),
+# the layout every mesh is checked against (cInputLayout::StandardLayoutShaderPath), the
+# flat-colour fragment shader (cEffect::LoadFlatColor) and the screen overlay's two shaders with
+# its font (Renderer::StartStandardOverlay). None named: all four.
 function(brenvik_add_engine_shaders)
-	cmake_parse_arguments(arg "VERTEX;LAYOUT;FLAT_COLOR" "" "" ${ARGN})
-	if(NOT arg_VERTEX AND NOT arg_LAYOUT AND NOT arg_FLAT_COLOR)
+	cmake_parse_arguments(arg "VERTEX;LAYOUT;FLAT_COLOR;OVERLAY" "" "" ${ARGN})
+	if(NOT arg_VERTEX AND NOT arg_LAYOUT AND NOT arg_FLAT_COLOR AND NOT arg_OVERLAY)
 		set(arg_VERTEX ON)
 		set(arg_LAYOUT ON)
 		set(arg_FLAT_COLOR ON)
+		set(arg_OVERLAY ON)
 	endif()
 	set(folder ${BRENVIK_ENGINE_SHADER_DIR})
 	set(language ${BRENVIK_SHADER_LANGUAGE})
@@ -154,6 +156,27 @@ function(brenvik_add_engine_shaders)
 	if(arg_FLAT_COLOR)
 		brenvik_add_shader(frag ${folder}/flat_color.${language} shaders/fragment/flat_color.shader)
 	endif()
+	if(arg_OVERLAY)
+		brenvik_add_shader(vert ${folder}/overlay_vertex.${language} shaders/overlay/overlay_vertex.shader)
+		brenvik_add_shader(frag ${folder}/overlay_fragment.${language} shaders/overlay/overlay_fragment.shader)
+		brenvik_add_font(DejaVuSansMono.ttf)
+	endif()
+endfunction()
+
+# brenvik_add_font(FILE): copies Debian's DejaVu font FILE (fonts-dejavu-core) into data/fonts/,
+# with the font's licence (the package's copyright file) beside it.
+set(BRENVIK_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where Debian's DejaVu fonts are")
+set(BRENVIK_FONT_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "The DejaVu fonts' licence")
+function(brenvik_add_font file)
+	set(font_path ${BRENVIK_DATA_DIR}/fonts/${file})
+	set(licence_path ${BRENVIK_DATA_DIR}/fonts/LICENSE-DejaVu.txt)
+	add_custom_command(OUTPUT ${font_path} ${licence_path}
+		COMMAND ${CMAKE_COMMAND} -E copy ${BRENVIK_FONT_DIR}/${file} ${font_path}
+		COMMAND ${CMAKE_COMMAND} -E copy ${BRENVIK_FONT_LICENCE} ${licence_path}
+		DEPENDS ${BRENVIK_FONT_DIR}/${file} ${BRENVIK_FONT_LICENCE}
+		COMMENT "Copying data/fonts/${file} and its licence"
+		VERBATIM)
+	brenvik_register_asset_output(fonts/${file} "${font_path};${licence_path}")
 endfunction()
 
 # The bytecode is written beside its final name and renamed once checked, so that a failed

@@ -117,6 +117,11 @@ namespace brenvik::Renderer
 		return Outcomes::Success;
 	}
 
+	cOutcome StartStandardOverlay()
+	{
+		return StartOverlay(StandardOverlay);
+	}
+
 	void StopOverlay()
 	{
 		Overlay::Stop();

@@ -3,9 +3,10 @@
 // in one draw. The font's pixel height follows the drawing surface's height, so text reads the
 // same at any resolution.
 //
-// It lays out nothing beyond one line per text run, and never wraps or clips. StartOverlay
-// runs on the main thread after Renderer::Start (Renderer::Stop ends it); the metrics may be
-// read on any thread once it has succeeded; SetOverlayShown before the loop starts.
+// It lays out nothing beyond one line per text run, and never wraps or clips. StartOverlay (or
+// StartStandardOverlay) runs on the main thread after Renderer::Start (Renderer::Stop ends it);
+// the metrics may be read on any thread once it has succeeded; SetOverlayShown before the loop
+// starts.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -28,8 +29,14 @@ namespace brenvik::Renderer
 		float pixelHeight = 0.0f;
 	};
 
+	// Where brenvik_add_engine_shaders builds the overlay's font and its two shaders.
+	inline constexpr sOverlayDescription StandardOverlay{"data/fonts/DejaVuSansMono.ttf",
+		"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"};
+
 	// Bakes the font and creates what the overlay draws with; stops at the first failure, each logged.
 	cOutcome StartOverlay(const sOverlayDescription& i_description);
+	// StartOverlay with the engine's standard files, its font at the surface's height.
+	cOutcome StartStandardOverlay();
 	// Releases what StartOverlay made, so that its effect is given back with the rest of the game's; a second call
 	// does nothing.
 	void StopOverlay();

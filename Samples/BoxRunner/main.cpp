@@ -1,4 +1,6 @@
-// BoxRunner: Right runs, Space jumps, Escape quits, F3 shows the colliders; reaching x = 25 is the goal.
+// BoxRunner: Right runs, Space jumps, Escape quits, F3 shows the colliders, F4 the box's state;
+// reaching x = 25 is the goal.
+#include <Application/DebugViews.h>
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Application/RunGame.h>
@@ -7,6 +9,7 @@
 #include <Graphics/cEffect.h>
 #include <Graphics/cEntity.h>
 #include <Graphics/DebugLines.h>
+#include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/sCamera.h>
 #include <Platform/Log.h>
@@ -36,13 +39,15 @@ public:
 		o = o ? cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider) : o;
 		o = o ? cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider) : o;
 		o = o ? m_machine.Load("data/statemachines/box.fsmbin") : o;
-		// F3 draws the colliders with these.
+		// F3 draws the colliders with these, F4 writes the box's state in the overlay.
 		o = o ? Renderer::StartDebugLines({cEffect::StandardVertexShaderPath, cEffect::FlatColorFragmentShaderPath})
 			  : o;
+		o = o ? Renderer::StartStandardOverlay() : o;
 		if (flat)
 			flat->DecrementReferenceCount();
 		if (!o)
 			return o;
+		Application::DebugViews::Watch("box", &m_box, &m_machine);
 		m_box.position = {0.0f, 2.0f, 0.0f};
 		m_camera.position = {4.0f, 3.0f, 14.0f};
 		m_camera.aspectRatio = 16.0f / 9.0f;
@@ -85,6 +90,7 @@ public:
 	}
 	cOutcome CleanUp() override
 	{
+		Application::DebugViews::StopWatching();
 		for (cCollider* const collider : {m_boxCollider, m_floorCollider})
 			if (collider)
 				collider->DecrementReferenceCount();
