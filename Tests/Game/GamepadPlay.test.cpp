@@ -2,6 +2,7 @@
 // and out while the program runs headless in-process, as a player's pad would be.
 #include "cGameDirectory.h"
 #include "cParvelleProbe.h"
+#include "cWorkingDirectory.h"
 
 #include <Application/Gamepad.h>
 #include <Application/iApplication.h>
@@ -20,8 +21,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace brenvik
 {
@@ -165,27 +164,6 @@ namespace brenvik
 			return static_cast<size_t>(std::count(lines.begin(), lines.end(), i_line));
 		}
 
-		class cWorkingDirectory
-		{
-		public:
-			explicit cWorkingDirectory(const std::string& i_path)
-			{
-				m_isChanged = getcwd(m_previous, sizeof(m_previous)) != nullptr && chdir(i_path.c_str()) == 0;
-			}
-			~cWorkingDirectory()
-			{
-				if (m_isChanged)
-				{
-					(void)chdir(m_previous);
-				}
-			}
-			bool IsChanged() const { return m_isChanged; }
-
-		private:
-			char m_previous[4096] = {};
-			bool m_isChanged = false;
-		};
-
 		class GamepadPlayTest : public testing::Test
 		{
 		protected:
@@ -245,7 +223,7 @@ namespace brenvik
 			}
 
 			const Testing::cGameDirectory m_directory;
-			const cWorkingDirectory m_inDirectory{m_directory.GetPath()};
+			const Testing::cWorkingDirectory m_inDirectory{m_directory.GetPath()};
 			Testing::cLogCapture m_log;
 			cScriptedParvelle m_game;
 			cVirtualPad m_pad;

@@ -1,4 +1,5 @@
 #include "cGameDirectory.h"
+#include "cWorkingDirectory.h"
 
 #include <Application/iApplication.h>
 #include <Application/RunOptions.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 namespace brenvik
 {
@@ -90,27 +89,6 @@ namespace brenvik
 			}
 			return text + std::to_string(i_runCount * RunStepCount) + " end\n";
 		}
-
-		class cWorkingDirectory
-		{
-		public:
-			explicit cWorkingDirectory(const std::string& i_path)
-			{
-				m_isChanged = getcwd(m_previous, sizeof(m_previous)) != nullptr && chdir(i_path.c_str()) == 0;
-			}
-			~cWorkingDirectory()
-			{
-				if (m_isChanged)
-				{
-					(void)chdir(m_previous);
-				}
-			}
-			bool IsChanged() const { return m_isChanged; }
-
-		private:
-			char m_previous[4096] = {};
-			bool m_isChanged = false;
-		};
 	}
 
 	// Neither thread allocates once the game runs: not in a step, not in a submission, not in a frame; nor with
@@ -120,7 +98,7 @@ namespace brenvik
 		const Testing::cGameDirectory directory;
 		const std::string replayPath = directory.GetPath() + "/steady.replay";
 		std::ofstream(replayPath) << MakeReplay(4);
-		const cWorkingDirectory inGameDirectory(directory.GetPath());
+		const Testing::cWorkingDirectory inGameDirectory(directory.GetPath());
 		ASSERT_TRUE(inGameDirectory.IsChanged());
 
 		for (const uint8_t views : {uint8_t{0}, uint8_t{0b11}})
