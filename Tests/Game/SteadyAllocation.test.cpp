@@ -1,3 +1,4 @@
+#include "cForwardingParvelle.h"
 #include "cGameDirectory.h"
 #include "cWorkingDirectory.h"
 
@@ -25,23 +26,16 @@ namespace brenvik
 
 		// The game run by the framework as the program runs it, with counting on every thread over
 		// the counted steps: the loop's passes on its thread and the frames drawn on the main thread.
-		class cCountedParvelle final : public Application::iApplication
+		class cCountedParvelle final : public Testing::cForwardingParvelle
 		{
 		public:
-			void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override
-			{
-				m_game.GetDesiredResolution(o_width, o_height);
-			}
-			float GetSimulationStepPeriod() const override { return m_game.GetSimulationStepPeriod(); }
-			void ReactToInput() override { m_game.ReactToInput(); }
-			void ApplyInputAfterSteps() override { m_game.ApplyInputAfterSteps(); }
 			void StepSimulation(const float i_secondCount) override
 			{
 				if (m_stepCount == WarmUpStepCount)
 				{
 					m_counter.emplace();
 				}
-				m_game.StepSimulation(i_secondCount);
+				cForwardingParvelle::StepSimulation(i_secondCount);
 				++m_stepCount;
 				if (m_stepCount == WarmUpStepCount + CountedStepCount)
 				{
@@ -49,21 +43,12 @@ namespace brenvik
 					m_counter.reset();
 				}
 			}
-			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
-			{
-				m_game.SubmitRenderData(i_elapsedSeconds, i_secondsSinceLastStep);
-			}
-			cOutcome Initialize() override { return m_game.Initialize(); }
-			cOutcome CleanUp() override { return m_game.CleanUp(); }
-			const char* GetWindowTitle() const override { return m_game.GetWindowTitle(); }
-			const char* GetWindowClassLabel() const override { return m_game.GetWindowClassLabel(); }
 
 			// Read after the run: the loop thread has ended.
 			uint32_t GetStepCount() const { return m_stepCount; }
 			std::optional<uint64_t> GetAllocationCount() const { return m_allocationCount; }
 
 		private:
-			cParvelle m_game;
 			uint32_t m_stepCount = 0;
 			std::optional<Testing::cProcessAllocationCounter> m_counter;
 			std::optional<uint64_t> m_allocationCount;
