@@ -57,26 +57,21 @@ namespace brenvik
 
 	cOutcome cEffect::ReloadShader(const char* const i_path, size_t& o_count)
 	{
-		o_count = 0;
-		cOutcome result = Outcomes::Success;
-		s_loadedFiles.ForEach(i_path,
-			[&](cEffect& io_effect)
+		return s_loadedFiles.Reload(
+			i_path, o_count,
+			[](const cEffect& i_effect, cEffect*& o_fresh)
 			{
-				const sDescription description{io_effect.m_vertexShaderPath.c_str(),
-					io_effect.m_fragmentShaderPath.c_str(), io_effect.m_renderState.GetBits()};
-				cEffect* fresh = nullptr;
-				if (!result || !(result = LoadUnrecorded(description, fresh)))
-				{
-					return;
-				}
-				// The fresh effect leaves with the old shaders and program.
-				std::swap(io_effect.m_vertexShader, fresh->m_vertexShader);
-				std::swap(io_effect.m_fragmentShader, fresh->m_fragmentShader);
-				std::swap(io_effect.m_program, fresh->m_program);
-				fresh->DecrementReferenceCount();
-				++o_count;
+				return LoadUnrecorded({i_effect.m_vertexShaderPath.c_str(), i_effect.m_fragmentShaderPath.c_str(),
+										  i_effect.m_renderState.GetBits()},
+					o_fresh);
+			},
+			[](cEffect& io_effect, cEffect& io_fresh)
+			{
+				std::swap(io_effect.m_vertexShader, io_fresh.m_vertexShader);
+				std::swap(io_effect.m_fragmentShader, io_fresh.m_fragmentShader);
+				std::swap(io_effect.m_program, io_fresh.m_program);
+				return Outcomes::Success;
 			});
-		return result;
 	}
 
 	cOutcome cEffect::LoadUnrecorded(const sDescription& i_description, cEffect*& o_effect)

@@ -44,36 +44,22 @@ namespace brenvik
 
 	cOutcome cMesh::Load(const char* const i_path, cMesh*& o_mesh)
 	{
-		const cOutcome outcome = LoadUnrecorded(i_path, o_mesh);
-		if (outcome)
-		{
-			s_loadedFiles.Add(i_path, o_mesh);
-		}
-		return outcome;
+		return s_loadedFiles.LoadAndAdd(i_path, o_mesh, LoadUnrecorded);
 	}
 
 	cOutcome cMesh::Reload(const char* const i_path, size_t& o_count)
 	{
-		o_count = 0;
-		cOutcome result = Outcomes::Success;
-		s_loadedFiles.ForEach(i_path,
-			[&](cMesh& io_mesh)
+		return s_loadedFiles.Reload(
+			i_path, o_count, [i_path](cMesh&, cMesh*& o_fresh) { return LoadUnrecorded(i_path, o_fresh); },
+			[](cMesh& io_mesh, cMesh& io_fresh)
 			{
-				cMesh* fresh = nullptr;
-				if (!result || !(result = LoadUnrecorded(i_path, fresh)))
-				{
-					return;
-				}
-				// The fresh mesh leaves with the old buffers.
-				std::swap(io_mesh.m_vertexCount, fresh->m_vertexCount);
-				std::swap(io_mesh.m_indexCount, fresh->m_indexCount);
-				std::swap(io_mesh.m_vertexFormat, fresh->m_vertexFormat);
-				std::swap(io_mesh.m_vertexBuffer, fresh->m_vertexBuffer);
-				std::swap(io_mesh.m_indexBuffer, fresh->m_indexBuffer);
-				fresh->DecrementReferenceCount();
-				++o_count;
+				std::swap(io_mesh.m_vertexCount, io_fresh.m_vertexCount);
+				std::swap(io_mesh.m_indexCount, io_fresh.m_indexCount);
+				std::swap(io_mesh.m_vertexFormat, io_fresh.m_vertexFormat);
+				std::swap(io_mesh.m_vertexBuffer, io_fresh.m_vertexBuffer);
+				std::swap(io_mesh.m_indexBuffer, io_fresh.m_indexBuffer);
+				return Outcomes::Success;
 			});
-		return result;
 	}
 
 	cOutcome cMesh::LoadUnrecorded(const char* const i_path, cMesh*& o_mesh)

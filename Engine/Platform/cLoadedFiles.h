@@ -7,6 +7,8 @@
 // remove itself.
 #pragma once
 
+#include "cOutcome.h"
+
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -66,6 +68,43 @@ namespace brenvik
 				}
 			}
 			return count;
+		}
+
+		// Loads through i_load(i_path, o_object) and records the object when that succeeds; the load's outcome.
+		template <typename tLoad> cOutcome LoadAndAdd(const char* const i_path, tObject*& o_object, tLoad&& i_load)
+		{
+			const cOutcome outcome = i_load(i_path, o_object);
+			if (outcome)
+			{
+				Add(i_path, o_object);
+			}
+			return outcome;
+		}
+
+		// For each object loaded from i_path: i_loadFresh(object, fresh) makes a fresh one, i_adopt(object,
+		// fresh) moves its contents into the object (the fresh one leaves with the old), and the fresh one is
+		// given back. Stops at the first failure and passes it on; o_count: the objects reloaded.
+		template <typename tLoadFresh, typename tAdopt>
+		cOutcome Reload(const char* const i_path, size_t& o_count, tLoadFresh&& i_loadFresh, tAdopt&& i_adopt)
+		{
+			o_count = 0;
+			cOutcome result = Outcomes::Success;
+			ForEach(i_path,
+				[&](tObject& io_object)
+				{
+					tObject* fresh = nullptr;
+					if (!result || !(result = i_loadFresh(io_object, fresh)))
+					{
+						return;
+					}
+					result = i_adopt(io_object, *fresh);
+					fresh->DecrementReferenceCount();
+					if (result)
+					{
+						++o_count;
+					}
+				});
+			return result;
 		}
 
 	private:

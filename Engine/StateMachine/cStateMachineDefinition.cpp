@@ -45,45 +45,31 @@ namespace brenvik
 
 	cOutcome cStateMachineDefinition::Load(const char* const i_path, cStateMachineDefinition*& o_definition)
 	{
-		const cOutcome outcome = LoadUnrecorded(i_path, o_definition);
-		if (outcome)
-		{
-			s_loadedFiles.Add(i_path, o_definition);
-		}
-		return outcome;
+		return s_loadedFiles.LoadAndAdd(i_path, o_definition, LoadUnrecorded);
 	}
 
 	cOutcome cStateMachineDefinition::Reload(const char* const i_path, size_t& o_count)
 	{
-		o_count = 0;
-		cOutcome result = Outcomes::Success;
-		s_loadedFiles.ForEach(i_path,
-			[&](cStateMachineDefinition& io_definition)
+		return s_loadedFiles.Reload(
+			i_path, o_count,
+			[i_path](cStateMachineDefinition&, cStateMachineDefinition*& o_fresh)
+			{ return LoadUnrecorded(i_path, o_fresh); },
+			[i_path](cStateMachineDefinition& io_definition, cStateMachineDefinition& io_fresh)
 			{
-				cStateMachineDefinition* fresh = nullptr;
-				if (!result || !(result = LoadUnrecorded(i_path, fresh)))
-				{
-					return;
-				}
-				if (!io_definition.HasTheNamesOf(*fresh))
+				if (!io_definition.HasTheNamesOf(io_fresh))
 				{
 					Log::WriteError("The state machine file %s wasn't reloaded: its states or parameters aren't those "
 									"of the running one (only transitions, conditions and times can change while "
 									"it runs)",
 						i_path);
-					fresh->DecrementReferenceCount();
-					result = Outcomes::InvalidFile;
-					return;
+					return Outcomes::InvalidFile;
 				}
-				// The fresh definition leaves with the old bytes.
-				std::swap(io_definition.m_fileContents, fresh->m_fileContents);
-				std::swap(io_definition.m_fileSize, fresh->m_fileSize);
+				std::swap(io_definition.m_fileContents, io_fresh.m_fileContents);
+				std::swap(io_definition.m_fileSize, io_fresh.m_fileSize);
 				io_definition.SetViews();
-				fresh->SetViews();
-				fresh->DecrementReferenceCount();
-				++o_count;
+				io_fresh.SetViews();
+				return Outcomes::Success;
 			});
-		return result;
 	}
 
 	bool cStateMachineDefinition::HasTheNamesOf(const cStateMachineDefinition& i_other) const

@@ -1,7 +1,9 @@
 // The game played with a pad through SDL's real game-controller path: a virtual pad, plugged in
 // and out while the program runs headless in-process, as a player's pad would be.
+#include "cForwardingParvelle.h"
 #include "cGameDirectory.h"
 #include "cParvelleProbe.h"
+#include "cWorkingDirectory.h"
 
 #include <Application/Gamepad.h>
 #include <Application/iApplication.h>
@@ -20,8 +22,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace brenvik
 {
@@ -91,29 +91,14 @@ namespace brenvik
 		// The game run by the framework as the program runs it, with a script of stages run on the
 		// loop thread after each step. A stage that waits too long fails the run, which then ends;
 		// at the end, on the loop thread, the end action runs.
-		class cScriptedParvelle final : public Application::iApplication
+		class cScriptedParvelle final : public Testing::cForwardingParvelle
 		{
 		public:
-			void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override
-			{
-				m_game.GetDesiredResolution(o_width, o_height);
-			}
-			float GetSimulationStepPeriod() const override { return m_game.GetSimulationStepPeriod(); }
-			void ReactToInput() override { m_game.ReactToInput(); }
-			void ApplyInputAfterSteps() override { m_game.ApplyInputAfterSteps(); }
 			void StepSimulation(const float i_secondCount) override
 			{
-				m_game.StepSimulation(i_secondCount);
+				cForwardingParvelle::StepSimulation(i_secondCount);
 				RunStage();
 			}
-			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
-			{
-				m_game.SubmitRenderData(i_elapsedSeconds, i_secondsSinceLastStep);
-			}
-			cOutcome Initialize() override { return m_game.Initialize(); }
-			cOutcome CleanUp() override { return m_game.CleanUp(); }
-			const char* GetWindowTitle() const override { return m_game.GetWindowTitle(); }
-			const char* GetWindowClassLabel() const override { return m_game.GetWindowClassLabel(); }
 
 			void SetScript(std::vector<tStage> i_stages, std::function<void()> i_atEnd)
 			{
@@ -150,7 +135,6 @@ namespace brenvik
 				}
 			}
 
-			cParvelle m_game;
 			Testing::cParvelleProbe m_probe{m_game};
 			std::vector<tStage> m_stages;
 			std::function<void()> m_atEnd;
@@ -164,27 +148,6 @@ namespace brenvik
 			const std::vector<std::string> lines = i_log.GetLines();
 			return static_cast<size_t>(std::count(lines.begin(), lines.end(), i_line));
 		}
-
-		class cWorkingDirectory
-		{
-		public:
-			explicit cWorkingDirectory(const std::string& i_path)
-			{
-				m_isChanged = getcwd(m_previous, sizeof(m_previous)) != nullptr && chdir(i_path.c_str()) == 0;
-			}
-			~cWorkingDirectory()
-			{
-				if (m_isChanged)
-				{
-					(void)chdir(m_previous);
-				}
-			}
-			bool IsChanged() const { return m_isChanged; }
-
-		private:
-			char m_previous[4096] = {};
-			bool m_isChanged = false;
-		};
 
 		class GamepadPlayTest : public testing::Test
 		{
@@ -245,7 +208,7 @@ namespace brenvik
 			}
 
 			const Testing::cGameDirectory m_directory;
-			const cWorkingDirectory m_inDirectory{m_directory.GetPath()};
+			const Testing::cWorkingDirectory m_inDirectory{m_directory.GetPath()};
 			Testing::cLogCapture m_log;
 			cScriptedParvelle m_game;
 			cVirtualPad m_pad;

@@ -1,4 +1,6 @@
+#include "cForwardingParvelle.h"
 #include "cGameDirectory.h"
+#include "cWorkingDirectory.h"
 
 #include <Application/iApplication.h>
 #include <Application/RunOptions.h>
@@ -13,8 +15,6 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 namespace brenvik
 {
 	namespace
@@ -26,23 +26,16 @@ namespace brenvik
 
 		// The game run by the framework as the program runs it, with counting on every thread over
 		// the counted steps: the loop's passes on its thread and the frames drawn on the main thread.
-		class cCountedParvelle final : public Application::iApplication
+		class cCountedParvelle final : public Testing::cForwardingParvelle
 		{
 		public:
-			void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override
-			{
-				m_game.GetDesiredResolution(o_width, o_height);
-			}
-			float GetSimulationStepPeriod() const override { return m_game.GetSimulationStepPeriod(); }
-			void ReactToInput() override { m_game.ReactToInput(); }
-			void ApplyInputAfterSteps() override { m_game.ApplyInputAfterSteps(); }
 			void StepSimulation(const float i_secondCount) override
 			{
 				if (m_stepCount == WarmUpStepCount)
 				{
 					m_counter.emplace();
 				}
-				m_game.StepSimulation(i_secondCount);
+				cForwardingParvelle::StepSimulation(i_secondCount);
 				++m_stepCount;
 				if (m_stepCount == WarmUpStepCount + CountedStepCount)
 				{
@@ -50,21 +43,12 @@ namespace brenvik
 					m_counter.reset();
 				}
 			}
-			void SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep) override
-			{
-				m_game.SubmitRenderData(i_elapsedSeconds, i_secondsSinceLastStep);
-			}
-			cOutcome Initialize() override { return m_game.Initialize(); }
-			cOutcome CleanUp() override { return m_game.CleanUp(); }
-			const char* GetWindowTitle() const override { return m_game.GetWindowTitle(); }
-			const char* GetWindowClassLabel() const override { return m_game.GetWindowClassLabel(); }
 
 			// Read after the run: the loop thread has ended.
 			uint32_t GetStepCount() const { return m_stepCount; }
 			std::optional<uint64_t> GetAllocationCount() const { return m_allocationCount; }
 
 		private:
-			cParvelle m_game;
 			uint32_t m_stepCount = 0;
 			std::optional<Testing::cProcessAllocationCounter> m_counter;
 			std::optional<uint64_t> m_allocationCount;
@@ -90,27 +74,6 @@ namespace brenvik
 			}
 			return text + std::to_string(i_runCount * RunStepCount) + " end\n";
 		}
-
-		class cWorkingDirectory
-		{
-		public:
-			explicit cWorkingDirectory(const std::string& i_path)
-			{
-				m_isChanged = getcwd(m_previous, sizeof(m_previous)) != nullptr && chdir(i_path.c_str()) == 0;
-			}
-			~cWorkingDirectory()
-			{
-				if (m_isChanged)
-				{
-					(void)chdir(m_previous);
-				}
-			}
-			bool IsChanged() const { return m_isChanged; }
-
-		private:
-			char m_previous[4096] = {};
-			bool m_isChanged = false;
-		};
 	}
 
 	// Neither thread allocates once the game runs: not in a step, not in a submission, not in a frame; nor with
@@ -120,7 +83,7 @@ namespace brenvik
 		const Testing::cGameDirectory directory;
 		const std::string replayPath = directory.GetPath() + "/steady.replay";
 		std::ofstream(replayPath) << MakeReplay(4);
-		const cWorkingDirectory inGameDirectory(directory.GetPath());
+		const Testing::cWorkingDirectory inGameDirectory(directory.GetPath());
 		ASSERT_TRUE(inGameDirectory.IsChanged());
 
 		for (const uint8_t views : {uint8_t{0}, uint8_t{0b11}})

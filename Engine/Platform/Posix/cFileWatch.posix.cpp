@@ -1,15 +1,14 @@
 #include "../cFileWatch.h"
 
+#include "../cFileWatchPlatform.h"
 #include "../Log.h"
 #include "../Os.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <system_error>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -41,16 +40,9 @@ namespace brenvik
 			io_folders[watch] = i_folder;
 			return true;
 		}
-
-		void AddUnique(std::vector<std::string>& io_paths, std::string i_path)
-		{
-			if (std::find(io_paths.begin(), io_paths.end(), i_path) == io_paths.end())
-			{
-				io_paths.push_back(std::move(i_path));
-			}
-		}
 	}
 
+	// Here, where the platform's state is complete.
 	cFileWatch::cFileWatch() = default;
 
 	cFileWatch::~cFileWatch()
@@ -75,20 +67,10 @@ namespace brenvik
 			Stop();
 			return Outcomes::Failure;
 		}
-		std::error_code error;
-		for (auto entry = std::filesystem::recursive_directory_iterator(i_folder, error);
-			 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+		if (!FileWatch::Platform::AddFoldersUnder(i_folder, i_folder, "Linux",
+				[this](const std::filesystem::path& i_path)
+				{ return AddFolder(m_platform->descriptor, i_path.generic_string(), m_platform->folders); }))
 		{
-			if (entry->is_directory(error) &&
-				!AddFolder(m_platform->descriptor, entry->path().generic_string(), m_platform->folders))
-			{
-				Stop();
-				return Outcomes::Failure;
-			}
-		}
-		if (error)
-		{
-			Log::WriteError("Linux failed to list the folder %s to watch it: %s", i_folder, error.message().c_str());
 			Stop();
 			return Outcomes::Failure;
 		}
@@ -117,7 +99,7 @@ namespace brenvik
 				const auto folder = m_platform->folders.find(event->wd);
 				if ((event->mask & IN_ISDIR) == 0 && event->len > 0 && folder != m_platform->folders.end())
 				{
-					AddUnique(io_paths, folder->second + "/" + event->name);
+					FileWatch::Platform::AddUnique(io_paths, folder->second + "/" + event->name);
 				}
 			}
 		}
@@ -130,10 +112,5 @@ namespace brenvik
 			close(m_platform->descriptor);
 		}
 		m_platform.reset();
-	}
-
-	bool cFileWatch::IsWatching() const
-	{
-		return m_platform != nullptr;
 	}
 }

@@ -1,10 +1,10 @@
 #include "../cFileWatch.h"
 
+#include "../cFileWatchPlatform.h"
 #include "../Log.h"
 #include "../Os.h"
 #include "WindowsApi.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
@@ -96,14 +96,6 @@ namespace brenvik
 				i_action == FILE_ACTION_RENAMED_NEW_NAME;
 		}
 
-		void AddUnique(std::vector<std::string>& io_paths, std::string i_path)
-		{
-			if (std::find(io_paths.begin(), io_paths.end(), i_path) == io_paths.end())
-			{
-				io_paths.push_back(std::move(i_path));
-			}
-		}
-
 		void ReadAnswer(const sFolder& i_folder, std::vector<std::string>& io_paths)
 		{
 			for (size_t at = 0;;)
@@ -118,7 +110,7 @@ namespace brenvik
 					std::error_code error;
 					if (!std::filesystem::is_directory(ToPath(path), error))
 					{
-						AddUnique(io_paths, path);
+						FileWatch::Platform::AddUnique(io_paths, path);
 					}
 				}
 				if (entry->NextEntryOffset == 0)
@@ -181,6 +173,7 @@ namespace brenvik
 		}
 	};
 
+	// Here, where the platform's state is complete.
 	cFileWatch::cFileWatch() = default;
 
 	cFileWatch::~cFileWatch()
@@ -196,19 +189,10 @@ namespace brenvik
 		{
 			return Outcomes::Failure;
 		}
-		std::error_code error;
-		for (auto entry = std::filesystem::recursive_directory_iterator(ToPath(i_folder), error);
-			 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+		if (!FileWatch::Platform::AddFoldersUnder(ToPath(i_folder), i_folder, "Windows",
+				[&platform](const std::filesystem::path& i_path)
+				{ return platform->Add(Os::Utf16ToUtf8(Windows::AsUtf16(i_path.generic_wstring().c_str()))); }))
 		{
-			if (entry->is_directory(error) &&
-				!platform->Add(Os::Utf16ToUtf8(Windows::AsUtf16(entry->path().generic_wstring().c_str()))))
-			{
-				return Outcomes::Failure;
-			}
-		}
-		if (error)
-		{
-			Log::WriteError("Windows failed to list the folder %s to watch it: %s", i_folder, error.message().c_str());
 			return Outcomes::Failure;
 		}
 		m_platform = std::move(platform);
@@ -234,10 +218,5 @@ namespace brenvik
 	void cFileWatch::Stop()
 	{
 		m_platform.reset();
-	}
-
-	bool cFileWatch::IsWatching() const
-	{
-		return m_platform != nullptr;
 	}
 }
