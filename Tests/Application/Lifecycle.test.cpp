@@ -2,6 +2,7 @@
 // video driver so that no display is needed.
 #include <Application/iApplication.h>
 #include <Application/MainWindow.h>
+#include <Application/Settings.h>
 #include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 
@@ -78,11 +79,14 @@ namespace brenvik
 		class LifecycleTest : public testing::Test
 		{
 		protected:
+			// The settings are read once per process: an earlier run's would hide this test's settings file.
 			LifecycleTest()
 			{
 				setenv("SDL_VIDEODRIVER", "offscreen", 1);
 				Log::Close();
+				Settings::ResetForTesting();
 			}
+			~LifecycleTest() override { Settings::ResetForTesting(); }
 
 			int Run(cLifecycleApplication& io_application) { return Application::RunApplication(io_application, {}); }
 
