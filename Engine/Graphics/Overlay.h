@@ -6,8 +6,8 @@
 // It lays out nothing beyond one line per text run, and never wraps or clips: a run may be drawn
 // smaller than the font (its scale), so that its caller can make it fit. StartOverlay (or
 // StartStandardOverlay) runs on the main thread after Renderer::Start (Renderer::Stop ends it);
-// the metrics may be read on any thread once it has succeeded; SetOverlayShown before the loop
-// starts.
+// the metrics may be read, and text measured, on any thread once it has succeeded; SetOverlayShown
+// before the loop starts.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -58,6 +58,7 @@ namespace brenvik::Renderer
 	};
 	// The smallest box holding every glyph of the text run i_item as it is drawn; false for a run with no ink.
 	bool MeasureOverlayText(const sOverlayItem& i_item, sOverlayBounds& o_bounds);
+
 	// Off: nothing is added to an overlay and nothing of it is drawn. On by default.
 	void SetOverlayShown(bool i_isShown);
 	bool IsOverlayShown();
