@@ -27,17 +27,18 @@ set(BRENVIK_TINTS
 	"Goal 0.80 0.36 0.98 0.2"
 )
 
-# The player's two overlays, drawn after everything else with a render state of their own, one
-# fragment shader each from overlay.<language>.in: the name (the file is overlay_<name>.shader) and
-# a flat colour as red green blue alpha. The silhouette shows the player where the level hides it,
-# so it stands apart from the roof and wall tints; the ghost is the best run, see-through.
-set(BRENVIK_OVERLAYS
-	"silhouette 0.98 0.92 0.30 1.0"
+# The player's two silhouettes, drawn after everything else with a render state of their own, one
+# fragment shader each from silhouette.<language>.in: the name (the file is
+# silhouette_<name>.shader) and a flat colour as red green blue alpha. The player's shows the
+# player where the level hides it, so it stands apart from the roof and wall tints; the ghost's is
+# the best run, see-through.
+set(BRENVIK_SILHOUETTES
+	"player 0.98 0.92 0.30 1.0"
 	"ghost 0.70 0.90 1.00 0.45"
 )
 
-# One row of a five-field table (BRENVIK_TINTS: name, r, g, b, pulse; BRENVIK_OVERLAYS: name, r,
-# g, b, alpha) into the caller's <prefix>_NAME (in lower case), <prefix>_RED, <prefix>_GREEN,
+# One row of a five-field table (BRENVIK_TINTS: name, r, g, b, pulse; BRENVIK_SILHOUETTES: name,
+# r, g, b, alpha) into the caller's <prefix>_NAME (in lower case), <prefix>_RED, <prefix>_GREEN,
 # <prefix>_BLUE and <prefix>_<fifth>.
 function(brenvik_read_row row prefix fifth)
 	separate_arguments(fields UNIX_COMMAND "${row}")
