@@ -1,5 +1,6 @@
 // AudioDevice: the platform half of Audio, the one output stream. SDL audio on Linux, XAudio2 on
-// Windows. Open and Close on the main thread; the mix function runs on the device's own thread.
+// Windows. Open and Close on one thread, the one Audio keeps for the device; the mix function runs
+// on the platform's own audio thread.
 #pragma once
 
 #include <cstdint>
