@@ -62,10 +62,7 @@ namespace brenvik::Audio
 			s_device.isOpen = Device::Open(&MixForDevice, s_device.description, s_device.problem);
 			s_device.opened.Set();
 			s_device.closing.Wait(Sync::NoTimeLimit);
-			if (s_device.isOpen)
-			{
-				Device::Close();
-			}
+			Device::Close();
 		}
 
 		void EndDeviceThread()
