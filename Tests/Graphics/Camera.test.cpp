@@ -11,7 +11,7 @@ namespace brenvik
 {
 	namespace
 	{
-		using CameraTest = Testing::RendererFixture;
+		using CameraProjectionTest = Testing::RendererFixture;
 
 		// The projection's x scale over its y scale: 1 over the aspect it was made with.
 		float SubmittedAspect(const sCamera& i_camera)
@@ -22,7 +22,7 @@ namespace brenvik
 		}
 	}
 
-	TEST_F(CameraTest, AnAspectOf0IsThePicturesShapeAndAnyOtherIsKept)
+	TEST_F(CameraProjectionTest, AnAspectOf0IsThePicturesShapeAndAnyOtherIsKept)
 	{
 		sCamera camera;
 		EXPECT_FLOAT_EQ(SubmittedAspect(camera), static_cast<float>(Width) / static_cast<float>(Height));
