@@ -14,7 +14,9 @@ namespace brenvik
 		void Submit(float i_extrapolationSeconds) const;
 
 		float verticalFieldOfView = 0.7853982f;
-		float aspectRatio = 1.0f;
+		// Width over height; 0 takes the picture's (Renderer::GetSurfaceWidth over GetSurfaceHeight) at each
+		// Submit, 1 while there is no picture.
+		float aspectRatio = 0.0f;
 		float nearPlaneDistance = 0.1f;
 		float farPlaneDistance = 100.0f;
 	};
