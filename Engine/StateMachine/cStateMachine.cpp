@@ -1,7 +1,10 @@
 #include "cStateMachine.h"
 
+#include <algorithm>
+
 #include <Platform/Log.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -83,6 +86,7 @@ namespace brenvik
 		m_stateCallbacks.reset();
 		m_stateCallbackCount = 0;
 		m_name.reset();
+		m_loggedMissingNameCount = 0;
 		m_timeInState = 0.0f;
 		m_hasEntered = false;
 		m_currentState = cStateMachineDefinition::InvalidIndex;
@@ -238,9 +242,30 @@ namespace brenvik
 		m_stateCallbacks[i_stateIndex] = i_callbacks;
 	}
 
-	void cStateMachine::SetStateCallbacksByName(const char* const i_name, const sStateCallbacks& i_callbacks)
+	cOutcome cStateMachine::SetStateCallbacksByName(const char* const i_name, const sStateCallbacks& i_callbacks)
 	{
-		SetStateCallbacks(FindState(i_name), i_callbacks);
+		const uint16_t state = FindState(i_name);
+		if (state == cStateMachineDefinition::InvalidIndex)
+		{
+			return Outcomes::Failure;
+		}
+		SetStateCallbacks(state, i_callbacks);
+		return Outcomes::Success;
+	}
+
+	uint16_t cStateMachine::FindParameterOnce(const char* const i_name)
+	{
+		const auto logged = m_loggedMissingNames.begin() + m_loggedMissingNameCount;
+		if (!m_definition || std::find(m_loggedMissingNames.begin(), logged, i_name) != logged)
+		{
+			return cStateMachineDefinition::InvalidIndex;
+		}
+		const uint16_t index = FindParameter(i_name);
+		if (index == cStateMachineDefinition::InvalidIndex && m_loggedMissingNameCount < m_loggedMissingNames.size())
+		{
+			m_loggedMissingNames[m_loggedMissingNameCount++] = i_name;
+		}
+		return index;
 	}
 
 	uint16_t cStateMachine::FindParameter(const char* const i_name) const
@@ -285,17 +310,17 @@ namespace brenvik
 
 	void cStateMachine::SetFloatByName(const char* const i_name, const float i_value)
 	{
-		SetFloat(FindParameter(i_name), i_value);
+		SetFloat(FindParameterOnce(i_name), i_value);
 	}
 
 	void cStateMachine::SetBoolByName(const char* const i_name, const bool i_flag)
 	{
-		SetBool(FindParameter(i_name), i_flag);
+		SetBool(FindParameterOnce(i_name), i_flag);
 	}
 
 	void cStateMachine::SetTriggerByName(const char* const i_name)
 	{
-		SetTrigger(FindParameter(i_name));
+		SetTrigger(FindParameterOnce(i_name));
 	}
 
 	bool cStateMachine::IsTriggerSet(const uint16_t i_parameterIndex) const

@@ -12,6 +12,7 @@
 
 #include <Platform/cOutcome.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -57,15 +58,17 @@ namespace brenvik
 
 		// Replaces the whole callback record of one state; ignored for an index out of range.
 		void SetStateCallbacks(uint16_t i_stateIndex, const sStateCallbacks& i_callbacks);
-		// SetStateCallbacks of the state named exactly i_name; a missing name is logged and ignored.
-		void SetStateCallbacksByName(const char* i_name, const sStateCallbacks& i_callbacks);
+		// SetStateCallbacks of the state named exactly i_name; a missing name is logged and fails, so
+		// that a misspelt state fails the game's start instead of leaving the state without its callbacks.
+		cOutcome SetStateCallbacksByName(const char* i_name, const sStateCallbacks& i_callbacks);
 
 		// Each setter writes only a parameter of its own type; anything else is silently ignored.
 		void SetFloat(uint16_t i_parameterIndex, float i_value);
 		void SetBool(uint16_t i_parameterIndex, bool i_flag);
 		void SetTrigger(uint16_t i_parameterIndex);
 		// The setters of the parameter named exactly i_name, looked up on every call (keep an index where that
-		// matters); a missing name is logged and ignored.
+		// matters); a missing name is ignored and logged once per instance (the same pointer is not logged
+		// again, so a misspelt literal in a step writes one line, not one a step).
 		void SetFloatByName(const char* i_name, float i_value);
 		void SetBoolByName(const char* i_name, bool i_flag);
 		void SetTriggerByName(const char* i_name);
@@ -90,6 +93,8 @@ namespace brenvik
 	private:
 		// The definition's lookups; InvalidIndex, unlogged, when not initialised.
 		uint16_t FindParameter(const char* i_name) const;
+		// FindParameter, logging a missing name only the first time this instance is given it.
+		uint16_t FindParameterOnce(const char* i_name);
 		uint16_t FindState(const char* i_name) const;
 		// Whether the index names a parameter of type i_type in the held definition.
 		bool HasParameterOfType(uint16_t i_parameterIndex, eParameterType i_type) const;
@@ -112,5 +117,8 @@ namespace brenvik
 		uint16_t m_currentState = cStateMachineDefinition::InvalidIndex;
 		float m_timeInState = 0.0f;
 		bool m_hasEntered = false;
+		// The missing parameter names already logged, by pointer: never read through.
+		std::array<const char*, 4> m_loggedMissingNames{};
+		size_t m_loggedMissingNameCount = 0;
 	};
 }

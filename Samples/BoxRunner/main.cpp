@@ -36,10 +36,9 @@ public:
 		{
 			m_isOnGround |= i_contact.normal.y > 0.5f;
 		};
-		// Entering the air is the jump.
-		m_machine.SetStateCallbacksByName("Airborne",
+		// Entering the air is the jump; a misspelt state fails the start.
+		return m_machine.SetStateCallbacksByName("Airborne",
 			{[](cStateMachine&, void* io_box) { static_cast<cEntity*>(io_box)->velocity.y = 7.0f; }, {}, {}, &m_box});
-		return o;
 	}
 	void StepSimulation(const float i_seconds) override
 	{

@@ -668,23 +668,28 @@ namespace brenvik
 		EXPECT_EQ(m_machine.GetParameterValue(held), 1.0f);
 		EXPECT_TRUE(m_machine.IsTriggerSet(jump));
 		int enterCount = 0;
-		m_machine.SetStateCallbacksByName(
-			"B", {[](cStateMachine&, void* const io_count) { ++*static_cast<int*>(io_count); }, {}, {}, &enterCount});
+		EXPECT_TRUE(m_machine.SetStateCallbacksByName(
+			"B", {[](cStateMachine&, void* const io_count) { ++*static_cast<int*>(io_count); }, {}, {}, &enterCount}));
 		EXPECT_TRUE(capture.GetLines().empty());
 		m_machine.Update(0.25f);
 		EXPECT_EQ(m_machine.GetCurrentState(), b);
 		EXPECT_EQ(enterCount, 1) << "B's callbacks were replaced by name";
 
+		// A misspelt literal written every step is logged the first time only.
+		const char* const misspelt = "hold";
+		for (int step = 0; step < 3; ++step)
+		{
+			m_machine.SetBoolByName(misspelt, false);
+		}
 		m_machine.SetFloatByName("Speed", 1.0f);
-		m_machine.SetBoolByName("hold", false);
 		m_machine.SetTriggerByName("");
-		m_machine.SetStateCallbacksByName("b", {});
+		EXPECT_FALSE(m_machine.SetStateCallbacksByName("b", {}));
 		EXPECT_EQ(m_machine.GetParameterValue(speed), 2.5f);
 		EXPECT_EQ(m_machine.GetParameterValue(held), 1.0f);
 		EXPECT_EQ(capture.GetLines(),
 			(std::vector<std::string>{
-				"The state machine file test.fsmbin doesn't have a parameter named \"Speed\"",
 				"The state machine file test.fsmbin doesn't have a parameter named \"hold\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"Speed\"",
 				"The state machine file test.fsmbin doesn't have a parameter named \"\"",
 				"The state machine file test.fsmbin doesn't have a state named \"b\"",
 			}));
@@ -698,7 +703,7 @@ namespace brenvik
 		machine.SetFloatByName("speed", 1.0f);
 		machine.SetBoolByName("held", true);
 		machine.SetTriggerByName("jump");
-		machine.SetStateCallbacksByName("A", {});
+		EXPECT_FALSE(machine.SetStateCallbacksByName("A", {}));
 		EXPECT_TRUE(capture.GetLines().empty());
 	}
 }
