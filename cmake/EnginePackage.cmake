@@ -3,7 +3,8 @@
 # then find_package(brenvik 1.0 REQUIRED) and brenvik::engine, with the asset builder and the
 # asset commands (BrenvikAssets.cmake). The game's installation and its .deb leave it out.
 # A Windows package also carries what that build makes from source (Lua with its headers, the
-# system libraries by name), the shader compiler, and the licences of what a program links.
+# system libraries by name), WinMain (brenvik::winmain), the shader compiler, and the licences of
+# what a program links.
 include(CMakePackageConfigHelpers)
 set(BRENVIK_VERSION 1.0)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/brenvik)
@@ -15,6 +16,8 @@ set(tools asset-builder)
 if(WIN32)
 	list(APPEND libraries brenvik_lua_windows brenvik_windows_system)
 	list(APPEND tools shader-compiler)
+	install(TARGETS brenvik_winmain EXPORT brenvikTargets
+		OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/brenvik COMPONENT engine EXCLUDE_FROM_ALL)
 	install(FILES ${BRENVIK_LUA_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/lua
 		COMPONENT engine EXCLUDE_FROM_ALL)
 	install(FILES ${PARVELLE_LICENSES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/licenses
