@@ -6,7 +6,7 @@
 #   BRENVIK_ASSET_SOURCE_DIR  the sources (default: the project's Assets/)
 #   BRENVIK_DATA_DIR          the built data/ (default: data/ in the top build folder)
 #   BRENVIK_GAME_NAME         the game a replay source is for (default: the project's name, lower case)
-# The tools are the targets brenvik::asset-builder and, on Windows, shader-compiler.
+# The tools are the targets brenvik::asset-builder and, on Windows, brenvik::shader-compiler.
 include_guard(GLOBAL)
 
 # Kept in the cache, so that every folder of the project sees them.
@@ -28,13 +28,25 @@ if(NOT DEFINED BRENVIK_SHADER_LANGUAGE)
 	endif()
 	set(BRENVIK_SHADER_LANGUAGE ${language} CACHE INTERNAL "")
 endif()
-if(NOT GLSLANG_VALIDATOR)
+if(BRENVIK_SHADER_LANGUAGE STREQUAL "glsl" AND NOT GLSLANG_VALIDATOR)
 	find_program(GLSLANG_VALIDATOR glslangValidator REQUIRED)
 endif()
 set(BRENVIK_ENGINE_SHADER_DIR ${CMAKE_CURRENT_LIST_DIR}/../Engine/Shaders CACHE INTERNAL "")
 if(DEFINED BRENVIK_PACKAGE_SHADER_DIR)
 	set(BRENVIK_ENGINE_SHADER_DIR ${BRENVIK_PACKAGE_SHADER_DIR} CACHE INTERNAL "")
 endif()
+
+# brenvik_tool_command(VARIABLE TOOL): the command line that runs the tool target TOOL. A cross
+# build runs the tools through its emulator, which CMake puts in front by itself only for the
+# project's own targets, not for a package's imported ones.
+function(brenvik_tool_command variable tool)
+	set(command ${tool})
+	get_target_property(is_imported ${tool} IMPORTED)
+	if(is_imported AND CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+		set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${tool}>)
+	endif()
+	set(${variable} ${command} PARENT_SCOPE)
+endfunction()
 
 # With Makefiles a custom command's output has a rule only in the directory that made it, so a
 # data target in another folder cannot build the files itself: each output gets a target here,
@@ -77,8 +89,9 @@ function(brenvik_add_asset kind source output)
 	if(kind STREQUAL "collider")
 		file(GLOB_RECURSE named_sources CONFIGURE_DEPENDS ${BRENVIK_ASSET_SOURCE_DIR}/*.lua)
 	endif()
+	brenvik_tool_command(asset_builder brenvik::asset-builder)
 	add_custom_command(OUTPUT ${output_path}
-		COMMAND brenvik::asset-builder --sources ${BRENVIK_ASSET_SOURCE_DIR} --game ${BRENVIK_GAME_NAME}
+		COMMAND ${asset_builder} --sources ${BRENVIK_ASSET_SOURCE_DIR} --game ${BRENVIK_GAME_NAME}
 			${kind} ${source_path} ${output_path}
 		DEPENDS brenvik::asset-builder ${source_path} ${named_sources}
 		COMMENT "Building ${output}"
@@ -192,12 +205,13 @@ function(brenvik_add_bytecode_shader stage source_path output output_path)
 		set(check_command COMMAND ${VKD3D_COMPILER} -x dxbc-tpf -b spirv-binary -o /dev/null ${unchecked_path})
 	endif()
 	get_filename_component(output_directory ${output_path} DIRECTORY)
+	brenvik_tool_command(shader_compiler brenvik::shader-compiler)
 	add_custom_command(OUTPUT ${output_path}
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${output_directory}
-		COMMAND shader-compiler ${stage_name} ${source_path} ${unchecked_path}
+		COMMAND ${shader_compiler} ${stage_name} ${source_path} ${unchecked_path}
 		${check_command}
 		COMMAND ${CMAKE_COMMAND} -E rename ${unchecked_path} ${output_path}
-		DEPENDS shader-compiler ${source_path}
+		DEPENDS brenvik::shader-compiler ${source_path}
 		COMMENT "Compiling and checking data/${output}"
 		VERBATIM)
 	brenvik_register_asset_output(${output} ${output_path})

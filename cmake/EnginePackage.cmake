@@ -2,19 +2,30 @@
 #   cmake --install BUILD --component engine --prefix PREFIX
 # then find_package(brenvik 1.0 REQUIRED) and brenvik::engine, with the asset builder and the
 # asset commands (BrenvikAssets.cmake). The game's installation and its .deb leave it out.
-# Linux only: the Windows build links what it builds from source.
-if(WIN32)
-	return()
-endif()
+# A Windows package also carries what that build makes from source (Lua with its headers, the
+# system libraries by name), WinMain (brenvik::winmain), the shader compiler, and the licences of
+# what a program links.
 include(CMakePackageConfigHelpers)
 set(BRENVIK_VERSION 1.0)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/brenvik)
 
 get_property(subsystems GLOBAL PROPERTY BRENVIK_SUBSYSTEMS)
 get_property(folders GLOBAL PROPERTY BRENVIK_SUBSYSTEM_FOLDERS)
-install(TARGETS ${subsystems} brenvik brenvik_lua EXPORT brenvikTargets
+set(libraries ${subsystems} brenvik brenvik_lua)
+set(tools asset-builder)
+if(WIN32)
+	list(APPEND libraries brenvik_lua_windows brenvik_windows_system)
+	list(APPEND tools shader-compiler)
+	install(TARGETS brenvik_winmain EXPORT brenvikTargets
+		OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/brenvik COMPONENT engine EXCLUDE_FROM_ALL)
+	install(FILES ${BRENVIK_LUA_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/lua
+		COMPONENT engine EXCLUDE_FROM_ALL)
+	install(FILES ${PARVELLE_LICENSES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/licenses
+		COMPONENT engine EXCLUDE_FROM_ALL)
+endif()
+install(TARGETS ${libraries} EXPORT brenvikTargets
 	ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine EXCLUDE_FROM_ALL)
-install(TARGETS asset-builder EXPORT brenvikTargets
+install(TARGETS ${tools} EXPORT brenvikTargets
 	RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
 foreach(folder IN LISTS folders)
 	get_filename_component(name ${folder} NAME)

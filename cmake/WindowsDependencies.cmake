@@ -16,8 +16,12 @@ endif()
 file(GLOB brenvik_lua_sources ${BRENVIK_LUA_SOURCE_DIR}/*.c)
 list(FILTER brenvik_lua_sources EXCLUDE REGEX "/(lua|luac)\\.c$")
 add_library(brenvik_lua_windows STATIC ${brenvik_lua_sources})
-target_include_directories(brenvik_lua_windows SYSTEM PUBLIC ${BRENVIK_LUA_SOURCE_DIR})
-set_target_properties(brenvik_lua_windows PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
+# The engine's package carries the library with its API headers (cmake/EnginePackage.cmake).
+set(BRENVIK_LUA_HEADERS lua.h luaconf.h lualib.h lauxlib.h lua.hpp)
+list(TRANSFORM BRENVIK_LUA_HEADERS PREPEND ${BRENVIK_LUA_SOURCE_DIR}/)
+target_include_directories(brenvik_lua_windows SYSTEM PUBLIC $<BUILD_INTERFACE:${BRENVIK_LUA_SOURCE_DIR}>
+	$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/brenvik/lua>)
+set_target_properties(brenvik_lua_windows PROPERTIES C_STANDARD 99 C_EXTENSIONS ON EXPORT_NAME lua)
 target_link_libraries(brenvik_lua INTERFACE brenvik_lua_windows)
 
 # Header-only libraries: the host's copies serve the cross compiler as they are.
@@ -29,6 +33,7 @@ target_include_directories(brenvik_stb SYSTEM INTERFACE /usr/include/stb)
 # The Windows system libraries the platform halves call.
 add_library(brenvik_windows_system INTERFACE)
 target_link_libraries(brenvik_windows_system INTERFACE user32 kernel32 shell32 ole32 uuid)
+set_target_properties(brenvik_windows_system PROPERTIES EXPORT_NAME windows-system)
 
 # The engine formats with the C99 printf (%zu, %llu): mingw's own, not msvcrt's
 # (Platform/PrintfFormat.h has the compiler check formats against it).
