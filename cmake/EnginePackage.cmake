@@ -2,7 +2,8 @@
 #   cmake --install BUILD --component engine --prefix PREFIX
 # then find_package(brenvik 1.0 REQUIRED) and brenvik::engine, with the asset builder and the
 # asset commands (BrenvikAssets.cmake). The game's installation and its .deb leave it out.
-# Linux only: the Windows build links what it builds from source.
+# The target engine-package builds only what the component holds (the preset "engine" builds
+# nothing else). Linux only: the Windows build links what it builds from source.
 if(WIN32)
 	return()
 endif()
@@ -16,6 +17,8 @@ install(TARGETS ${subsystems} brenvik brenvik_lua EXPORT brenvikTargets
 	ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine EXCLUDE_FROM_ALL)
 install(TARGETS asset-builder EXPORT brenvikTargets
 	RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
+add_custom_target(engine-package)
+add_dependencies(engine-package ${subsystems} asset-builder)
 foreach(folder IN LISTS folders)
 	get_filename_component(name ${folder} NAME)
 	install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/${name}
