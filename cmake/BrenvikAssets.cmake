@@ -6,6 +6,8 @@
 #   BRENVIK_ASSET_SOURCE_DIR  the sources (default: the project's Assets/)
 #   BRENVIK_DATA_DIR          the built data/ (default: data/ in the top build folder)
 #   BRENVIK_GAME_NAME         the game a replay source is for (default: the project's name, lower case)
+#   BRENVIK_LAYERS_SOURCE     the layers source of a collider source that names none, under
+#                             BRENVIK_ASSET_SOURCE_DIR (default: collision/game.lua)
 # The tools are the targets brenvik::asset-builder and, on Windows, shader-compiler.
 include_guard(GLOBAL)
 
@@ -19,6 +21,9 @@ endif()
 if(NOT DEFINED BRENVIK_GAME_NAME)
 	string(TOLOWER ${PROJECT_NAME} game_name)
 	set(BRENVIK_GAME_NAME ${game_name} CACHE INTERNAL "")
+endif()
+if(NOT DEFINED BRENVIK_LAYERS_SOURCE)
+	set(BRENVIK_LAYERS_SOURCE collision/game.lua CACHE INTERNAL "")
 endif()
 # The language of the shader sources: HLSL for Direct3D on Windows, GLSL for OpenGL.
 if(NOT DEFINED BRENVIK_SHADER_LANGUAGE)
@@ -79,7 +84,7 @@ function(brenvik_add_asset kind source output)
 	endif()
 	add_custom_command(OUTPUT ${output_path}
 		COMMAND brenvik::asset-builder --sources ${BRENVIK_ASSET_SOURCE_DIR} --game ${BRENVIK_GAME_NAME}
-			${kind} ${source_path} ${output_path}
+			--layers ${BRENVIK_LAYERS_SOURCE} ${kind} ${source_path} ${output_path}
 		DEPENDS brenvik::asset-builder ${source_path} ${named_sources}
 		COMMENT "Building ${output}"
 		VERBATIM)

@@ -1,6 +1,7 @@
-// asset-builder [--sources FOLDER] [--game NAME] KIND SOURCE OUTPUT: builds one readable asset
-// source into the file the engine loads. FOLDER is where the names of other sources in a source
-// start (a collider's layers and mesh); NAME is the game whose replays a replay source must be.
+// asset-builder [--sources FOLDER] [--game NAME] [--layers SOURCE] KIND SOURCE OUTPUT: builds one
+// readable asset source into the file the engine loads. FOLDER is where the names of other sources
+// in a source start (a collider's layers and mesh); NAME is the game whose replays a replay source
+// must be; SOURCE is the layers source of a collider that names none.
 // The build runs it for every asset; a problem is printed and fails the build.
 #include "BuildCollision.h"
 #include "Builders.h"
@@ -16,7 +17,8 @@ namespace
 {
 	int PrintUsage(const char* const i_program)
 	{
-		std::fprintf(stderr, "Usage: %s [--sources FOLDER] [--game NAME] KIND SOURCE OUTPUT\nKinds:", i_program);
+		std::fprintf(stderr,
+			"Usage: %s [--sources FOLDER] [--game NAME] [--layers SOURCE] KIND SOURCE OUTPUT\nKinds:", i_program);
 		for (const brenvik::Assets::sBuilder& builder : brenvik::Assets::GetBuilders())
 		{
 			std::fprintf(stderr, " %s", builder.kind);
@@ -41,6 +43,10 @@ int main(int argc, char** const argv)
 		else if (std::strcmp(argv[first], "--game") == 0)
 		{
 			brenvik::Application::DeterministicRun::SetGameName(argv[first + 1]);
+		}
+		else if (std::strcmp(argv[first], "--layers") == 0)
+		{
+			brenvik::Assets::SetDefaultLayersSource(argv[first + 1]);
 		}
 		else
 		{
