@@ -69,8 +69,8 @@ endfunction()
 
 # brenvik_add_asset(KIND SOURCE OUTPUT): OUTPUT (relative to data/) is built from SOURCE
 # (relative to BRENVIK_ASSET_SOURCE_DIR) by the asset builder. An absolute OUTPUT is a file the
-# game does not load, outside data/. A collider is built again when any Lua source changes,
-# since it may take its layer and its box from others.
+# game does not load, outside data/. The builder's depfile names the other sources it read (a
+# collider's layers and mesh), so an asset is built again when one of those changes too.
 function(brenvik_add_asset kind source output)
 	set(source_path ${BRENVIK_ASSET_SOURCE_DIR}/${source})
 	set(output_path ${BRENVIK_DATA_DIR}/${output})
@@ -78,14 +78,13 @@ function(brenvik_add_asset kind source output)
 		set(output_path ${output})
 		file(RELATIVE_PATH output ${CMAKE_BINARY_DIR} ${output})
 	endif()
-	set(named_sources "")
-	if(kind STREQUAL "collider")
-		file(GLOB_RECURSE named_sources CONFIGURE_DEPENDS ${BRENVIK_ASSET_SOURCE_DIR}/*.lua)
-	endif()
+	# Outside data/, which is installed as it is.
+	set(depfile ${CMAKE_BINARY_DIR}/AssetDependencies/${output}.d)
 	add_custom_command(OUTPUT ${output_path}
 		COMMAND brenvik::asset-builder --sources ${BRENVIK_ASSET_SOURCE_DIR} --game ${BRENVIK_GAME_NAME}
-			--layers ${BRENVIK_LAYERS_SOURCE} ${kind} ${source_path} ${output_path}
-		DEPENDS brenvik::asset-builder ${source_path} ${named_sources}
+			--layers ${BRENVIK_LAYERS_SOURCE} --depfile ${depfile} ${kind} ${source_path} ${output_path}
+		DEPENDS brenvik::asset-builder ${source_path}
+		DEPFILE ${depfile}
 		COMMENT "Building ${output}"
 		VERBATIM)
 	brenvik_register_asset_output(${output} ${output_path})

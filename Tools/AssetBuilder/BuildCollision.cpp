@@ -1,6 +1,7 @@
 #include "BuildCollision.h"
 
 #include "BuildMesh.h"
+#include "Depfile.h"
 
 #include <Collision/Collision.h>
 #include <Collision/sColliderDescription.h>
@@ -245,7 +246,10 @@ namespace brenvik::Assets
 	std::string FindAssetSource(const std::string& i_name)
 	{
 		const std::filesystem::path path(i_name);
-		return path.is_absolute() || s_sourceFolder.empty() ? i_name : (s_sourceFolder / path).string();
+		const std::string found =
+			path.is_absolute() || s_sourceFolder.empty() ? i_name : (s_sourceFolder / path).string();
+		RecordSourceRead(found);
+		return found;
 	}
 
 	std::vector<sLayerSource> ReadCollisionLayers(const cLuaTable& i_source, std::vector<std::string>& o_warnings)

@@ -64,6 +64,6 @@ namespace brenvik::Assets
 	void SetAssetSourceFolder(const std::string& i_folder);
 	// The layers source of every collider source that names none from now on.
 	void SetDefaultLayersSource(const std::string& i_name);
-	// The path of another source named by a source.
+	// The path of another source named by a source, which the depfile then lists.
 	std::string FindAssetSource(const std::string& i_name);
 }
