@@ -17,8 +17,9 @@ install(TARGETS ${subsystems} brenvik brenvik_lua EXPORT brenvikTargets
 	ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine EXCLUDE_FROM_ALL)
 install(TARGETS asset-builder EXPORT brenvikTargets
 	RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
+install(TARGETS fsmdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
 add_custom_target(engine-package)
-add_dependencies(engine-package ${subsystems} asset-builder)
+add_dependencies(engine-package ${subsystems} asset-builder fsmdump)
 foreach(folder IN LISTS folders)
 	get_filename_component(name ${folder} NAME)
 	install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/${name}

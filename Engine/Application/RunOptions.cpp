@@ -170,7 +170,9 @@ namespace brenvik::Application
 		}
 		if (i_options.recordPath)
 		{
-			DeterministicRun::StartRecording(Locations::FromStartingFolder(i_options.recordPath).c_str());
+			const std::string path = Locations::FromStartingFolder(i_options.recordPath);
+			DeterministicRun::StartRecording(path.c_str());
+			Log::Write("Recording the keys of each step into %s when the run ends", path.c_str());
 		}
 		if (i_options.isHeadless)
 		{
