@@ -11,6 +11,16 @@ namespace brenvik
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.perFrame.viewTransform = Math::InvertRigidTransform(ExtrapolateTransform(i_extrapolationSeconds));
 		frame.perFrame.projectionTransform =
-			Math::MakePerspectiveProjection(verticalFieldOfView, aspectRatio, nearPlaneDistance, farPlaneDistance);
+			Math::MakePerspectiveProjection(verticalFieldOfView, GetAspectRatio(), nearPlaneDistance, farPlaneDistance);
+	}
+
+	float sCamera::GetAspectRatio() const
+	{
+		if (aspectRatio > 0.0f)
+		{
+			return aspectRatio;
+		}
+		const uint32_t height = Renderer::GetSurfaceHeight();
+		return height != 0 ? static_cast<float>(Renderer::GetSurfaceWidth()) / static_cast<float>(height) : 1.0f;
 	}
 }
