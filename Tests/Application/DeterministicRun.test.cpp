@@ -84,8 +84,9 @@ namespace brenvik
 			{"parvelle-replay 1\n4 end now\n", "r:2: the end line names nothing after \"end\""},
 			{"parvelle-replay 1\n2 F5 \"Left Shift\" \"Keypad 4\" GamepadSouth GamepadBack\n3 space w\n4 end\n", ""},
 			{"parvelle-replay 1\n2 Left Shift\n4 end\n", "r:2: there is no key \"Shift\""},
-			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\""},
-			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n", "r:2: there is no key \"GamepadSouthWest\""},
+			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\" (did you mean Left?)"},
+			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n",
+				"r:2: there is no key \"GamepadSouthWest\" (did you mean GamepadSouth?)"},
 			{"parvelle-replay 1\n2 \"\" Right\n4 end\n", "r:2: there is no key \"\\\"\\\"\""},
 			// Quoted, it is the key End, not the end mark.
 			{"parvelle-replay 1\n2 \"end\"\n4 end\n", ""},
@@ -114,7 +115,7 @@ namespace brenvik
 				"r:2: a line must start with a step number of at least 1, not \"" + longWord.substr(0, 40) +
 					"\"... (10000001 bytes)"},
 			{"4 \x1b]0;owned\x07", "r:2: there is no key \"\\x1b]0;owned\\x07\""},
-			{std::string("4 Ri\0ght", 8), "r:2: there is no key \"Ri\\x00ght\""},
+			{std::string("4 Ri\0ght", 8), "r:2: there is no key \"Ri\\x00ght\" (did you mean Right?)"},
 			{"4 \"\\\xc3\xa9", "r:2: there is no key \"\\\"\\\\\\xc3\\xa9\""},
 		};
 		for (const auto& c : cases)
