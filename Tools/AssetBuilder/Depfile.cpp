@@ -26,10 +26,14 @@ namespace brenvik::Assets
 			return escaped;
 		}
 
+		// A path from the root stays as written: under Wine "/work/..." has no drive, and the
+		// build reading the depfile knows it only so.
 		std::string Absolute(const std::string& i_path)
 		{
+			const std::filesystem::path path(i_path);
 			std::error_code error;
-			const std::filesystem::path absolute = std::filesystem::absolute(i_path, error);
+			const std::filesystem::path absolute =
+				path.has_root_directory() ? path : std::filesystem::absolute(path, error);
 			return error ? i_path : absolute.lexically_normal().generic_string();
 		}
 	}
