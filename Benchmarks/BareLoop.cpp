@@ -1,8 +1,8 @@
 // The yardstick for the frame rate: an SDL2/OpenGL 3.3 window of the game's size that only
 // clears and swaps, with the same context attributes and swap interval as the game.
 //   bare-loop [--frames N] [--width W --height H]
+#include "GlDrawing.h"
 #include "GlWindow.h"
-#include <epoxy/gl.h>
 
 #include <SDL.h>
 
@@ -13,8 +13,8 @@
 int main(int argc, char** argv)
 {
 	long frameLimit = 1000;
-	int width = 960;
-	int height = 540;
+	int width = FrameWidth;
+	int height = FrameHeight;
 	for (int i = 1; i + 1 < argc; i += 2)
 	{
 		if (std::strcmp(argv[i], "--frames") == 0)
@@ -33,9 +33,8 @@ int main(int argc, char** argv)
 	for (long frame = 0; frame < frameLimit; ++frame)
 	{
 		DrainEvents();
-		glClearColor(0.33f, 0.42f, 0.62f, 1.0f);
 		glClearDepth(1.0);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		ClearToSky(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 		SDL_GL_SwapWindow(window.window);
 	}
 	CloseGlWindow(window);

@@ -4,8 +4,8 @@
 // for the rest of the frame, as a loop capped by its frame rate does; input is then read after
 // the wait, right before the frame that uses it. Same window and context as the game's.
 //   input-probe [--fps N] [--box X Y W H]   (box in pixels from the top left)
+#include "GlDrawing.h"
 #include "GlWindow.h"
-#include <epoxy/gl.h>
 
 #include <SDL.h>
 
@@ -15,8 +15,6 @@
 
 namespace
 {
-	constexpr int Width = 960;
-	constexpr int Height = 540;
 	constexpr int StepPixels = 4;
 
 	struct sBox
@@ -59,10 +57,9 @@ namespace
 	void Draw(const sBox& i_box, const int i_x)
 	{
 		glDisable(GL_SCISSOR_TEST);
-		glClearColor(0.33f, 0.42f, 0.62f, 1.0f);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		ClearToSky(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 		glEnable(GL_SCISSOR_TEST);
-		glScissor(i_x, Height - i_box.y - i_box.height, i_box.width, i_box.height);
+		glScissor(i_x, FrameHeight - i_box.y - i_box.height, i_box.width, i_box.height);
 		glClearColor(1.0f, 0.56f, 0.12f, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT);
 	}
@@ -106,12 +103,12 @@ int main(int argc, char** argv)
 		}
 	}
 	sGlWindow window;
-	if (!OpenGlWindow("input probe", Width, Height, window))
+	if (!OpenGlWindow("input probe", FrameWidth, FrameHeight, window))
 	{
 		CloseGlWindow(window);
 		return 1;
 	}
-	glViewport(0, 0, Width, Height);
+	glViewport(0, 0, FrameWidth, FrameHeight);
 	timespec frameEnd{};
 	clock_gettime(CLOCK_MONOTONIC, &frameEnd);
 	sInput input;

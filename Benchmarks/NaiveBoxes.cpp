@@ -3,8 +3,8 @@
 // with one program, one uniform upload and one draw per box and no other care: every box has its
 // own program and every state is set again for every box.
 //   naive-boxes [--frames N]
+#include "GlDrawing.h"
 #include "GlWindow.h"
-#include <epoxy/gl.h>
 
 #include <SDL.h>
 
@@ -15,8 +15,6 @@
 
 namespace
 {
-	constexpr int Width = 960;
-	constexpr int Height = 540;
 	constexpr int BoxCount = 32;
 
 	const char* const VertexSource = R"(#version 330 core
@@ -30,43 +28,12 @@ void main()
 	v_color = i_color;
 }
 )";
-	const char* const FragmentSource = R"(#version 330 core
-in vec4 v_color;
-out vec4 o_color;
-void main()
-{
-	o_color = v_color;
-}
-)";
 
 	struct sVertex
 	{
 		float x, y, z;
 		unsigned char r, g, b, a;
 	};
-
-	GLuint Compile(const GLenum i_stage, const char* const i_source)
-	{
-		const GLuint shader = glCreateShader(i_stage);
-		glShaderSource(shader, 1, &i_source, nullptr);
-		glCompileShader(shader);
-		return shader;
-	}
-
-	GLuint MakeProgram()
-	{
-		const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource);
-		const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-		const GLuint program = glCreateProgram();
-		glAttachShader(program, vertex);
-		glAttachShader(program, fragment);
-		glLinkProgram(program);
-		glDeleteShader(vertex);
-		glDeleteShader(fragment);
-		GLint isLinked = GL_FALSE;
-		glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
-		return isLinked == GL_TRUE ? program : 0;
-	}
 
 	// A unit box with a shade per face.
 	GLuint MakeBox()
@@ -96,21 +63,8 @@ void main()
 				static_cast<unsigned short>(first + 3)};
 			std::memcpy(indices + face * 6, quad, sizeof(quad));
 		}
-		GLuint vertexArray = 0;
-		GLuint buffers[2] = {};
-		glGenVertexArrays(1, &vertexArray);
-		glBindVertexArray(vertexArray);
-		glGenBuffers(2, buffers);
-		glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-		glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(sVertex), nullptr);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(sVertex), reinterpret_cast<void*>(12));
-		glBindVertexArray(0);
-		return vertexArray;
+		return MakeVertexArray(
+			vertices, sizeof(vertices), indices, sizeof(indices), {sizeof(sVertex), GL_UNSIGNED_BYTE, GL_TRUE});
 	}
 
 	// Column-major: a perspective view of the box at column i_column, row i_row of an 8 x 4 grid,
@@ -118,7 +72,7 @@ void main()
 	void MakeTransform(const int i_column, const int i_row, const float i_angle, float o_matrix[16])
 	{
 		const float focal = 1.0f / std::tan(0.3926991f);
-		const float aspect = static_cast<float>(Width) / static_cast<float>(Height);
+		const float aspect = static_cast<float>(FrameWidth) / static_cast<float>(FrameHeight);
 		const float nearZ = 0.1f;
 		const float farZ = 100.0f;
 		const float x = (static_cast<float>(i_column) - 3.5f) * 1.6f;
@@ -145,7 +99,7 @@ int main(int argc, char** argv)
 			frameLimit = std::atol(argv[i + 1]);
 	}
 	sGlWindow window;
-	if (!OpenGlWindow("naive boxes", Width, Height, window))
+	if (!OpenGlWindow("naive boxes", FrameWidth, FrameHeight, window))
 	{
 		CloseGlWindow(window);
 		return 1;
@@ -154,7 +108,7 @@ int main(int argc, char** argv)
 	GLint transformLocations[BoxCount] = {};
 	for (int i = 0; i < BoxCount; ++i)
 	{
-		programs[i] = MakeProgram();
+		programs[i] = MakeProgram(VertexSource, VertexColorFragmentSource);
 		if (programs[i] == 0)
 		{
 			std::fprintf(stderr, "OpenGL failed to link a box program\n");
@@ -163,14 +117,13 @@ int main(int argc, char** argv)
 		transformLocations[i] = glGetUniformLocation(programs[i], "u_objectToProjected");
 	}
 	const GLuint box = MakeBox();
-	glViewport(0, 0, Width, Height);
+	glViewport(0, 0, FrameWidth, FrameHeight);
 	for (long frame = 0; frame < frameLimit; ++frame)
 	{
 		DrainEvents();
 		glDepthMask(GL_TRUE);
-		glClearColor(0.33f, 0.42f, 0.62f, 1.0f);
 		glClearDepth(1.0);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		ClearToSky(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 		for (int i = 0; i < BoxCount; ++i)
 		{
 			float transform[16];

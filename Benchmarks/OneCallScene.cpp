@@ -4,6 +4,7 @@
 // the game's first frame (up to rounding) and a frame costs only what the pixels cost.
 //   one-call-scene [--frames N]     run where the game's data/ is
 #include "GameScene.h"
+#include "GlDrawing.h"
 #include "GlWindow.h"
 #include "TintPalette.h"
 
@@ -24,9 +25,6 @@
 
 namespace
 {
-	constexpr int Width = 960;
-	constexpr int Height = 540;
-
 	const char* const VertexSource = R"(#version 330 core
 uniform mat4 u_view;
 uniform mat4 u_projection;
@@ -37,14 +35,6 @@ void main()
 {
 	gl_Position = u_projection * (u_view * vec4(i_position, 1.0));
 	v_color = i_color;
-}
-)";
-	const char* const FragmentSource = R"(#version 330 core
-in vec4 v_color;
-out vec4 o_color;
-void main()
-{
-	o_color = v_color;
 }
 )";
 
@@ -102,48 +92,6 @@ void main()
 		}
 		return true;
 	}
-
-	GLuint Compile(const GLenum i_stage, const char* const i_source)
-	{
-		const GLuint shader = glCreateShader(i_stage);
-		glShaderSource(shader, 1, &i_source, nullptr);
-		glCompileShader(shader);
-		return shader;
-	}
-
-	GLuint MakeProgram()
-	{
-		const GLuint program = glCreateProgram();
-		const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource);
-		const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-		glAttachShader(program, vertex);
-		glAttachShader(program, fragment);
-		glLinkProgram(program);
-		glDeleteShader(vertex);
-		glDeleteShader(fragment);
-		GLint isLinked = GL_FALSE;
-		glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
-		return isLinked == GL_TRUE ? program : 0;
-	}
-
-	void UploadScene(const sScene& i_scene)
-	{
-		GLuint vertexArray = 0;
-		GLuint buffers[2] = {};
-		glGenVertexArrays(1, &vertexArray);
-		glBindVertexArray(vertexArray);
-		glGenBuffers(2, buffers);
-		glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_scene.vertices.size() * sizeof(sWorldVertex)),
-			i_scene.vertices.data(), GL_STATIC_DRAW);
-		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_scene.indices.size() * sizeof(uint32_t)),
-			i_scene.indices.data(), GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(sWorldVertex), nullptr);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(sWorldVertex), reinterpret_cast<void*>(12));
-	}
 }
 
 int main(int argc, char** argv)
@@ -163,21 +111,22 @@ int main(int argc, char** argv)
 		}
 	}
 	sGlWindow window;
-	if (!OpenGlWindow("one call scene", Width, Height, window))
+	if (!OpenGlWindow("one call scene", FrameWidth, FrameHeight, window))
 	{
 		CloseGlWindow(window);
 		return 1;
 	}
-	const GLuint program = MakeProgram();
+	const GLuint program = MakeProgram(VertexSource, VertexColorFragmentSource);
 	if (program == 0)
 	{
 		std::fprintf(stderr, "OpenGL failed to link the scene program\n");
 		CloseGlWindow(window);
 		return 1;
 	}
-	UploadScene(scene);
+	MakeVertexArray(scene.vertices.data(), scene.vertices.size() * sizeof(sWorldVertex), scene.indices.data(),
+		scene.indices.size() * sizeof(uint32_t), {sizeof(sWorldVertex), GL_FLOAT, GL_FALSE});
 	glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-	glViewport(0, 0, Width, Height);
+	glViewport(0, 0, FrameWidth, FrameHeight);
 	glEnable(GL_DEPTH_TEST);
 	glDepthFunc(GL_LESS);
 	glUseProgram(program);
@@ -191,10 +140,9 @@ int main(int argc, char** argv)
 	for (long frame = 0; frame < frameLimit; ++frame)
 	{
 		DrainEvents();
-		glClearColor(0.33f, 0.42f, 0.62f, 1.0f);
 		glClearDepth(1.0);
 		glClearStencil(0);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		ClearToSky(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 		// Uploaded every frame, as the game uploads its frame block.
 		glUniformMatrix4fv(viewLocation, 1, GL_FALSE, view.elements);
 		glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection.elements);

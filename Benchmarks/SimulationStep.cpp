@@ -76,6 +76,7 @@ namespace
 			game.StepSimulation(StepSeconds);
 			io_state.SetIterationTime(GetThreadSeconds() - start);
 			++stepsDone;
+			Run::ReplayThrough(stepsDone);
 			game.ApplyInputAfterSteps();
 			Run::EndSteps(stepsDone);
 			if (isLastStep)

@@ -80,9 +80,9 @@ namespace brenvik
 		}
 		m_goal.entity.Submit(i_secondsSinceLastStep);
 		m_player.entity.Submit(i_secondsSinceLastStep);
-		// The overlays after every opaque pair, so the depth they are tested against is the whole scene's.
+		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
 		SubmitGhost(i_secondsSinceLastStep);
-		SubmitOverlay(eOverlay::Silhouette, m_player.entity, i_secondsSinceLastStep);
+		SubmitSilhouette(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
 		SubmitHud();
 	}
 }

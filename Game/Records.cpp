@@ -127,6 +127,6 @@ namespace brenvik
 		const size_t index = std::min<size_t>(m_runStepCount > 0 ? m_runStepCount - 1 : 0, m_record.trace.size() - 1);
 		sMotionState ghost;
 		ghost.position = {m_record.trace[index].x, m_record.trace[index].y, GhostDepth};
-		SubmitOverlay(eOverlay::Ghost, ghost, i_seconds);
+		SubmitSilhouette(eSilhouette::Ghost, ghost, i_seconds);
 	}
 }

@@ -126,7 +126,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = LoadOverlays(); !outcome)
+		if (const cOutcome outcome = LoadSilhouettes(); !outcome)
 		{
 			return outcome;
 		}
@@ -268,7 +268,7 @@ namespace brenvik
 		{
 			Release(effect);
 		}
-		for (cEffect*& effect : m_overlayEffects)
+		for (cEffect*& effect : m_silhouetteEffects)
 		{
 			Release(effect);
 		}

@@ -9,7 +9,7 @@
 
 #include "cRecordKeeper.h"
 #include "eAction.h"
-#include "eOverlay.h"
+#include "eSilhouette.h"
 #include "eSound.h"
 #include "eTint.h"
 #include "sCheckpoint.h"
@@ -113,10 +113,10 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
-		// The overlays' effects and the outline they draw.
-		cOutcome LoadOverlays();
-		// The player's outline at i_where, drawn with the overlay's effect after what is already submitted.
-		void SubmitOverlay(eOverlay i_overlay, const sMotionState& i_where, float i_seconds);
+		// The silhouettes' effects and the outline they draw.
+		cOutcome LoadSilhouettes();
+		// The player's outline at i_where, drawn with the silhouette's effect after what is already submitted.
+		void SubmitSilhouette(eSilhouette i_silhouette, const sMotionState& i_where, float i_seconds);
 		void LoadSounds();
 		// Nothing plays before the player's first run or jump key of the program run.
 		void PlaySound(eSound i_sound) const;
@@ -214,8 +214,8 @@ namespace brenvik
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
 		cEffect* m_effects[TintCount] = {};
-		cEffect* m_overlayEffects[OverlayCount] = {};
-		// The player's outline, placed anew for each overlay it draws; it has no effect of its own.
+		cEffect* m_silhouetteEffects[SilhouetteCount] = {};
+		// The player's outline, placed anew for each silhouette it draws; it has no effect of its own.
 		cEntity m_outline;
 		Audio::tSoundId m_sounds[SoundCount] = {};
 		cMesh* m_playerMesh = nullptr;

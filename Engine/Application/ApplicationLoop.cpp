@@ -47,11 +47,10 @@ namespace brenvik::Application
 		// A replay's steps count the passes that stood still at time scale 0 as well, so that its keys go on.
 		uint64_t pausedPasses = 0;
 		uint64_t passCount = 0;
-		// Keys act from the step after the one they follow. Live keys are read as late as that
-		// allows: right before the next step, in the pass that runs it (or in the first paused
-		// pass, which a recording counts as a step). A replay's keys belong to the step just run,
-		// so they are read right after it.
-		const bool isReadAfterSteps = DeterministicRun::IsReplaying();
+		// Keys act from the step after the one they follow. They are read as late as that allows:
+		// right before the next step, in the pass that runs it (or in the first paused pass, which
+		// a recording counts as a step). A replay follows the same order with the keys a live run
+		// recorded there, so that whatever reads them, before or in a step, sees what it saw live.
 		bool isInputDue = false;
 		const auto applyDueInput = [&]
 		{
@@ -96,11 +95,16 @@ namespace brenvik::Application
 			const auto stepCount =
 				static_cast<uint32_t>(std::min<uint64_t>(unsimulatedTickCount / stepTickCount, MaxStepsPerPass));
 
+			const bool isPausedPass = stepCount == 0 && timeScale == 0.0f;
+			if (isPausedPass)
+			{
+				// A paused pass's keys are recorded at its end, as the step it counts for.
+				DeterministicRun::ReplayThrough(stepsDone + pausedPasses + 1);
+			}
 			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
 			ReactToInput();
 
-			const bool isPausedPass = stepCount == 0 && timeScale == 0.0f;
-			if (!isReadAfterSteps && (stepCount > 0 || isPausedPass))
+			if (stepCount > 0 || isPausedPass)
 			{
 				applyDueInput();
 			}
@@ -112,11 +116,12 @@ namespace brenvik::Application
 			}
 			stepsDone += stepCount;
 			isInputDue = isInputDue || stepCount > 0;
-			// Read once, so that the last pass both reads the keys of its steps before its record (as
-			// a replay's passes do) and hands that record over; a later request ends the next pass.
+			// Read once, so that the last pass both reads the keys of its steps before its record and
+			// hands that record over; a later request ends the next pass.
 			const bool isLastPass = m_isExitRequested;
-			if (isReadAfterSteps || isLastPass)
+			if (isLastPass)
 			{
+				DeterministicRun::ReplayThrough(stepsDone + pausedPasses);
 				applyDueInput();
 			}
 			if (isPausedPass)

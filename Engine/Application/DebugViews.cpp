@@ -10,6 +10,7 @@
 #include <StateMachine/cStateMachine.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -22,7 +23,7 @@ namespace brenvik::Application::DebugViews
 	{
 		constexpr size_t ViewCount = static_cast<size_t>(eView::Count);
 		// Apart from each other and from the sky and roof tints that lie behind most colliders.
-		constexpr Renderer::sColor Palette[] = {
+		constexpr Renderer::sColor FixedColors[] = {
 			{0.0f, 1.0f, 1.0f, 1.0f},
 			{1.0f, 0.0f, 1.0f, 1.0f},
 			{1.0f, 1.0f, 0.0f, 1.0f},
@@ -32,6 +33,60 @@ namespace brenvik::Application::DebugViews
 			{0.0f, 0.0f, 1.0f, 1.0f},
 			{1.0f, 0.5f, 0.0f, 1.0f},
 		};
+
+		// The layers past the fixed colours take rings of evenly spread hues, pale, deep and mid, each turned away
+		// from the fixed hues so that no two layers look alike.
+		struct sHueRing
+		{
+			float saturation;
+			float value;
+			// In turns.
+			float hueOffset;
+		};
+		constexpr sHueRing HueRings[] = {
+			{0.35f, 1.0f, 1.0f / 16.0f}, {0.75f, 0.55f, 1.0f / 12.0f}, {0.65f, 0.85f, 1.0f / 16.0f}};
+		constexpr uint32_t HuesPerRing = 8;
+		static_assert(std::size(FixedColors) + std::size(HueRings) * HuesPerRing >= Collision::MaximumLayerCount,
+			"every layer the collision world can have needs a colour of its own");
+
+		// i_hue in turns, from 0 to below 1.
+		constexpr Renderer::sColor FromHsv(const float i_hue, const float i_saturation, const float i_value)
+		{
+			const float sector = i_hue * 6.0f;
+			const int index = static_cast<int>(sector);
+			const float fraction = sector - static_cast<float>(index);
+			const float low = i_value * (1.0f - i_saturation);
+			const float falling = i_value * (1.0f - i_saturation * fraction);
+			const float rising = i_value * (1.0f - i_saturation * (1.0f - fraction));
+			switch (index)
+			{
+			case 0: return {i_value, rising, low, 1.0f};
+			case 1: return {falling, i_value, low, 1.0f};
+			case 2: return {low, i_value, rising, 1.0f};
+			case 3: return {low, falling, i_value, 1.0f};
+			case 4: return {rising, low, i_value, 1.0f};
+			default: return {i_value, low, falling, 1.0f};
+			}
+		}
+
+		constexpr std::array<Renderer::sColor, Collision::MaximumLayerCount> MakePalette()
+		{
+			std::array<Renderer::sColor, Collision::MaximumLayerCount> palette;
+			for (uint32_t i = 0; i < palette.size(); ++i)
+			{
+				if (i < std::size(FixedColors))
+				{
+					palette[i] = FixedColors[i];
+					continue;
+				}
+				const uint32_t generated = i - static_cast<uint32_t>(std::size(FixedColors));
+				const sHueRing& ring = HueRings[generated / HuesPerRing];
+				const float hue = static_cast<float>(generated % HuesPerRing) / HuesPerRing + ring.hueOffset;
+				palette[i] = FromHsv(hue, ring.saturation, ring.value);
+			}
+			return palette;
+		}
+		constexpr std::array<Renderer::sColor, Collision::MaximumLayerCount> Palette = MakePalette();
 		constexpr Renderer::sColor TextColor{1.0f, 1.0f, 1.0f, 1.0f};
 		constexpr Renderer::sColor PanelColor{0.0f, 0.0f, 0.0f, 0.55f};
 
@@ -138,39 +193,58 @@ namespace brenvik::Application::DebugViews
 				i_vector.y, i_vector.z);
 		}
 
-		// A panel in the top right corner, clear of the game's own overlay on the left.
-		void SubmitState(Renderer::sOverlay& io_overlay)
+		void WriteWatched(sStateLines& io_lines)
 		{
-			sStateLines lines;
 			if (s_watched.stateMachine)
 			{
-				WriteStateMachine(lines, *s_watched.stateMachine);
+				WriteStateMachine(io_lines, *s_watched.stateMachine);
 			}
 			if (s_watched.body)
 			{
-				WriteVector(lines.Next(), "position", s_watched.body->position);
-				WriteVector(lines.Next(), "velocity", s_watched.body->velocity);
+				WriteVector(io_lines.Next(), "position", s_watched.body->position);
+				WriteVector(io_lines.Next(), "velocity", s_watched.body->velocity);
 			}
+		}
+
+		// The share of the font's size at which a panel i_width x i_height font pixels large, with i_margin all round,
+		// fits the picture: 1 where it fits as it is.
+		float FitPanel(const float i_width, const float i_height, const float i_margin)
+		{
+			const auto pictureWidth = static_cast<float>(Renderer::GetSurfaceWidth());
+			const auto pictureHeight = static_cast<float>(Renderer::GetSurfaceHeight());
+			return std::min(
+				{1.0f, pictureWidth / (i_width + i_margin * 2.0f), pictureHeight / (i_height + i_margin * 2.0f)});
+		}
+
+		// A panel in the top right corner, clear of the game's own overlay on the left. Where it would not fit the
+		// picture with its margin all round, all of it shrinks alike, so that no line is ever cut.
+		void SubmitState(Renderer::sOverlay& io_overlay)
+		{
+			sStateLines lines;
+			WriteWatched(lines);
 			if (lines.count == 0)
 			{
 				return;
 			}
 			const cFont& font = Renderer::GetOverlayFont();
-			const float lineHeight = font.GetLineHeight();
-			const float margin = std::round(lineHeight * 0.4f);
+			const float fontMargin = std::round(font.GetLineHeight() * 0.4f);
 			size_t longest = 0;
 			for (size_t i = 0; i < lines.count; ++i)
 			{
 				longest = std::max(longest, std::strlen(lines.lines[i]));
 			}
-			const float width = font.GetAdvance() * static_cast<float>(longest) + margin * 2.0f;
+			const float fontWidth = font.GetAdvance() * static_cast<float>(longest) + fontMargin * 2.0f;
+			const float fontHeight = font.GetLineHeight() * static_cast<float>(lines.count) + fontMargin * 2.0f;
+			const float scale = FitPanel(fontWidth, fontHeight, fontMargin);
+			const float lineHeight = font.GetLineHeight() * scale;
+			const float margin = fontMargin * scale;
+			const float width = fontWidth * scale;
 			const float left = static_cast<float>(Renderer::GetSurfaceWidth()) - margin - width;
-			io_overlay.AddRectangle(
-				left, margin, width, lineHeight * static_cast<float>(lines.count) + margin * 2.0f, PanelColor);
+			io_overlay.AddRectangle(left, margin, width, fontHeight * scale, PanelColor);
 			for (size_t i = 0; i < lines.count; ++i)
 			{
-				io_overlay.AddText(
-					left + margin, margin * 2.0f + lineHeight * static_cast<float>(i), TextColor, lines.lines[i]);
+				io_overlay.AddText(left + margin, margin * 2.0f + lineHeight * static_cast<float>(i), TextColor,
+					lines.lines[i], scale);
 			}
 		}
 	}

@@ -1,7 +1,8 @@
 // DebugViews: what a content developer turns on while the game runs. The colliders view draws
 // every collider of the collision world as the edges of its shape, in its layer's colour; the
 // state view writes the watched entity's state machine (its state, the time in it and each
-// parameter) and the entity's position and velocity in the screen overlay's text.
+// parameter) and the entity's position and velocity in the screen overlay's text, in a panel at
+// the picture's top right that shrinks as a whole where it would not fit the picture.
 //
 // Both are off by default. They only add to a frame record after the game has filled it: they
 // change nothing the simulation reads, no replay records them, and they write no log line but
@@ -46,7 +47,8 @@ namespace brenvik::Application::DebugViews
 	// Nothing is watched any more: call before the watched objects go.
 	void StopWatching();
 
-	// The colour the colliders view draws a layer's colliders in: the one set, else a fixed palette's by index.
+	// The colour the colliders view draws a layer's colliders in: the one set, else the palette's, one of its own for
+	// each layer the collision world can have.
 	Renderer::sColor GetLayerColor(uint32_t i_layerIndex);
 	// Gives a layer a colour of its own; ignored for an index of no layer the collision world can have.
 	void SetLayerColor(uint32_t i_layerIndex, const Renderer::sColor& i_color);

@@ -447,12 +447,20 @@ namespace brenvik::Application::DeterministicRun
 		{
 			return false;
 		}
-		const uint64_t stepToCome = i_stepsDone + 1;
-		for (; s_nextChange < s_replay.size() && s_replay[s_nextChange].step <= stepToCome; ++s_nextChange)
+		ReplayThrough(i_stepsDone);
+		return i_stepsDone + 1 >= s_lastStep;
+	}
+
+	void ReplayThrough(const uint64_t i_step)
+	{
+		if (!s_isReplaying)
+		{
+			return;
+		}
+		for (; s_nextChange < s_replay.size() && s_replay[s_nextChange].step <= i_step; ++s_nextChange)
 		{
 			SetInputDown(s_replay[s_nextChange].input, s_replay[s_nextChange].isDown);
 		}
-		return stepToCome >= s_lastStep;
 	}
 
 	void EndSteps(const uint64_t i_stepsDone)

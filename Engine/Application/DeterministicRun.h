@@ -4,11 +4,14 @@
 // keys and the pad's controls come from the replay file instead of the keyboard and the pad; the application is asked
 // to exit in the pass that runs the replay's last step. The same replay therefore gives the same steps, the same keys
 // at each step and so the same log on every run, whatever the machine's speed. A recording writes the keys and controls
-// that were down each time the application read them after its steps; it is written when the program ends.
+// that were down each time the application read them after its steps; it is written when the program ends. A replay
+// gives the loop those keys at the same points, so that what reads them before a step, in it or after it sees what
+// the recorded run saw.
 //
 // The replay file is text:
 //   <game>-replay 1      the game's name as SetGameName gave it ("brenvik" until then)
-//   <step> [key ...]     from this step on (counted from 1), exactly these keys are down
+//   <step> [key ...]     exactly these keys are down after this step (counted from 1): the input read after it
+//                        and the steps that follow see them
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
@@ -20,7 +23,7 @@
 // lines moved on by the passes paused.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
-// clean-up; BeginLoop, BeginPass and EndSteps on the application-loop thread only.
+// clean-up; BeginLoop, BeginPass, ReplayThrough and EndSteps on the application-loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -65,9 +68,13 @@ namespace brenvik::Application::DeterministicRun
 
 	// The loop's set-up, once the step period is known: a replay's clock counts one step per pass.
 	void BeginLoop(float i_stepPeriod);
-	// At the start of each pass, with the steps already run; a replay sets the keys of the
-	// step to come. True when the pass to come runs the replay's last step.
+	// At the start of each pass, with the steps already run (paused passes counted); a replay
+	// sets the keys as far as that step, which a live run read before the step to come and
+	// recorded there. True when the pass to come runs the replay's last step.
 	bool BeginPass(uint64_t i_stepsDone);
+	// A replay sets the keys as far as i_step: a paused pass's, which a recording writes at its
+	// end, and the last pass's, read after its steps. Nothing outside a replay.
+	void ReplayThrough(uint64_t i_step);
 	// After the application read its keys following the steps of a pass.
 	void EndSteps(uint64_t i_stepsDone);
 }

@@ -151,6 +151,9 @@ namespace brenvik::Application
 			return outcome;
 		}
 		UserMessage::s_ownerWindow = m_window;
+		// After the window, as SDL's audio must not start while its video does; the search for a
+		// device then runs beside the renderer's start and the application's.
+		Audio::BeginOpening();
 		if (const cOutcome outcome = Renderer::Start(ReadPresentationSettings(m_window, m_clientWidth, m_clientHeight));
 			!outcome)
 		{
@@ -161,7 +164,8 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
-		// Once the application has started: a start that fails never touches the sound device.
+		// Once the application has started, where the device's line has always stood in the log; a
+		// start that fails logs nothing of the device.
 		StartAudio();
 		const cOutcome outcome = m_applicationLoopThread.Start(&iApplication::LoopThreadMain, this);
 		if (!outcome)

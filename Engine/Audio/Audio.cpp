@@ -6,6 +6,8 @@
 #include "sSound.h"
 #include "WaveFile.h"
 
+#include <Platform/cWaitableEvent.h>
+#include <Platform/cWorkerThread.h>
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -39,6 +41,44 @@ namespace brenvik::Audio
 			s_mixer.Mix(o_samples, i_count, gain);
 		}
 
+		// Both ends of the device on one thread, as the platform halves need (COM's apartment on
+		// Windows), and the opening beside the rest of start-up.
+		struct sDeviceThread
+		{
+			Sync::cWorkerThread thread;
+			// Manual: set once the opening is over, whatever came of it.
+			Sync::cWaitableEvent opened;
+			// Manual: set when the device is to be closed and the thread to end.
+			Sync::cWaitableEvent closing;
+			// Written by the thread before it sets opened.
+			bool isOpen = false;
+			std::string description;
+			std::string problem;
+		};
+		sDeviceThread s_device;
+
+		void RunDevice(void*)
+		{
+			s_device.isOpen = Device::Open(&MixForDevice, s_device.description, s_device.problem);
+			s_device.opened.Set();
+			s_device.closing.Wait(Sync::NoTimeLimit);
+			Device::Close();
+		}
+
+		void EndDeviceThread()
+		{
+			if (!s_device.thread.IsHoldingThread())
+			{
+				return;
+			}
+			s_device.closing.Set();
+			s_device.thread.Join(Sync::NoTimeLimit);
+			s_device.thread.Close();
+			s_device.opened.Close();
+			s_device.closing.Close();
+			s_device.isOpen = false;
+		}
+
 		void WaitForQueueToDrain()
 		{
 			const auto deadline = std::chrono::steady_clock::now() + LongestDrain;
@@ -60,18 +100,36 @@ namespace brenvik::Audio
 		}
 	}
 
+	void BeginOpening()
+	{
+		if (s_device.thread.IsHoldingThread())
+		{
+			return;
+		}
+		// The line about it waits for Start, so that it stands where it always stood in the log.
+		s_device.problem = "its thread couldn't be started";
+		if (s_device.opened.Create(Sync::eResetMode::Manual, Sync::eStartState::Clear) &&
+			s_device.closing.Create(Sync::eResetMode::Manual, Sync::eStartState::Clear))
+		{
+			s_device.thread.Start(&RunDevice, nullptr);
+		}
+	}
+
 	void Start()
 	{
-		std::string description;
-		std::string problem;
-		if (!Device::Open(&MixForDevice, description, problem))
+		BeginOpening();
+		if (s_device.thread.IsHoldingThread())
 		{
-			Log::Write("Audio is not available: %s", problem.c_str());
+			s_device.opened.Wait(Sync::NoTimeLimit);
+		}
+		if (!s_device.isOpen)
+		{
+			Log::Write("Audio is not available: %s", s_device.problem.c_str());
 			return;
 		}
 		s_isDeviceOpen = true;
 		s_isAccepting = true;
-		Log::Write("Audio plays through %s", description.c_str());
+		Log::Write("Audio plays through %s", s_device.description.c_str());
 	}
 
 	void Stop()
@@ -79,9 +137,9 @@ namespace brenvik::Audio
 		if (s_isDeviceOpen)
 		{
 			WaitForQueueToDrain();
-			Device::Close();
 			s_isDeviceOpen = false;
 		}
+		EndDeviceThread();
 		s_isAccepting = false;
 		tSoundId leftOver = NoSound;
 		while (s_queue.Pop(leftOver))

@@ -1,13 +1,16 @@
 // Audio: the sound effects of a program. Sounds are loaded from WAV files before the run; the
-// simulation asks for one to play, and the device's thread mixes what plays into its output.
+// simulation asks for one to play, and the platform's audio thread mixes what plays into its output.
 //
 // Sound is never essential: without a device (a server, CI) Start logs one line and the program
 // runs silent, and a sound that fails to load stays silent while the others play. Nothing here
 // logs per request or changes what the simulation does, so a replay plays the same.
 //
-// Sounds may be loaded before Start; the framework starts the device once the application has.
+// The device lives on a thread of its own from its opening to its closing. The framework begins
+// opening it once the main window is open, so that the search for one (long on a machine without
+// any) runs beside the rest of start-up, and starts taking requests once the application has
+// started; sounds may be loaded before then.
 //
-// Threads: Start, Stop and LoadSound on the main thread, while the loop thread is not running;
+// Threads: BeginOpening, Start, Stop and LoadSound on the main thread, while the loop thread is not running;
 // Play on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
 // SetVolume on any thread.
 #pragma once
@@ -25,8 +28,11 @@ namespace brenvik::Audio
 	inline constexpr size_t MaximumSoundCount = 32;
 	inline constexpr float DefaultVolume = 0.8f;
 
-	// Opens the device and starts taking requests; without a device logs "Audio is not
-	// available: ..." and takes none.
+	// Begins opening the device on its own thread and returns at once; logs nothing. Nothing
+	// while a device is opening or open.
+	void BeginOpening();
+	// Waits for the device's opening (begun here if it was not) and starts taking requests;
+	// without a device logs "Audio is not available: ..." and takes none.
 	void Start();
 	// Hands the device the requests still waiting, closes it and frees every sound.
 	void Stop();

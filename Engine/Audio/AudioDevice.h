@@ -1,5 +1,6 @@
 // AudioDevice: the platform half of Audio, the one output stream. SDL audio on Linux, XAudio2 on
-// Windows. Open and Close on the main thread; the mix function runs on the device's own thread.
+// Windows. Open and Close on one thread, the one Audio keeps for the device; the mix function runs
+// on the platform's own audio thread.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace brenvik::Audio::Device
 	// Opens the default output at SampleRate, mono, 16-bit, and starts calling i_mix. False, with
 	// the reason in o_problem, when there is no device to open.
 	bool Open(tMix i_mix, std::string& o_description, std::string& o_problem);
-	// Stops the calls to the mix function, then releases the device; nothing when none is open.
+	// Stops the calls to the mix function, then releases the device (nothing when none is open)
+	// and what the platform keeps for the calling thread, the one that called Open.
 	void Close();
 }

@@ -8,6 +8,7 @@
 
 #include <Platform/Log.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -68,17 +69,34 @@ namespace brenvik::Renderer
 			uint32_t m_count = 0;
 		};
 
-		void AddText(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		// Hands i_use the box of each glyph of the run that has ink, in window pixels. The run is laid out in the
+		// font's pixels and scaled into the window's, so that at its own size every glyph lands on whole pixels.
+		template <typename tUse> void ForEachGlyph(const sOverlayItem& i_item, tUse&& i_use)
 		{
-			float penX = i_item.left;
+			if (!(i_item.scale > 0.0f))
+			{
+				return;
+			}
+			float penX = i_item.left / i_item.scale;
+			const float lineTop = i_item.top / i_item.scale;
 			cFont::sGlyphQuad quad;
 			for (uint8_t i = 0; i < i_item.length; ++i)
 			{
-				if (s_font.GetQuad(i_item.text[i], penX, i_item.top, quad))
+				if (!s_font.GetQuad(i_item.text[i], penX, lineTop, quad))
 				{
-					io_writer.Add(quad, i_item.color);
+					continue;
 				}
+				quad.left *= i_item.scale;
+				quad.top *= i_item.scale;
+				quad.right *= i_item.scale;
+				quad.bottom *= i_item.scale;
+				i_use(quad);
 			}
+		}
+
+		void AddText(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		{
+			ForEachGlyph(i_item, [&](const cFont::sGlyphQuad& i_quad) { io_writer.Add(i_quad, i_item.color); });
 		}
 
 		void AddRectangle(cQuadWriter& io_writer, const sOverlayItem& i_item)
@@ -135,6 +153,24 @@ namespace brenvik::Renderer
 	const cFont& GetOverlayFont()
 	{
 		return s_font;
+	}
+
+	bool MeasureOverlayText(const sOverlayItem& i_item, sOverlayBounds& o_bounds)
+	{
+		bool hasInk = false;
+		ForEachGlyph(i_item,
+			[&](const cFont::sGlyphQuad& i_quad)
+			{
+				if (!hasInk)
+				{
+					o_bounds = {i_quad.left, i_quad.top, i_quad.right, i_quad.bottom};
+					hasInk = true;
+					return;
+				}
+				o_bounds = {std::min(o_bounds.left, i_quad.left), std::min(o_bounds.top, i_quad.top),
+					std::max(o_bounds.right, i_quad.right), std::max(o_bounds.bottom, i_quad.bottom)};
+			});
+		return hasInk;
 	}
 
 	void SetOverlayShown(const bool i_isShown)

@@ -3,10 +3,11 @@
 // in one draw. The font's pixel height follows the drawing surface's height, so text reads the
 // same at any resolution.
 //
-// It lays out nothing beyond one line per text run, and never wraps or clips. StartOverlay (or
+// It lays out nothing beyond one line per text run, and never wraps or clips: a run may be drawn
+// smaller than the font (its scale), so that its caller can make it fit. StartOverlay (or
 // StartStandardOverlay) runs on the main thread after Renderer::Start (Renderer::Stop ends it);
-// the metrics may be read on any thread once it has succeeded; SetOverlayShown before the loop
-// starts.
+// the metrics may be read, and text measured, on any thread once it has succeeded; SetOverlayShown
+// before the loop starts.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -20,6 +21,8 @@ namespace brenvik
 
 namespace brenvik::Renderer
 {
+	struct sOverlayItem;
+
 	struct sOverlayDescription
 	{
 		const char* fontPath = nullptr;
@@ -44,6 +47,18 @@ namespace brenvik::Renderer
 	float GetOverlayPixelHeight(uint32_t i_height);
 	// The loaded font; its metrics are how the overlay lays text out.
 	const cFont& GetOverlayFont();
+
+	// In window pixels.
+	struct sOverlayBounds
+	{
+		float left = 0.0f;
+		float top = 0.0f;
+		float right = 0.0f;
+		float bottom = 0.0f;
+	};
+	// The smallest box holding every glyph of the text run i_item as it is drawn; false for a run with no ink.
+	bool MeasureOverlayText(const sOverlayItem& i_item, sOverlayBounds& o_bounds);
+
 	// Off: nothing is added to an overlay and nothing of it is drawn. On by default.
 	void SetOverlayShown(bool i_isShown);
 	bool IsOverlayShown();

@@ -36,8 +36,8 @@ namespace brenvik
 		// drops it when the record is full; nothing without both a mesh and an effect. Loop thread, inside
 		// SubmitRenderData.
 		void Submit(float i_extrapolationSeconds) const { SubmitWithEffect(i_extrapolationSeconds, effect); }
-		// As Submit, but drawn with i_effect in place of the entity's own: the same body shown a second way (an
-		// overlay with render states of its own). Loop thread, inside SubmitRenderData.
+		// As Submit, but drawn with i_effect in place of the entity's own: the same body shown a second way (a
+		// silhouette with render states of its own). Loop thread, inside SubmitRenderData.
 		void SubmitWithEffect(float i_extrapolationSeconds, cEffect* i_effect) const;
 
 		// Counted references: change them only through SetMesh and SetEffect.

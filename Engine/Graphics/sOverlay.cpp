@@ -24,7 +24,8 @@ namespace brenvik::Renderer
 		}
 	}
 
-	void sOverlay::AddText(const float i_left, const float i_top, const sColor& i_color, const char* const i_text)
+	void sOverlay::AddText(
+		const float i_left, const float i_top, const sColor& i_color, const char* const i_text, const float i_scale)
 	{
 		if (!IsOverlayShown())
 		{
@@ -41,6 +42,7 @@ namespace brenvik::Renderer
 		item.kind = sOverlayItem::eKind::Text;
 		item.left = i_left;
 		item.top = i_top;
+		item.scale = i_scale;
 		item.color = i_color;
 		uint8_t length = 0;
 		for (; i_text[length] != '\0' && length < MaxOverlayTextLength; ++length)

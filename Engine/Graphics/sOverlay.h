@@ -47,6 +47,8 @@ namespace brenvik::Renderer
 		// A rectangle's size in pixels.
 		float width = 0.0f;
 		float height = 0.0f;
+		// A text run's size as a share of the font's, about its top left corner; 0 or less draws nothing.
+		float scale = 1.0f;
 		sColor color;
 		char text[MaxOverlayTextLength] = {};
 	};
@@ -58,8 +60,9 @@ namespace brenvik::Renderer
 		uint8_t rectangleCount = 0;
 		sOverlayItem items[MaxOverlayTextCount + MaxOverlayRectangleCount];
 
-		// Adds a run of i_text with its line box's top left at (i_left, i_top); past 64 characters the rest is dropped.
-		void AddText(float i_left, float i_top, const sColor& i_color, const char* i_text);
+		// Adds a run of i_text with its line box's top left at (i_left, i_top), i_scale times the font's size; past 64
+		// characters the rest is dropped.
+		void AddText(float i_left, float i_top, const sColor& i_color, const char* i_text, float i_scale = 1.0f);
 		// Adds a filled rectangle.
 		void AddRectangle(float i_left, float i_top, float i_width, float i_height, const sColor& i_color);
 		// Empties the overlay.

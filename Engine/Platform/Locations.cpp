@@ -2,6 +2,7 @@
 
 #include "LocationsPlatform.h"
 #include "Log.h"
+#include "UserDataFolder.h"
 
 #include <system_error>
 #include <vector>
@@ -18,7 +19,6 @@ namespace brenvik::Locations
 			std::string startingFolder;
 			std::string settingsFile = SettingsFileName;
 			std::string logFile = LogFileName;
-			std::string recordsFolder = ".";
 		};
 		// Never destroyed: the log may reopen its file during static destruction.
 		sPlaces& Places()
@@ -55,6 +55,19 @@ namespace brenvik::Locations
 				io_problems.push_back("the log's folder for \"" + Places().logFile + "\" cannot be made");
 				Places().logFile = Join(Places().startingFolder, LogFileName);
 			}
+		}
+
+		// Where a game keeps its records, for the log line alone: the game finds it for itself.
+		std::string RecordsFolder(const char* const i_name, std::vector<std::string>& io_problems)
+		{
+			std::string folder;
+			std::string problem;
+			if (!Os::FindUserDataFolder(i_name, folder, problem))
+			{
+				io_problems.push_back(problem);
+				return Places().startingFolder;
+			}
+			return folder;
 		}
 
 		std::string EnterDataHome(const char* const i_dataHomeFromExecutable, std::vector<std::string>& io_problems)
@@ -97,12 +110,12 @@ namespace brenvik::Locations
 		std::vector<std::string> problems;
 		SettleLogFile(i_name, problems);
 		Places().settingsFile = Join(UserFolder(eUserFolder::Config, i_name, problems), SettingsFileName);
-		Places().recordsFolder = UserFolder(eUserFolder::Data, i_name, problems);
+		const std::string recordsFolder = i_keepsRecords ? RecordsFolder(i_name, problems) : std::string();
 		const std::string dataHome = EnterDataHome(i_dataHomeFromExecutable, problems);
 		if (i_keepsRecords)
 		{
 			Log::Write("Locations: installed; data from \"%s\", settings from \"%s\", records in \"%s\"",
-				dataHome.c_str(), Places().settingsFile.c_str(), Places().recordsFolder.c_str());
+				dataHome.c_str(), Places().settingsFile.c_str(), recordsFolder.c_str());
 		}
 		else
 		{
@@ -129,11 +142,6 @@ namespace brenvik::Locations
 	const std::string& LogFile()
 	{
 		return Places().logFile;
-	}
-
-	const std::string& RecordsFolder()
-	{
-		return Places().recordsFolder;
 	}
 
 	std::string FromStartingFolder(const char* const i_path)

@@ -5,10 +5,10 @@
 // an unpacked zip): everything stays in it, as the names alone say. Otherwise the program is an
 // installed one: the data comes from the installation found from the executable's own path (the
 // working directory moves there, so data paths keep their spelling), settings.ini is read from
-// the user's config folder ($XDG_CONFIG_HOME/<name>, %APPDATA%\<Name>), brenvik.log goes to the
-// state folder ($XDG_STATE_HOME/<name>, %LOCALAPPDATA%\<Name>) and records to the data folder
-// ($XDG_DATA_HOME/<name>, %APPDATA%\<Name>). Folders for files the program writes are made on
-// demand (0700 on POSIX).
+// the user's config folder ($XDG_CONFIG_HOME/<name>, %APPDATA%\<Name>) and brenvik.log goes to
+// the state folder ($XDG_STATE_HOME/<name>, %LOCALAPPDATA%\<Name>); the log names the records
+// folder a game finds with Os::FindUserDataFolder. Folders for files the program writes are made
+// on demand (0700 on POSIX).
 //
 // Does not look for data anywhere else, and never fails start-up: a folder that cannot be found
 // or made is logged and its files stay in the starting folder.
@@ -32,10 +32,9 @@ namespace brenvik::Locations
 
 	// Whether Settle found no data/ in the starting folder and moved to the installation.
 	bool IsInstalled();
-	// The settings file, the log file and the records folder, UTF-8.
+	// The settings file and the log file, UTF-8.
 	const std::string& SettingsFile();
 	const std::string& LogFile();
-	const std::string& RecordsFolder();
 	// A path the user gave (an option's file) as it names that file once the program is in its
 	// data's folder: an installed program takes a relative one from the starting folder.
 	std::string FromStartingFolder(const char* i_path);

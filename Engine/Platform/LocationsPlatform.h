@@ -9,7 +9,6 @@ namespace brenvik::Locations::Platform
 	{
 		Config,
 		State,
-		Data,
 	};
 
 	// They run before the log's place is known, so they log nothing: a failure gives an empty

@@ -53,6 +53,60 @@ namespace brenvik
 			int m_passCount = 0;
 			std::vector<std::string> m_stepKeys;
 		};
+
+		// Presses keys as a player would, between passes, in a live run, and notes what each
+		// reader of the keys saw at which step, whenever it changed.
+		class cKeyReadersApplication final : public Application::iApplication
+		{
+		public:
+			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			void AdvanceByFrameTime(float) override
+			{
+				if (!DeterministicRun::IsReplaying())
+				{
+					Application::Keyboard::SetKeyDown(eKey::Right, m_steps >= 5 && m_steps < 20);
+					Application::Keyboard::SetKeyDown(eKey::Space, m_steps >= 12 && m_steps < 14);
+				}
+			}
+			void ReactToInput() override { Note(m_react, "pass before step", m_steps + 1); }
+			void StepSimulation(float) override { Note(m_step, "step", ++m_steps); }
+			void ApplyInputAfterSteps() override
+			{
+				Note(m_input, "input after step", m_steps);
+				if (m_steps >= 30)
+				{
+					RequestExit(0);
+				}
+			}
+			cOutcome Initialize() override { return Outcomes::Success; }
+			cOutcome CleanUp() override { return Outcomes::Success; }
+			const char* GetWindowTitle() const override { return "replay test"; }
+			const char* GetWindowClassLabel() const override { return "replay test class"; }
+
+			std::vector<std::string> m_seen;
+
+		private:
+			void Note(std::string& io_last, const char* i_reader, const uint64_t i_step)
+			{
+				const std::string keys = std::string(Application::Keyboard::IsDown(eKey::Right) ? "Right" : "") +
+					(Application::Keyboard::IsDown(eKey::Space) ? "+Space" : "");
+				if (keys != io_last)
+				{
+					m_seen.push_back(std::string(i_reader) + " " + std::to_string(i_step) + ": " + keys);
+					io_last = keys;
+				}
+			}
+
+			uint64_t m_steps = 0;
+			std::string m_react, m_step, m_input;
+		};
+
+		// Runs the loop on its own thread until the application asks to exit.
+		void RunLoop(Application::iApplication& io_application)
+		{
+			std::thread loop([&io_application] { io_application.RunApplicationLoop(); });
+			loop.join();
+		}
 	}
 
 	TEST_F(DeterministicRunTest, ReplayTextIsReadStrictlyWithTheLineOfTheFirstProblem)
@@ -137,10 +191,10 @@ namespace brenvik
 		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Set));
 		Clock::s_ticksPerSecond = 1000000000;
 		cKeyRecordingApplication application;
-		// The machine's speed does not matter: the loop runs on the replay's clock.
-		std::thread loop([&application] { application.RunApplicationLoop(); });
-		loop.join();
-		EXPECT_EQ(application.m_stepKeys, (std::vector<std::string>{"", "Right", "Right", "Right+Space", "", ""}));
+		// The machine's speed does not matter: the loop runs on the replay's clock. A line's keys
+		// are read before the step after it, as a live run read and recorded them.
+		RunLoop(application);
+		EXPECT_EQ(application.m_stepKeys, (std::vector<std::string>{"", "", "Right", "Right", "Right+Space", ""}));
 		EXPECT_EQ(application.m_passCount, 6);
 		Renderer::s_frameIsFilled.Close();
 		Renderer::s_frameMayBeFilled.Close();
@@ -165,6 +219,30 @@ namespace brenvik
 		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
 	}
 
+	// Whatever reads the keys (the pass, a step, the input after the steps), a recorded live run
+	// and its replay see the same keys at the same steps.
+	TEST_F(DeterministicRunTest, ARecordedRunAndItsReplaySeeTheSameKeysAtTheSameSteps)
+	{
+		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Clear));
+		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Manual, Sync::eStartState::Set));
+		ASSERT_TRUE(Clock::QueryFrequency(Clock::s_ticksPerSecond));
+		DeterministicRun::StartRecording(nullptr);
+		cKeyReadersApplication live;
+		RunLoop(live);
+		const std::string recording = DeterministicRun::FormatRecording();
+		DeterministicRun::Reset();
+		Application::Keyboard::Reset();
+
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+		cKeyReadersApplication replayed;
+		RunLoop(replayed);
+		EXPECT_EQ(replayed.m_seen, live.m_seen) << recording;
+		EXPECT_NE(live.m_seen.size(), 0u);
+		Renderer::s_frameIsFilled.Close();
+		Renderer::s_frameMayBeFilled.Close();
+	}
+
 	// A replay written with a pad and keys outside the game's defaults plays and records the same.
 	TEST_F(DeterministicRunTest, AnyNamedKeyAndThePadsControlsAreReplayedAndRecordedByName)
 	{
@@ -175,16 +253,16 @@ namespace brenvik
 		DeterministicRun::StartRecording(nullptr);
 		DeterministicRun::BeginLoop(1.0f / 60.0f);
 		std::vector<std::string> seen;
-		for (uint64_t stepsDone = 0; stepsDone < 7; ++stepsDone)
+		// As the loop does it: each pass reads and records the keys as far as the steps done.
+		for (uint64_t stepsDone = 1; stepsDone <= 7; ++stepsDone)
 		{
-			DeterministicRun::BeginPass(stepsDone);
+			DeterministicRun::ReplayThrough(stepsDone);
 			seen.push_back(std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
 				(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
 				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
 				(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
 				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : ""));
-			// A recording's step is the one its keys act on next, as the loop counts them.
-			DeterministicRun::EndSteps(stepsDone + 1);
+			DeterministicRun::EndSteps(stepsDone);
 		}
 		EXPECT_EQ(seen,
 			(std::vector<std::string>{

@@ -1,8 +1,8 @@
 // The framework's start-up, run and clean-up with a small application, in SDL's offscreen
 // video driver so that no display is needed.
-#include <Application/iApplication.h>
-#include <Application/MainWindow.h>
-#include <Graphics/Renderer.h>
+#include "cLifecycleApplication.h"
+
+#include <Application/Settings.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>
@@ -11,78 +11,29 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
+
+#include <unistd.h>
 
 namespace brenvik
 {
 	namespace
 	{
-		class cLifecycleApplication final : public Application::iApplication
-		{
-		public:
-			cOutcome m_initializeOutcome = Outcomes::Success;
-			// Passes after which ReactToInput asks to exit with m_exitCode; 0: never.
-			int m_exitAfterPasses = 1;
-			int32_t m_exitCode = 0;
-			// With a stall: the pass that closes the window as the user closes it and then stalls
-			// until CleanUp has run (which the framework does only once it has given up waiting
-			// for this thread); 0: none.
-			int m_stallInPass = 0;
-
-			std::atomic<int> m_passCount = 0;
-			bool m_wasInitialized = false;
-			std::atomic<bool> m_wasCleanedUp = false;
-
-			void ReactToInput() override
-			{
-				++m_passCount;
-				if (m_passCount == m_exitAfterPasses)
-				{
-					RequestExit(m_exitCode);
-				}
-				if (m_passCount == m_stallInPass)
-				{
-					// This thread will submit no frame: the main thread must not wait for one.
-					Application::PostCloseRequest();
-					Renderer::AbandonFrameWait();
-					const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-					while (!m_wasCleanedUp && std::chrono::steady_clock::now() < giveUp)
-					{
-						std::this_thread::sleep_for(std::chrono::milliseconds(10));
-					}
-				}
-			}
-			cOutcome Initialize() override
-			{
-				m_wasInitialized = true;
-				return m_initializeOutcome;
-			}
-			cOutcome CleanUp() override
-			{
-				m_wasCleanedUp = true;
-				Log::Write("%s", CleanedUpLine);
-				return Outcomes::Success;
-			}
-			static constexpr const char* CleanedUpLine = "The lifecycle test cleaned up";
-			const char* GetWindowTitle() const override { return "Lifecycle test"; }
-			const char* GetWindowClassLabel() const override { return "Lifecycle test class"; }
-
-			bool HasLoopThread() const { return m_applicationLoopThread.IsHoldingThread(); }
-		};
+		using Testing::cLifecycleApplication;
 
 		class LifecycleTest : public testing::Test
 		{
 		protected:
+			// The settings are read once per process: an earlier run's would hide this test's settings file.
 			LifecycleTest()
 			{
 				setenv("SDL_VIDEODRIVER", "offscreen", 1);
 				Log::Close();
+				Settings::ResetForTesting();
 			}
+			~LifecycleTest() override { Settings::ResetForTesting(); }
 
 			int Run(cLifecycleApplication& io_application) { return Application::RunApplication(io_application, {}); }
 
@@ -147,13 +98,12 @@ namespace brenvik
 
 	TEST_F(LifecycleTest, ALoopThreadThatDoesNotEndInTimeIsReportedAndTheProcessEndsWithoutFreeingWhatItUses)
 	{
-		// In a child process: the run ends it.
+		// The run ends its process, so it runs in a program of its own (LifecycleStallProbe.cpp says why not a fork).
 		EXPECT_EXIT(
 			{
-				cLifecycleApplication application;
-				application.m_exitAfterPasses = 0;
-				application.m_stallInPass = 2;
-				Run(application);
+				execl(LIFECYCLE_STALL_PROBE_PATH, LIFECYCLE_STALL_PROBE_PATH, m_directory.GetPath().c_str(),
+					static_cast<char*>(nullptr));
+				std::_Exit(100);
 			},
 			testing::ExitedWithCode(0), "");
 		const std::string log = m_directory.ReadFile(Log::FileName);
@@ -163,7 +113,7 @@ namespace brenvik
 						   "the clean-up\n"),
 			std::string::npos)
 			<< log;
-		EXPECT_EQ(log.find(cLifecycleApplication::CleanedUpLine), std::string::npos) << log;
+		EXPECT_EQ(log.find(Testing::cLifecycleApplication::CleanedUpLine), std::string::npos) << log;
 		EXPECT_TRUE(log.ends_with("\nUnregistered main window class\nClosing log file\n")) << log;
 	}
 

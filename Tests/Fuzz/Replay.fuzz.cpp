@@ -26,6 +26,7 @@ namespace
 		for (uint64_t steps = 0; steps < MaximumSteps; ++steps)
 		{
 			const bool isLast = Run::BeginPass(steps);
+			Run::ReplayThrough(steps + 1);
 			Run::EndSteps(steps + 1);
 			if (isLast)
 			{

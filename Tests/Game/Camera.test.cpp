@@ -106,7 +106,7 @@ namespace brenvik
 		EXPECT_EQ(frame.items[30].effect, m_probe.Effect(eTint::Goal));
 		// The player's outline comes last, where the player is drawn.
 		EXPECT_EQ(frame.items[32].mesh, m_probe.Outline().mesh);
-		EXPECT_EQ(frame.items[32].effect, m_probe.OverlayEffect(eOverlay::Silhouette));
+		EXPECT_EQ(frame.items[32].effect, m_probe.SilhouetteEffect(eSilhouette::Player));
 		EXPECT_FLOAT_EQ(Element(frame.items[32].objectToWorld, 3, 0), Element(last.objectToWorld, 3, 0));
 		EXPECT_EQ(frame.items[0].effect, m_probe.Effect(eTint::Roof));
 		EXPECT_EQ(frame.items[7].effect, m_probe.Effect(eTint::Brick));

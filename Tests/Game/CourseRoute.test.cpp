@@ -90,6 +90,7 @@ namespace brenvik
 					isLastStep = Run::BeginPass(stepsDone);
 					m_game.StepSimulation(StepSeconds);
 					++stepsDone;
+					Run::ReplayThrough(stepsDone);
 					m_game.ApplyInputAfterSteps();
 					Run::EndSteps(stepsDone);
 					Look(route, wasSliding);

@@ -1,5 +1,6 @@
 // The debug views on the game's frames: the colliders view draws each collider's edges in its
-// layer's colour, the state view writes the player's state machine and motion in the overlay.
+// layer's colour, the state view writes the player's state machine and motion in the overlay, in
+// a panel that fits pictures of any shape.
 #include "GameFixture.h"
 
 #include <Pixels.h>
@@ -10,6 +11,7 @@
 #include <Graphics/Renderer.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,41 @@ namespace brenvik
 		{
 			return i_point.x >= 2.0f && i_point.y >= 2.0f && i_point.x < i_width - 2.0f && i_point.y < i_height - 2.0f;
 		}
+
+		// A picture of 0 x 0 stands for the game's own.
+		struct sPicture
+		{
+			const char* name;
+			uint16_t width;
+			uint16_t height;
+		};
+
+		void PrintTo(const sPicture& i_picture, std::ostream* const o_stream)
+		{
+			*o_stream << i_picture.name;
+		}
+
+		class StatePanelTest : public Testing::GameFixture, public testing::WithParamInterface<sPicture>
+		{
+		protected:
+			StatePanelTest()
+			{
+				m_width = GetParam().width;
+				m_height = GetParam().height;
+				if (IsGamesOwnPicture())
+				{
+					m_game.GetDesiredResolution(m_width, m_height);
+				}
+			}
+
+			void TearDown() override
+			{
+				Application::DebugViews::SetShown(eView::State, false);
+				GameFixture::TearDown();
+			}
+
+			bool IsGamesOwnPicture() const { return GetParam().width == 0; }
+		};
 	}
 
 	// Points along the front top edge of the first roof, where the player starts: with the view in the roof layer's
@@ -182,4 +219,54 @@ namespace brenvik
 		Renderer::SetOverlayShown(false);
 		EXPECT_EQ(playerLines(), 0u);
 	}
+
+	// However the picture is shaped, the panel and every glyph of its text lie inside it; on the game's own
+	// picture the text keeps the font's size.
+	TEST_P(StatePanelTest, ThePanelAndEveryGlyphOfItLieInsideThePicture)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		// Running: no value of the motion is zero.
+		Step({Application::Keyboard::eKey::Right}, 3);
+		Application::DebugViews::SetShown(eView::State, true);
+		Renderer::sFrameData& frame = TakeRecordToFill();
+		const uint8_t firstItem = frame.overlay.itemCount;
+		Application::DebugViews::Submit(frame, 0.0f);
+		const auto width = static_cast<float>(m_width);
+		const auto height = static_cast<float>(m_height);
+		const auto expectInside = [&](const Renderer::sOverlayBounds& i_box, const std::string& i_what)
+		{
+			EXPECT_GE(i_box.left, 0.0f) << i_what;
+			EXPECT_GE(i_box.top, 0.0f) << i_what;
+			EXPECT_LE(i_box.right, width) << i_what;
+			EXPECT_LE(i_box.bottom, height) << i_what;
+		};
+		size_t panelCount = 0;
+		size_t inkedCount = 0;
+		for (uint8_t i = firstItem; i < frame.overlay.itemCount; ++i)
+		{
+			const Renderer::sOverlayItem& item = frame.overlay.items[i];
+			if (item.kind == Renderer::sOverlayItem::eKind::Rectangle)
+			{
+				++panelCount;
+				expectInside({item.left, item.top, item.left + item.width, item.top + item.height}, "the panel");
+				continue;
+			}
+			const std::string text(item.text, item.length);
+			if (IsGamesOwnPicture())
+			{
+				EXPECT_EQ(item.scale, 1.0f) << text;
+			}
+			Renderer::sOverlayBounds glyphs;
+			ASSERT_TRUE(Renderer::MeasureOverlayText(item, glyphs)) << text;
+			++inkedCount;
+			expectInside(glyphs, text);
+		}
+		EXPECT_EQ(panelCount, 1u);
+		EXPECT_GT(inkedCount, 0u);
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Pictures, StatePanelTest,
+		testing::Values(sPicture{"Square", 512, 512}, sPicture{"Narrow", 48, 540}, sPicture{"GamesOwn", 0, 0}),
+		[](const testing::TestParamInfo<sPicture>& i_info) { return std::string(i_info.param.name); });
 }

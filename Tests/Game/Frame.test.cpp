@@ -87,7 +87,7 @@ namespace brenvik
 			};
 			const Testing::sScreenPoint low = project(-half.x, -half.y);
 			const Testing::sScreenPoint high = project(half.x, half.y);
-			const Testing::sPixel silhouette = Testing::Overlaid("silhouette", {0, 0, 0, 255});
+			const Testing::sPixel silhouette = Testing::SilhouetteOver("player", {0, 0, 0, 255});
 			o_inside = 0;
 			o_outside = 0;
 			for (GLint y = 0; y < Height; ++y)

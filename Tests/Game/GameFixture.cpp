@@ -68,6 +68,7 @@ namespace brenvik::Testing
 			isLastStep = Run::BeginPass(stepsDone);
 			io_game.StepSimulation(StepSeconds);
 			++stepsDone;
+			Run::ReplayThrough(stepsDone);
 			io_game.ApplyInputAfterSteps();
 			Run::EndSteps(stepsDone);
 		}

@@ -48,7 +48,7 @@ namespace brenvik
 			{
 				Renderer::sFrameData& frame = TakeRecordToFill();
 				m_game.SubmitRenderData(0.0f, 0.0f);
-				cEffect* const ghost = m_probe.OverlayEffect(eOverlay::Ghost);
+				cEffect* const ghost = m_probe.SilhouetteEffect(eSilhouette::Ghost);
 				auto* const end = frame.items + frame.itemCount;
 				auto* const item = std::find_if(
 					frame.items, end, [ghost](const Renderer::sDrawItem& i_item) { return i_item.effect == ghost; });
@@ -124,7 +124,7 @@ namespace brenvik
 					const bool isInside = x + 0.5f >= low.x - 1.0f && x + 0.5f <= high.x + 1.0f &&
 						y + 0.5f >= low.y - 1.0f && y + 0.5f <= high.y + 1.0f;
 					EXPECT_TRUE(isInside) << x << ", " << y;
-					EXPECT_TRUE(Testing::IsNear(with[i], Testing::Overlaid("ghost", without[i])))
+					EXPECT_TRUE(Testing::IsNear(with[i], Testing::SilhouetteOver("ghost", without[i])))
 						<< x << ", " << y << ": " << testing::PrintToString(with[i]) << " over "
 						<< testing::PrintToString(without[i]);
 				}

@@ -74,7 +74,8 @@ namespace brenvik::Testing
 				m_game.m_gateDefinition});
 		references.insert(references.end(), std::begin(m_game.m_decorationMeshes), std::end(m_game.m_decorationMeshes));
 		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
-		references.insert(references.end(), std::begin(m_game.m_overlayEffects), std::end(m_game.m_overlayEffects));
+		references.insert(
+			references.end(), std::begin(m_game.m_silhouetteEffects), std::end(m_game.m_silhouetteEffects));
 		for (const void* const reference : references)
 		{
 			if (reference != nullptr)

@@ -20,9 +20,9 @@ namespace brenvik::Testing
 		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
 		sLevelPiece& Goal() const { return m_game.m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
-		cEffect* OverlayEffect(const eOverlay i_overlay) const
+		cEffect* SilhouetteEffect(const eSilhouette i_silhouette) const
 		{
-			return m_game.m_overlayEffects[static_cast<size_t>(i_overlay)];
+			return m_game.m_silhouetteEffects[static_cast<size_t>(i_silhouette)];
 		}
 		const cEntity& Outline() const { return m_game.m_outline; }
 		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }

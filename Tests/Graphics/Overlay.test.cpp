@@ -92,6 +92,65 @@ namespace brenvik
 			EXPECT_LE(first.bottom, Top + font.GetLineHeight());
 		}
 
+		// The measure is what the test of a caller's layout relies on: it must hold all the ink drawn.
+		TEST_F(OverlayTest, AShrunkTextRunInksOnlyInsideItsMeasureWhichShrinksWithIt)
+		{
+			constexpr float Left = 3.0f;
+			constexpr float Top = 5.0f;
+			constexpr float Scale = 0.5f;
+			const char* const text = "H1";
+			Renderer::sOverlay runs;
+			runs.AddText(Left, Top, {1, 1, 1, 1}, text);
+			runs.AddText(Left, Top, {1, 1, 1, 1}, text, Scale);
+			Renderer::sOverlayBounds full;
+			Renderer::sOverlayBounds shrunk;
+			ASSERT_TRUE(Renderer::MeasureOverlayText(runs.items[0], full));
+			ASSERT_TRUE(Renderer::MeasureOverlayText(runs.items[1], shrunk));
+			EXPECT_NEAR(shrunk.right - shrunk.left, (full.right - full.left) * Scale, 1.0f);
+			EXPECT_NEAR(shrunk.bottom - shrunk.top, (full.bottom - full.top) * Scale, 1.0f);
+			EXPECT_GE(shrunk.left, Left - 1.0f);
+			EXPECT_GE(shrunk.top, Top);
+
+			DrawOverlay(
+				[&](Renderer::sOverlay& io_overlay) {
+					io_overlay.AddText(Left, Top, {1, 1, 1, 1}, text, Scale);
+				});
+			int inkedCount = 0;
+			for (int y = 0; y < Height; ++y)
+			{
+				for (int x = 0; x < Width; ++x)
+				{
+					if (ReadFromTop(x, y) == Background)
+					{
+						continue;
+					}
+					++inkedCount;
+					// A pixel is drawn when its centre lies in a glyph's box.
+					const float centerX = static_cast<float>(x) + 0.5f;
+					const float centerY = static_cast<float>(y) + 0.5f;
+					EXPECT_TRUE(centerX >= shrunk.left && centerX < shrunk.right && centerY >= shrunk.top &&
+						centerY < shrunk.bottom)
+						<< "ink at " << x << ", " << y;
+				}
+			}
+			EXPECT_GT(inkedCount, 5) << "the glyphs were drawn";
+		}
+
+		// A scale of 0 or below (or none at all) draws nothing, rather than text of a size no one meant.
+		TEST_F(OverlayTest, ATextRunWithNoPositiveScaleHasNoInk)
+		{
+			Renderer::sOverlay runs;
+			for (const float scale : {0.0f, -1.0f, std::nanf("")})
+			{
+				runs.AddText(0.0f, 0.0f, {1, 1, 1, 1}, "H1", scale);
+			}
+			Renderer::sOverlayBounds bounds;
+			for (uint8_t i = 0; i < runs.itemCount; ++i)
+			{
+				EXPECT_FALSE(Renderer::MeasureOverlayText(runs.items[i], bounds)) << runs.items[i].scale;
+			}
+		}
+
 		TEST_F(OverlayTest, TheTextureIsTheAtlasInOneChannelOfEightBits)
 		{
 			const cFont& font = Renderer::GetOverlayFont();

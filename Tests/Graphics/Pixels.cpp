@@ -73,21 +73,21 @@ namespace brenvik::Testing
 		return {};
 	}
 
-	sPixel Overlaid(const char* const i_overlay, const sPixel& i_below)
+	sPixel SilhouetteOver(const char* const i_silhouette, const sPixel& i_below)
 	{
-		for (const sOverlay& overlay : Overlays)
+		for (const sSilhouette& silhouette : Silhouettes)
 		{
-			if (std::strcmp(overlay.name, i_overlay) == 0)
+			if (std::strcmp(silhouette.name, i_silhouette) == 0)
 			{
-				const auto blend = [&overlay](const float i_color, const uint8_t i_channel)
+				const auto blend = [&silhouette](const float i_color, const uint8_t i_channel)
 				{
-					return ToChannel(i_color * overlay.a + i_channel / 255.0f * (1.0f - overlay.a));
+					return ToChannel(i_color * silhouette.a + i_channel / 255.0f * (1.0f - silhouette.a));
 				};
-				return {blend(overlay.r, i_below.r), blend(overlay.g, i_below.g), blend(overlay.b, i_below.b),
-					ToChannel(overlay.a + i_below.a / 255.0f * (1.0f - overlay.a))};
+				return {blend(silhouette.r, i_below.r), blend(silhouette.g, i_below.g), blend(silhouette.b, i_below.b),
+					ToChannel(silhouette.a + i_below.a / 255.0f * (1.0f - silhouette.a))};
 			}
 		}
-		ADD_FAILURE() << "there is no overlay " << i_overlay;
+		ADD_FAILURE() << "there is no silhouette " << i_silhouette;
 		return {};
 	}
 

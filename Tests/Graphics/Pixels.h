@@ -47,8 +47,8 @@ namespace brenvik::Testing
 	// The colour a face of the given shade shows with tint i_tint (and a white vertex colour), its pulse at
 	// i_swing from -1 to 1 (1 a quarter into each second, 0 on the second).
 	sPixel Tinted(const char* i_tint, float i_shade, float i_swing = 0.0f);
-	// What overlay i_overlay shows drawn over i_below, blended by its alpha.
-	sPixel Overlaid(const char* i_overlay, const sPixel& i_below);
+	// What silhouette i_silhouette shows drawn over i_below, blended by its alpha.
+	sPixel SilhouetteOver(const char* i_silhouette, const sPixel& i_below);
 	// The pixels are equal to within i_tolerance in every channel.
 	bool IsNear(const sPixel& i_actual, const sPixel& i_expected, int i_tolerance = 2);
 	// i_over blended over i_under with i_alpha, as the overlay blends.

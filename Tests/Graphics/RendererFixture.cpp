@@ -31,9 +31,9 @@ namespace brenvik::Testing
 		ASSERT_EQ(Log::EnsureOpen(), Outcomes::Success);
 		ASSERT_TRUE(EnsureVideo()) << "SDL_InitSubSystem: " << SDL_GetError();
 		ASSERT_EQ(Renderer::PrepareWindowAttributes(), Outcomes::Success) << SDL_GetError();
-		m_window = SDL_CreateWindow("renderer test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+		m_window = SDL_CreateWindow("renderer test", 0, 0, m_width, m_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 		ASSERT_NE(m_window, nullptr) << "SDL_CreateWindow: " << SDL_GetError();
-		ASSERT_EQ(Renderer::Start({reinterpret_cast<tWindowHandle>(m_window), Width, Height}), Outcomes::Success)
+		ASSERT_EQ(Renderer::Start({reinterpret_cast<tWindowHandle>(m_window), m_width, m_height}), Outcomes::Success)
 			<< "Renderer::Start (SDL says: " << SDL_GetError() << ")";
 		GLboolean isDoubleBuffered = GL_TRUE;
 		glGetBooleanv(GL_DOUBLEBUFFER, &isDoubleBuffered);
@@ -94,8 +94,8 @@ namespace brenvik::Testing
 
 	void RendererFixture::ExpectEveryPixel(const sPixel& i_color) const
 	{
-		std::vector<sPixel> pixels(static_cast<size_t>(Width) * Height);
-		glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		std::vector<sPixel> pixels(static_cast<size_t>(m_width) * m_height);
+		glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 		size_t differentCount = 0;
 		for (const sPixel& pixel : pixels)
 		{

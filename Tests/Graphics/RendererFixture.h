@@ -40,6 +40,9 @@ namespace brenvik::Testing
 		// Every pixel of the drawing surface has this colour.
 		void ExpectEveryPixel(const sPixel& i_color) const;
 
+		// The picture's size: a fixture's constructor may choose another.
+		uint16_t m_width = Width;
+		uint16_t m_height = Height;
 		SDL_Window* m_window = nullptr;
 	};
 }

@@ -36,7 +36,6 @@ namespace brenvik
 		EXPECT_FALSE(Locations::IsInstalled());
 		EXPECT_EQ(Locations::SettingsFile(), "settings.ini");
 		EXPECT_EQ(Locations::LogFile(), "brenvik.log");
-		EXPECT_EQ(Locations::RecordsFolder(), ".");
 		EXPECT_EQ(Locations::FromStartingFolder("run.replay"), "run.replay");
 		EXPECT_TRUE(
 			std::filesystem::equivalent(std::filesystem::current_path(), Locations::ToPath(m_scratch.GetPath())));

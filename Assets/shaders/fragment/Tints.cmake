@@ -27,29 +27,39 @@ set(BRENVIK_TINTS
 	"Goal 0.80 0.36 0.98 0.2"
 )
 
-# The player's two overlays, drawn after everything else with a render state of their own, one
-# fragment shader each from overlay.<language>.in: the name (the file is overlay_<name>.shader) and
-# a flat colour as red green blue alpha. The silhouette shows the player where the level hides it,
-# so it stands apart from the roof and wall tints; the ghost is the best run, see-through.
-set(BRENVIK_OVERLAYS
-	"silhouette 0.98 0.92 0.30 1.0"
+# The player's two silhouettes, drawn after everything else with a render state of their own, one
+# fragment shader each from silhouette.<language>.in: the name (the file is
+# silhouette_<name>.shader) and a flat colour as red green blue alpha. The player's shows the
+# player where the level hides it, so it stands apart from the roof and wall tints; the ghost's is
+# the best run, see-through.
+set(BRENVIK_SILHOUETTES
+	"player 0.98 0.92 0.30 1.0"
 	"ghost 0.70 0.90 1.00 0.45"
 )
 
-# A table of five-field rows (BRENVIK_TINTS: name, r, g, b, pulse; BRENVIK_OVERLAYS: name, r, g,
-# b, alpha) as C++ initialisers, one "{name, r, g, b, x}," line each, for the generated headers of
-# the code that draws them without their shaders (tests, benchmarks).
+# One row of a five-field table (BRENVIK_TINTS: name, r, g, b, pulse; BRENVIK_SILHOUETTES: name,
+# r, g, b, alpha) into the caller's <prefix>_NAME (in lower case), <prefix>_RED, <prefix>_GREEN,
+# <prefix>_BLUE and <prefix>_<fifth>.
+function(brenvik_read_row row prefix fifth)
+	separate_arguments(fields UNIX_COMMAND "${row}")
+	list(GET fields 0 name)
+	string(TOLOWER "${name}" name)
+	set(${prefix}_NAME "${name}" PARENT_SCOPE)
+	set(index 1)
+	foreach(field RED GREEN BLUE ${fifth})
+		list(GET fields ${index} value)
+		set(${prefix}_${field} "${value}" PARENT_SCOPE)
+		math(EXPR index "${index} + 1")
+	endforeach()
+endfunction()
+
+# A five-field table as C++ initialisers, one "{name, r, g, b, x}," line each, for the generated
+# headers of the code that draws them without their shaders (tests, benchmarks).
 function(brenvik_tint_rows out_rows table)
 	set(rows "")
-	foreach(tint IN LISTS ${table})
-		separate_arguments(fields UNIX_COMMAND "${tint}")
-		list(GET fields 0 name)
-		string(TOLOWER "${name}" name)
-		list(GET fields 1 red)
-		list(GET fields 2 green)
-		list(GET fields 3 blue)
-		list(GET fields 4 pulse)
-		string(APPEND rows "\t\t{\"${name}\", ${red}f, ${green}f, ${blue}f, ${pulse}f},\n")
+	foreach(row IN LISTS ${table})
+		brenvik_read_row("${row}" row LAST)
+		string(APPEND rows "\t\t{\"${row_NAME}\", ${row_RED}f, ${row_GREEN}f, ${row_BLUE}f, ${row_LAST}f},\n")
 	endforeach()
 	set(${out_rows} "${rows}" PARENT_SCOPE)
 endfunction()

@@ -52,13 +52,14 @@ namespace brenvik::Audio::Device
 
 	void Close()
 	{
-		if (s_device == 0)
+		if (s_device != 0)
 		{
-			return;
+			// Returns once the callback thread has finished.
+			SDL_CloseAudioDevice(s_device);
+			s_device = 0;
+			SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		}
-		// Returns once the callback thread has finished.
-		SDL_CloseAudioDevice(s_device);
-		s_device = 0;
-		SDL_QuitSubSystem(SDL_INIT_AUDIO);
+		// SDL frees a thread's error text by itself only on the threads it made.
+		SDL_TLSCleanup();
 	}
 }

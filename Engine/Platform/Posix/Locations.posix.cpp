@@ -26,10 +26,9 @@ namespace brenvik::Locations::Platform
 			switch (i_kind)
 			{
 			case eUserFolder::Config: return {"XDG_CONFIG_HOME", "/.config"};
-			case eUserFolder::State: return {"XDG_STATE_HOME", "/.local/state"};
-			case eUserFolder::Data: break;
+			case eUserFolder::State: break;
 			}
-			return {"XDG_DATA_HOME", "/.local/share"};
+			return {"XDG_STATE_HOME", "/.local/state"};
 		}
 
 		bool IsAbsolute(const char* const i_path)

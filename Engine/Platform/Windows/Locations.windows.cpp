@@ -1,5 +1,5 @@
 // The Windows half of Locations: the executable from GetModuleFileNameW and the user's folders
-// from %APPDATA% (settings, records) and %LOCALAPPDATA% (the log).
+// from %APPDATA% (settings) and %LOCALAPPDATA% (the log).
 #include "../LocationsPlatform.h"
 
 #include "../Os.h"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -97,11 +98,15 @@ namespace brenvik
 		for (const sCase& test : cases)
 		{
 			const cEnvironment environment(test.environment);
+			const Testing::cLogCapture log;
 			Locations::Settle("Parvelle", ".");
 			EXPECT_TRUE(Locations::IsInstalled());
 			EXPECT_EQ(Locations::SettingsFile(), test.settings);
 			EXPECT_EQ(Locations::LogFile(), test.log);
-			EXPECT_EQ(Locations::RecordsFolder(), test.records);
+			const std::vector<std::string> lines = log.GetLines();
+			EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+				[&test](const std::string& i_line) { return i_line.ends_with("records in \"" + test.records + "\""); }))
+				<< testing::PrintToString(lines);
 			struct stat status
 			{
 			};

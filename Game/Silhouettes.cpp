@@ -1,4 +1,4 @@
-// The player's overlays: its outline drawn a second time after the opaque pairs, with an effect
+// The player's silhouettes: its outline drawn a second time after the opaque pairs, with an effect
 // whose render states differ from the level's (which stay as they are).
 #include "cParvelle.h"
 
@@ -9,7 +9,7 @@ namespace brenvik
 {
 	namespace
 	{
-		struct sOverlayRow
+		struct sSilhouetteRow
 		{
 			const char* shaderName;
 			uint8_t renderStateBits;
@@ -17,20 +17,21 @@ namespace brenvik
 
 		// Neither writes depth, so neither hides the other or anything drawn later; both cull the
 		// outline's back, so each pixel is drawn once.
-		constexpr sOverlayRow OverlayRows[OverlayCount] = {
+		constexpr sSilhouetteRow SilhouetteRows[SilhouetteCount] = {
 			// Only where the depth test fails: where something nearer stands in front of the player.
-			{"overlay_silhouette", StateBits::DepthTest | StateBits::DepthBehind},
+			{"silhouette_player", StateBits::DepthTest | StateBits::DepthBehind},
 			// See-through, and hidden by whatever stands in front of it, the player included.
-			{"overlay_ghost", StateBits::Blending | StateBits::DepthTest},
+			{"silhouette_ghost", StateBits::Blending | StateBits::DepthTest},
 		};
 	}
 
-	cOutcome cParvelle::LoadOverlays()
+	cOutcome cParvelle::LoadSilhouettes()
 	{
-		for (size_t overlay = 0; overlay < OverlayCount; ++overlay)
+		for (size_t silhouette = 0; silhouette < SilhouetteCount; ++silhouette)
 		{
-			const sOverlayRow& row = OverlayRows[overlay];
-			if (const cOutcome outcome = LoadEffect(row.shaderName, row.renderStateBits, m_overlayEffects[overlay]);
+			const sSilhouetteRow& row = SilhouetteRows[silhouette];
+			if (const cOutcome outcome =
+					LoadEffect(row.shaderName, row.renderStateBits, m_silhouetteEffects[silhouette]);
 				!outcome)
 			{
 				return outcome;
@@ -46,9 +47,9 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
-	void cParvelle::SubmitOverlay(const eOverlay i_overlay, const sMotionState& i_where, const float i_seconds)
+	void cParvelle::SubmitSilhouette(const eSilhouette i_silhouette, const sMotionState& i_where, const float i_seconds)
 	{
 		static_cast<sMotionState&>(m_outline) = i_where;
-		m_outline.SubmitWithEffect(i_seconds, m_overlayEffects[static_cast<size_t>(i_overlay)]);
+		m_outline.SubmitWithEffect(i_seconds, m_silhouetteEffects[static_cast<size_t>(i_silhouette)]);
 	}
 }
