@@ -99,7 +99,7 @@ namespace brenvik
 		{
 			const cEnvironment environment(test.environment);
 			const Testing::cLogCapture log;
-			Locations::Settle("Parvelle", ".");
+			Locations::Settle("Parvelle", ".", true);
 			EXPECT_TRUE(Locations::IsInstalled());
 			EXPECT_EQ(Locations::SettingsFile(), test.settings);
 			EXPECT_EQ(Locations::LogFile(), test.log);
