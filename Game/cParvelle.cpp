@@ -12,6 +12,7 @@
 #include <Graphics/DebugLines.h>
 #include <Graphics/Overlay.h>
 #include <Platform/Log.h>
+#include <Platform/Release.h>
 
 #include <iterator>
 #include <string>
@@ -27,15 +28,6 @@ namespace brenvik
 		constexpr const char* TintShaderNames[] = {PARVELLE_TINTS(PARVELLE_TINT_SHADER)};
 #undef PARVELLE_TINT_SHADER
 		static_assert(std::size(TintShaderNames) == TintCount, "one fragment shader per tint");
-
-		template <typename tResource> void Release(tResource*& io_resource)
-		{
-			if (io_resource != nullptr)
-			{
-				io_resource->DecrementReferenceCount();
-				io_resource = nullptr;
-			}
-		}
 
 		constexpr const char* LayersFilePath = "data/collision/game.binlayers";
 		constexpr const char* MeshLayoutShaderPath = "data/shaders/vertex/vertexInputLayout_mesh.shader";
@@ -258,10 +250,7 @@ namespace brenvik
 		ReleaseColliders();
 		Collision::CleanUp();
 		CleanUpStateMachines();
-		Release(m_playerDefinition);
-		Release(m_crumbleDefinition);
-		Release(m_moverDefinition);
-		Release(m_gateDefinition);
+		Release(m_playerDefinition, m_crumbleDefinition, m_moverDefinition, m_gateDefinition);
 		ReleaseEntityResources();
 		ReleaseSharedMeshes();
 		for (cEffect*& effect : m_effects)
@@ -332,11 +321,7 @@ namespace brenvik
 
 	void cParvelle::ReleaseSharedMeshes()
 	{
-		Release(m_playerMesh);
-		Release(m_crumbleMesh);
-		Release(m_moverMesh);
-		Release(m_gateMesh);
-		Release(m_checkpointMesh);
+		Release(m_playerMesh, m_crumbleMesh, m_moverMesh, m_gateMesh, m_checkpointMesh);
 		for (cMesh*& mesh : m_decorationMeshes)
 		{
 			Release(mesh);

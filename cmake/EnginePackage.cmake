@@ -25,6 +25,8 @@ foreach(folder IN LISTS folders)
 	install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/${name}
 		COMPONENT engine EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.h")
 endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/Engine/brenvik.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik
+	COMPONENT engine EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Engine/Shaders/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/shaders
 	COMPONENT engine EXCLUDE_FROM_ALL)
 install(EXPORT brenvikTargets NAMESPACE brenvik:: DESTINATION ${package_dir} COMPONENT engine EXCLUDE_FROM_ALL)

@@ -2,8 +2,10 @@
 
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
+#include <Graphics/cEffect.h>
 #include <Graphics/cEntity.h>
 #include <Graphics/cFont.h>
+#include <Graphics/DebugLines.h>
 #include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Math/sMotionState.h>
@@ -284,6 +286,17 @@ namespace brenvik::Application::DebugViews
 			}
 		}
 		return false;
+	}
+
+	cOutcome StartDrawing()
+	{
+		if (const cOutcome lines =
+				Renderer::StartDebugLines({cEffect::StandardVertexShaderPath, cEffect::FlatColorFragmentShaderPath});
+			!lines)
+		{
+			return lines;
+		}
+		return Renderer::StartStandardOverlay();
 	}
 
 	void Watch(const char* const i_label, const sMotionState* const i_body, const cStateMachine* const i_stateMachine)

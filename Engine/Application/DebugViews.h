@@ -9,12 +9,14 @@
 // the renderer's once-per-run line of a record too full to hold them. It does not read keys itself: the window code of
 // each platform toggles the views.
 //
-// Threads: SetShown, Toggle and IsShown on any thread (the flags are atomic); Watch,
+// Threads: StartDrawing on the main thread after the renderer starts (Initialize); SetShown,
+// Toggle and IsShown on any thread (the flags are atomic); Watch,
 // StopWatching and SetLayerColor before the loop starts or on the application-loop thread;
 // Submit on the application-loop thread only.
 #pragma once
 
 #include <Graphics/sFrameData.h>
+#include <Platform/cOutcome.h>
 
 #include <cstdint>
 
@@ -42,9 +44,14 @@ namespace brenvik::Application::DebugViews
 	// The view a command line names: "colliders" or "state"; false for any other name.
 	bool FindView(const char* i_name, eView& o_view);
 
+	// Starts what the two views draw with: the debug lines with the engine's standard vertex and flat-colour fragment
+	// shaders, then the overlay with its standard files (brenvik_add_engine_shaders builds all); the first failure.
+	cOutcome StartDrawing();
+
 	// The state view shows this body and state machine under i_label (kept as given, so a literal); any may be null.
 	void Watch(const char* i_label, const sMotionState* i_body, const cStateMachine* i_stateMachine);
-	// Nothing is watched any more: call before the watched objects go.
+	// Nothing is watched any more: call before the watched objects go. The framework calls it once the loop has ended,
+	// before the application's CleanUp.
 	void StopWatching();
 
 	// The colour the colliders view draws a layer's colliders in: the one set, else the palette's, one of its own for

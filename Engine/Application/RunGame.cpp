@@ -29,6 +29,7 @@ namespace brenvik::Application
 			character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
 		}
 		DeterministicRun::SetGameName(replayName);
+		io_application.m_name = i_name;
 		iApplication::sStartupArguments startup;
 		startup.commandLine = i_argumentCount > 0 ? i_arguments[0] : "";
 		return RunApplication(io_application, startup, options);

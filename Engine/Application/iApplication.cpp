@@ -1,6 +1,7 @@
 #include "iApplication.h"
 
 #include "Clock.h"
+#include "DebugViews.h"
 #include "FrameRateLimit.h"
 #include "Fullscreen.h"
 #include "LiveReload.h"
@@ -208,6 +209,8 @@ namespace brenvik::Application
 		}
 		else
 		{
+			// No frame is filled any more, and the game may free what is watched.
+			DebugViews::StopWatching();
 			MergeOutcome(result, CleanUp());
 			Audio::Stop();
 			Renderer::Stop();

@@ -60,8 +60,9 @@ namespace brenvik::Application
 		virtual cOutcome Initialize() = 0;
 		// Also runs after a failed or partial Initialize: it must release only what exists.
 		virtual cOutcome CleanUp() = 0;
-		virtual const char* GetWindowTitle() const = 0;
-		virtual const char* GetWindowClassLabel() const = 0;
+		// Both the name RunGame was given, or "brenvik" for a program that does not start with it.
+		virtual const char* GetWindowTitle() const { return m_name; }
+		virtual const char* GetWindowClassLabel() const { return m_name; }
 		// Null means the system's default application icon.
 		virtual const uint16_t* GetLargeIconResource() const { return nullptr; }
 		virtual const uint16_t* GetSmallIconResource() const { return nullptr; }
@@ -101,11 +102,14 @@ namespace brenvik::Application
 
 		friend struct sMainWindowAccess;
 		friend int RunApplication(iApplication&, const sStartupArguments&, const sRunOptions&);
+		friend int RunGame(iApplication&, int, char**, const char*, const char*);
 
 	private:
 		// Waits until the renderer lets the loop fill a record; false once the loop must end
 		// (the exit was requested, or the wait failed, which it reports).
 		bool WaitForRecord();
+
+		const char* m_name = "brenvik";
 	};
 
 	// The entry point's work: start-up, the message pump, clean-up. Returns the process's

@@ -1,7 +1,6 @@
 // sCamera: where the camera stands, how it moves (so that it can be extrapolated like every
 // entity) and how it sees; Submit hands its view and projection to the frame being filled.
-// Moving it is the game's. It looks down its own -z, y up. Application-loop thread once the loop runs, like the
-// entities.
+// Moving it is the game's. Application-loop thread once the loop runs, like the entities.
 #pragma once
 
 #include <Math/sMotionState.h>
@@ -13,12 +12,10 @@ namespace brenvik
 		// Writes the view from where the camera is i_extrapolationSeconds from now, and the projection, into the
 		// record being filled. Loop thread, inside SubmitRenderData.
 		void Submit(float i_extrapolationSeconds) const;
-		// The aspect ratio the projection is made with: aspectRatio, or else the picture's (1 before the renderer
-		// starts).
-		float GetAspectRatio() const;
 
 		float verticalFieldOfView = 0.7853982f;
-		// Width over height; 0 (or less) takes the picture's (Renderer::GetSurfaceWidth / Height).
+		// Width over height; 0 takes the picture's (Renderer::GetSurfaceWidth over GetSurfaceHeight) at each
+		// Submit, 1 while there is no picture.
 		float aspectRatio = 0.0f;
 		float nearPlaneDistance = 0.1f;
 		float farPlaneDistance = 100.0f;

@@ -238,6 +238,21 @@ namespace brenvik
 		m_stateCallbacks[i_stateIndex] = i_callbacks;
 	}
 
+	void cStateMachine::SetStateCallbacksByName(const char* const i_name, const sStateCallbacks& i_callbacks)
+	{
+		SetStateCallbacks(FindState(i_name), i_callbacks);
+	}
+
+	uint16_t cStateMachine::FindParameter(const char* const i_name) const
+	{
+		return m_definition ? m_definition->FindParameterIndex(i_name) : cStateMachineDefinition::InvalidIndex;
+	}
+
+	uint16_t cStateMachine::FindState(const char* const i_name) const
+	{
+		return m_definition ? m_definition->FindStateIndex(i_name) : cStateMachineDefinition::InvalidIndex;
+	}
+
 	bool cStateMachine::HasParameterOfType(const uint16_t i_parameterIndex, const eParameterType i_type) const
 	{
 		return m_definition && i_parameterIndex != cStateMachineDefinition::InvalidIndex &&
@@ -266,6 +281,21 @@ namespace brenvik
 		{
 			m_parameterValues[i_parameterIndex] = 1.0f;
 		}
+	}
+
+	void cStateMachine::SetFloatByName(const char* const i_name, const float i_value)
+	{
+		SetFloat(FindParameter(i_name), i_value);
+	}
+
+	void cStateMachine::SetBoolByName(const char* const i_name, const bool i_flag)
+	{
+		SetBool(FindParameter(i_name), i_flag);
+	}
+
+	void cStateMachine::SetTriggerByName(const char* const i_name)
+	{
+		SetTrigger(FindParameter(i_name));
 	}
 
 	bool cStateMachine::IsTriggerSet(const uint16_t i_parameterIndex) const

@@ -3,7 +3,8 @@
 //
 // Each Update takes at most one transition and runs the callbacks; the definition decides when
 // states change, the callbacks decide what that does. It reports no errors: invalid indices and
-// parameters of another type are ignored. Update allocates nothing. One thread at a time uses
+// parameters of another type are ignored; a name the by-name calls do not find gets the
+// definition's line, once per call. Update allocates nothing. One thread at a time uses
 // an instance; only the definition's reference count is shared.
 #pragma once
 
@@ -56,11 +57,18 @@ namespace brenvik
 
 		// Replaces the whole callback record of one state; ignored for an index out of range.
 		void SetStateCallbacks(uint16_t i_stateIndex, const sStateCallbacks& i_callbacks);
+		// SetStateCallbacks of the state named exactly i_name; a missing name is logged and ignored.
+		void SetStateCallbacksByName(const char* i_name, const sStateCallbacks& i_callbacks);
 
 		// Each setter writes only a parameter of its own type; anything else is silently ignored.
 		void SetFloat(uint16_t i_parameterIndex, float i_value);
 		void SetBool(uint16_t i_parameterIndex, bool i_flag);
 		void SetTrigger(uint16_t i_parameterIndex);
+		// The setters of the parameter named exactly i_name, looked up on every call (keep an index where that
+		// matters); a missing name is logged and ignored.
+		void SetFloatByName(const char* i_name, float i_value);
+		void SetBoolByName(const char* i_name, bool i_flag);
+		void SetTriggerByName(const char* i_name);
 		// Whether a trigger parameter is not 0 (a non-number counts as set); false for anything else.
 		bool IsTriggerSet(uint16_t i_parameterIndex) const;
 		// A parameter's value whatever its type; 0 for an index out of range.
@@ -80,6 +88,9 @@ namespace brenvik
 		const char* GetName() const { return m_name ? m_name.get() : ""; }
 
 	private:
+		// The definition's lookups; InvalidIndex, unlogged, when not initialised.
+		uint16_t FindParameter(const char* i_name) const;
+		uint16_t FindState(const char* i_name) const;
 		// Whether the index names a parameter of type i_type in the held definition.
 		bool HasParameterOfType(uint16_t i_parameterIndex, eParameterType i_type) const;
 		// The transition to take now, or null.

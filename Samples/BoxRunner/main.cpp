@@ -1,19 +1,6 @@
 // BoxRunner: Right runs, Space jumps, Escape quits, F3 shows the colliders, F4 the box's state;
 // reaching x = 25 is the goal.
-#include <Application/DebugViews.h>
-#include <Application/iApplication.h>
-#include <Application/Keyboard.h>
-#include <Application/RunGame.h>
-#include <Collision/cCollider.h>
-#include <Collision/Collision.h>
-#include <Graphics/cEffect.h>
-#include <Graphics/cEntity.h>
-#include <Graphics/DebugLines.h>
-#include <Graphics/Overlay.h>
-#include <Graphics/Renderer.h>
-#include <Graphics/sCamera.h>
-#include <Platform/Log.h>
-#include <StateMachine/cStateMachine.h>
+#include <brenvik.h>
 
 using namespace brenvik;
 using Application::Keyboard::eKey;
@@ -27,8 +14,6 @@ class cBoxRunner final : public Application::iApplication
 	bool m_isOnGround = false, m_hasReachedGoal = false;
 
 public:
-	const char* GetWindowTitle() const override { return "BoxRunner"; }
-	const char* GetWindowClassLabel() const override { return "BoxRunner"; }
 	cOutcome Initialize() override
 	{
 		cEffect* flat = nullptr;
@@ -39,36 +24,28 @@ public:
 		o = o ? cCollider::Load("data/colliders/box.bincollider", m_box, m_boxCollider) : o;
 		o = o ? cCollider::Load("data/colliders/floor.bincollider", m_floor, m_floorCollider) : o;
 		o = o ? m_machine.Load("data/statemachines/box.fsmbin") : o;
-		// F3 draws the colliders with these, F4 writes the box's state in the overlay.
-		o = o ? Renderer::StartDebugLines({cEffect::StandardVertexShaderPath, cEffect::FlatColorFragmentShaderPath})
-			  : o;
-		o = o ? Renderer::StartStandardOverlay() : o;
-		if (flat)
-			flat->DecrementReferenceCount();
+		// F3 draws the colliders, F4 writes the box's state in the overlay.
+		o = o ? Application::DebugViews::StartDrawing() : o;
+		Release(flat);
 		if (!o)
 			return o;
 		Application::DebugViews::Watch("box", &m_box, &m_machine);
 		m_box.position = {0.0f, 2.0f, 0.0f};
 		m_camera.position = {4.0f, 3.0f, 14.0f};
-		m_camera.aspectRatio = 16.0f / 9.0f;
 		m_boxCollider->onContactStay = [this](const sContact& i_contact)
 		{
 			m_isOnGround |= i_contact.normal.y > 0.5f;
 		};
 		// Entering the air is the jump.
-		const auto jump = [](cStateMachine&, void* io_box)
-		{
-			static_cast<cEntity*>(io_box)->velocity.y = 7.0f;
-		};
-		m_machine.SetStateCallbacks(m_machine.GetDefinition()->FindStateIndex("Airborne"), {jump, {}, {}, &m_box});
+		m_machine.SetStateCallbacksByName("Airborne",
+			{[](cStateMachine&, void* io_box) { static_cast<cEntity*>(io_box)->velocity.y = 7.0f; }, {}, {}, &m_box});
 		return o;
 	}
 	void StepSimulation(const float i_seconds) override
 	{
-		const cStateMachineDefinition& definition = *m_machine.GetDefinition();
-		m_machine.SetBool(definition.FindParameterIndex("isOnGround"), m_isOnGround);
+		m_machine.SetBoolByName("isOnGround", m_isOnGround);
 		if (Application::Keyboard::IsDown(eKey::Space))
-			m_machine.SetTrigger(definition.FindParameterIndex("jumpPressed"));
+			m_machine.SetTriggerByName("jumpPressed");
 		m_machine.Update(i_seconds);
 		if (Application::Keyboard::IsDown(eKey::Escape))
 			RequestExit(0);
@@ -90,10 +67,7 @@ public:
 	}
 	cOutcome CleanUp() override
 	{
-		Application::DebugViews::StopWatching();
-		for (cCollider* const collider : {m_boxCollider, m_floorCollider})
-			if (collider)
-				collider->DecrementReferenceCount();
+		Release(m_boxCollider, m_floorCollider);
 		m_machine.CleanUp();
 		return Collision::CleanUp();
 	}
@@ -101,6 +75,5 @@ public:
 
 int main(int argc, char** argv)
 {
-	cBoxRunner game;
-	return Application::RunGame(game, argc, argv, "BoxRunner", "BoxRunner 1.0");
+	return Application::RunGame<cBoxRunner>(argc, argv, "BoxRunner", "BoxRunner 1.0");
 }

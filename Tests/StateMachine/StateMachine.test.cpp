@@ -646,4 +646,59 @@ namespace brenvik
 		EXPECT_EQ(counter.GetAllocationCount(), 0u);
 		EXPECT_GT(callCount, 600) << "the updates ran callbacks and took transitions";
 	}
+
+	TEST_F(StateMachineTest, TheByNameCallsWriteTheNamedParameterOrStateAndLogAMissingName)
+	{
+		cFsmMachine machine;
+		const uint16_t speed = machine.AddParameter("speed", eParameterType::Float);
+		const uint16_t held = machine.AddParameter("held", eParameterType::Bool);
+		const uint16_t jump = machine.AddParameter("jump", eParameterType::Trigger);
+		machine.AddState("A");
+		const uint16_t b = machine.AddState("B");
+		machine.AddTransition(0, b, 0.0f, {Condition(jump, eComparison::IsSet)});
+		Start(machine);
+
+		const Testing::cLogCapture capture;
+		m_machine.SetFloatByName("speed", 2.5f);
+		m_machine.SetBoolByName("held", true);
+		m_machine.SetTriggerByName("jump");
+		// A name of another type is that setter's to ignore, as an index of it would be.
+		m_machine.SetBoolByName("speed", true);
+		EXPECT_EQ(m_machine.GetParameterValue(speed), 2.5f);
+		EXPECT_EQ(m_machine.GetParameterValue(held), 1.0f);
+		EXPECT_TRUE(m_machine.IsTriggerSet(jump));
+		int enterCount = 0;
+		m_machine.SetStateCallbacksByName(
+			"B", {[](cStateMachine&, void* const io_count) { ++*static_cast<int*>(io_count); }, {}, {}, &enterCount});
+		EXPECT_TRUE(capture.GetLines().empty());
+		m_machine.Update(0.25f);
+		EXPECT_EQ(m_machine.GetCurrentState(), b);
+		EXPECT_EQ(enterCount, 1) << "B's callbacks were replaced by name";
+
+		m_machine.SetFloatByName("Speed", 1.0f);
+		m_machine.SetBoolByName("hold", false);
+		m_machine.SetTriggerByName("");
+		m_machine.SetStateCallbacksByName("b", {});
+		EXPECT_EQ(m_machine.GetParameterValue(speed), 2.5f);
+		EXPECT_EQ(m_machine.GetParameterValue(held), 1.0f);
+		EXPECT_EQ(capture.GetLines(),
+			(std::vector<std::string>{
+				"The state machine file test.fsmbin doesn't have a parameter named \"Speed\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"hold\"",
+				"The state machine file test.fsmbin doesn't have a parameter named \"\"",
+				"The state machine file test.fsmbin doesn't have a state named \"b\"",
+			}));
+	}
+
+	TEST(StateMachineByName, AnInstanceWithoutADefinitionIgnoresEveryNameSilently)
+	{
+		Log::EnsureOpen();
+		cStateMachine machine;
+		const Testing::cLogCapture capture;
+		machine.SetFloatByName("speed", 1.0f);
+		machine.SetBoolByName("held", true);
+		machine.SetTriggerByName("jump");
+		machine.SetStateCallbacksByName("A", {});
+		EXPECT_TRUE(capture.GetLines().empty());
+	}
 }
