@@ -17,7 +17,8 @@ namespace
 {
 	constexpr const char* GameUsage =
 		"  --no-records       read and write no records (best time, ghost, best.replay)\n"
-		"  --verify FILE      play a replay without drawing; exit 0 when a run reached the goal, 3 if none\n";
+		"  --verify FILE      play a replay without drawing; exit 0 when a run reached the goal, 3 if none\n"
+		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
 
 	// The game's own options; the rest are the engine's run options.
 	struct sGameOptions
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
 	case brenvik::Application::eRunOptionsVerdict::Answered: return 0;
 	case brenvik::Application::eRunOptionsVerdict::Misused: return 2;
 	}
-	brenvik::Locations::Settle("Parvelle", PARVELLE_DATA_HOME_FROM_EXECUTABLE);
+	brenvik::Locations::Settle("Parvelle", PARVELLE_DATA_HOME_FROM_EXECUTABLE, true);
 	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	brenvik::cParvelle parvelle;
 	const bool isVerifying = gameOptions.verifyPath != nullptr;

@@ -6,6 +6,8 @@
 #   BRENVIK_ASSET_SOURCE_DIR  the sources (default: the project's Assets/)
 #   BRENVIK_DATA_DIR          the built data/ (default: data/ in the top build folder)
 #   BRENVIK_GAME_NAME         the game a replay source is for (default: the project's name, lower case)
+#   BRENVIK_LAYERS_SOURCE     the layers source of a collider source that names none, under
+#                             BRENVIK_ASSET_SOURCE_DIR (default: collision/game.lua)
 # The tools are the targets brenvik::asset-builder and, on Windows, brenvik::shader-compiler.
 include_guard(GLOBAL)
 
@@ -19,6 +21,9 @@ endif()
 if(NOT DEFINED BRENVIK_GAME_NAME)
 	string(TOLOWER ${PROJECT_NAME} game_name)
 	set(BRENVIK_GAME_NAME ${game_name} CACHE INTERNAL "")
+endif()
+if(NOT DEFINED BRENVIK_LAYERS_SOURCE)
+	set(BRENVIK_LAYERS_SOURCE collision/game.lua CACHE INTERNAL "")
 endif()
 # The language of the shader sources: HLSL for Direct3D on Windows, GLSL for OpenGL.
 if(NOT DEFINED BRENVIK_SHADER_LANGUAGE)
@@ -76,8 +81,8 @@ endfunction()
 
 # brenvik_add_asset(KIND SOURCE OUTPUT): OUTPUT (relative to data/) is built from SOURCE
 # (relative to BRENVIK_ASSET_SOURCE_DIR) by the asset builder. An absolute OUTPUT is a file the
-# game does not load, outside data/. A collider is built again when any Lua source changes,
-# since it may take its layer and its box from others.
+# game does not load, outside data/. The builder's depfile names the other sources it read (a
+# collider's layers and mesh), so an asset is built again when one of those changes too.
 function(brenvik_add_asset kind source output)
 	set(source_path ${BRENVIK_ASSET_SOURCE_DIR}/${source})
 	set(output_path ${BRENVIK_DATA_DIR}/${output})
@@ -85,15 +90,14 @@ function(brenvik_add_asset kind source output)
 		set(output_path ${output})
 		file(RELATIVE_PATH output ${CMAKE_BINARY_DIR} ${output})
 	endif()
-	set(named_sources "")
-	if(kind STREQUAL "collider")
-		file(GLOB_RECURSE named_sources CONFIGURE_DEPENDS ${BRENVIK_ASSET_SOURCE_DIR}/*.lua)
-	endif()
+	# Outside data/, which is installed as it is.
+	set(depfile ${CMAKE_BINARY_DIR}/AssetDependencies/${output}.d)
 	brenvik_tool_command(asset_builder brenvik::asset-builder)
 	add_custom_command(OUTPUT ${output_path}
 		COMMAND ${asset_builder} --sources ${BRENVIK_ASSET_SOURCE_DIR} --game ${BRENVIK_GAME_NAME}
-			${kind} ${source_path} ${output_path}
-		DEPENDS brenvik::asset-builder ${source_path} ${named_sources}
+			--layers ${BRENVIK_LAYERS_SOURCE} --depfile ${depfile} ${kind} ${source_path} ${output_path}
+		DEPENDS brenvik::asset-builder ${source_path}
+		DEPFILE ${depfile}
 		COMMENT "Building ${output}"
 		VERBATIM)
 	brenvik_register_asset_output(${output} ${output_path})

@@ -5,6 +5,8 @@
 # A Windows package also carries what that build makes from source (Lua with its headers, the
 # system libraries by name), WinMain (brenvik::winmain), the shader compiler, and the licences of
 # what a program links.
+# The target engine-package builds only what the component holds (the preset "engine" builds
+# nothing else).
 include(CMakePackageConfigHelpers)
 set(BRENVIK_VERSION 1.0)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/brenvik)
@@ -27,6 +29,12 @@ install(TARGETS ${libraries} EXPORT brenvikTargets
 	ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine EXCLUDE_FROM_ALL)
 install(TARGETS ${tools} EXPORT brenvikTargets
 	RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
+install(TARGETS fsmdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine EXCLUDE_FROM_ALL)
+add_custom_target(engine-package)
+add_dependencies(engine-package ${subsystems} ${tools} fsmdump)
+if(WIN32)
+	add_dependencies(engine-package brenvik_winmain brenvik_lua_windows)
+endif()
 foreach(folder IN LISTS folders)
 	get_filename_component(name ${folder} NAME)
 	install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brenvik/${name}

@@ -6,11 +6,14 @@
 #include "KeyNames.h"
 
 #include <Platform/AtomicFile.h>
+#include <Platform/NearestName.h>
 #include <Platform/Os.h>
 #include <Platform/QuotedWord.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <cctype>
 #include <charconv>
 #include <vector>
 
@@ -185,6 +188,40 @@ namespace brenvik::Application::DeterministicRun
 			io_text += isQuoted ? "\"" : "";
 		}
 
+		std::string ToLowerCase(std::string_view i_name)
+		{
+			std::string lower(i_name);
+			std::transform(lower.begin(), lower.end(), lower.begin(),
+				[](const unsigned char i_character) { return static_cast<char>(std::tolower(i_character)); });
+			return lower;
+		}
+
+		// " (did you mean Right?)" for a name near one a replay can name, written as a replay
+		// writes it; names are matched in any case, as the parser takes them.
+		std::string SuggestInput(const std::string_view i_name)
+		{
+			std::vector<std::string> names;
+			std::vector<std::string> lowerNames;
+			for (size_t input = 0; input < InputCount; ++input)
+			{
+				if (const char* const name = GetInputName(input))
+				{
+					names.emplace_back(name);
+					lowerNames.push_back(ToLowerCase(name));
+				}
+			}
+			const std::string nearest = FindNearestName(ToLowerCase(i_name), lowerNames);
+			if (nearest.empty())
+			{
+				return "";
+			}
+			const size_t index =
+				static_cast<size_t>(std::find(lowerNames.begin(), lowerNames.end(), nearest) - lowerNames.begin());
+			std::string text = " (did you mean";
+			AppendNameWord(names[index].c_str(), text);
+			return text + "?)";
+		}
+
 		// One line after the header; false with o_problem for anything else.
 		bool ParseLine(std::string_view i_line, std::vector<sKeyChange>& io_changes, tInputSet& io_inputs,
 			uint64_t& io_lastStep, bool& io_hasLine, bool& io_hasEnd, std::string& o_problem)
@@ -234,7 +271,7 @@ namespace brenvik::Application::DeterministicRun
 				size_t input = 0;
 				if (!FindInput(word, input))
 				{
-					o_problem = "there is no key " + QuoteWord(word);
+					o_problem = "there is no key " + QuoteWord(word) + SuggestInput(word);
 					return false;
 				}
 				inputs.set(input);

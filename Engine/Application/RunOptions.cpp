@@ -32,8 +32,8 @@ namespace brenvik::Application
 				"  --frames N         exit once N frames have been drawn (N at least 1)\n"
 				"  --replay FILE      play the keys of a replay, one step per frame, and exit after it\n"
 				"  --record FILE      write the keys of this run to FILE as a replay at exit\n"
-				"  --mute             start with the sound muted (M switches it)\n"
-				"  --no-hud           draw no screen overlay (the run's time, splits and banners)\n"
+				"  --mute             start with the sound muted\n"
+				"  --no-hud           draw no screen overlay\n"
 				"  --debug-view NAME  start with a debug view shown: colliders (as F3) or state (as F4)\n"
 				"  --watch            load built meshes, shaders, colliders and state machines again when\n"
 				"                     they change under data/, keeping the world as it is\n"
@@ -170,7 +170,9 @@ namespace brenvik::Application
 		}
 		if (i_options.recordPath)
 		{
-			DeterministicRun::StartRecording(Locations::FromStartingFolder(i_options.recordPath).c_str());
+			const std::string path = Locations::FromStartingFolder(i_options.recordPath);
+			DeterministicRun::StartRecording(path.c_str());
+			Log::Write("Recording the keys of each step into %s when the run ends", path.c_str());
 		}
 		if (i_options.isHeadless)
 		{

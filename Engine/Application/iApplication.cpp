@@ -12,11 +12,14 @@
 #include <Audio/Audio.h>
 #include <Graphics/Renderer.h>
 #include <Platform/cWaitableEvent.h>
+#include <Platform/Locations.h>
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 #include <Platform/UserMessage.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace brenvik::Application
 {
@@ -226,6 +229,19 @@ namespace brenvik::Application
 		m_isExitRequested = true;
 	}
 
+	namespace
+	{
+		// The message says to check the log; an installed program keeps it far from where it started.
+		void PrintLogFilePath()
+		{
+			std::error_code error;
+			const std::filesystem::path path =
+				std::filesystem::absolute(Locations::ToPath(Locations::LogFile()), error);
+			const std::u8string text = (error ? Locations::ToPath(Locations::LogFile()) : path).u8string();
+			std::fprintf(stderr, "The log file is %s\n", reinterpret_cast<const char*>(text.c_str()));
+		}
+	}
+
 	int RunApplication(
 		iApplication& io_application, const iApplication::sStartupArguments& i_arguments, const sRunOptions& i_options)
 	{
@@ -237,6 +253,7 @@ namespace brenvik::Application
 		{
 			Log::WriteError("Application initialization failed!");
 			UserMessage::Show("Initialization failed! (Check the log file for details.) This program will now exit.");
+			PrintLogFilePath();
 			io_application.StopFramework();
 			return 1;
 		}

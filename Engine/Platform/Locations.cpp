@@ -98,7 +98,7 @@ namespace brenvik::Locations
 		}
 	}
 
-	void Settle(const char* const i_name, const char* const i_dataHomeFromExecutable)
+	void Settle(const char* const i_name, const char* const i_dataHomeFromExecutable, const bool i_keepsRecords)
 	{
 		std::error_code error;
 		Places().startingFolder = ToUtf8(std::filesystem::current_path(error));
@@ -110,10 +110,18 @@ namespace brenvik::Locations
 		std::vector<std::string> problems;
 		SettleLogFile(i_name, problems);
 		Places().settingsFile = Join(UserFolder(eUserFolder::Config, i_name, problems), SettingsFileName);
-		const std::string recordsFolder = RecordsFolder(i_name, problems);
+		const std::string recordsFolder = i_keepsRecords ? RecordsFolder(i_name, problems) : std::string();
 		const std::string dataHome = EnterDataHome(i_dataHomeFromExecutable, problems);
-		Log::Write("Locations: installed; data from \"%s\", settings from \"%s\", records in \"%s\"", dataHome.c_str(),
-			Places().settingsFile.c_str(), recordsFolder.c_str());
+		if (i_keepsRecords)
+		{
+			Log::Write("Locations: installed; data from \"%s\", settings from \"%s\", records in \"%s\"",
+				dataHome.c_str(), Places().settingsFile.c_str(), recordsFolder.c_str());
+		}
+		else
+		{
+			Log::Write("Locations: installed; data from \"%s\", settings from \"%s\"", dataHome.c_str(),
+				Places().settingsFile.c_str());
+		}
 		for (const std::string& problem : problems)
 		{
 			Log::Write("Locations: %s; the starting folder \"%s\" serves instead", problem.c_str(),

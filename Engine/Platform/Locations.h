@@ -26,8 +26,9 @@ namespace brenvik::Locations
 	inline constexpr const char* LogFileName = "brenvik.log";
 
 	// Decides the places once, as above. i_name names the user folders ("Parvelle"; lower case on
-	// POSIX); i_dataHomeFromExecutable is the folder holding data/, relative to the executable's.
-	void Settle(const char* i_name, const char* i_dataHomeFromExecutable);
+	// POSIX); i_dataHomeFromExecutable is the folder holding data/, relative to the executable's;
+	// only a game that keeps records has the log name their folder.
+	void Settle(const char* i_name, const char* i_dataHomeFromExecutable, bool i_keepsRecords = false);
 
 	// Whether Settle found no data/ in the starting folder and moved to the installation.
 	bool IsInstalled();

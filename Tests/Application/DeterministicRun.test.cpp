@@ -131,12 +131,16 @@ namespace brenvik
 			{"parvelle-replay 1\n18446744073709551615 A\n18446744073709551615 D\n",
 				"r:3: step 18446744073709551615 does not come after step 18446744073709551615"},
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
+			{"parvelle-replay 1\n4 rihgt\n", "r:2: there is no key \"rihgt\" (did you mean Right?)"},
+			{"parvelle-replay 1\n4 \"Left Shfit\"\n",
+				"r:2: there is no key \"Left Shfit\" (did you mean \"Left Shift\"?)"},
 			{"parvelle-replay 1\n4 end\n5 Right\n", "r:3: nothing may follow the end line"},
 			{"parvelle-replay 1\n4 end now\n", "r:2: the end line names nothing after \"end\""},
 			{"parvelle-replay 1\n2 F5 \"Left Shift\" \"Keypad 4\" GamepadSouth GamepadBack\n3 space w\n4 end\n", ""},
 			{"parvelle-replay 1\n2 Left Shift\n4 end\n", "r:2: there is no key \"Shift\""},
-			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\""},
-			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n", "r:2: there is no key \"GamepadSouthWest\""},
+			{"parvelle-replay 1\n2 \"Left Shift\"x\n4 end\n", "r:2: there is no key \"\\\"Left\" (did you mean Left?)"},
+			{"parvelle-replay 1\n2 GamepadSouthWest\n4 end\n",
+				"r:2: there is no key \"GamepadSouthWest\" (did you mean GamepadSouth?)"},
 			{"parvelle-replay 1\n2 \"\" Right\n4 end\n", "r:2: there is no key \"\\\"\\\"\""},
 			// Quoted, it is the key End, not the end mark.
 			{"parvelle-replay 1\n2 \"end\"\n4 end\n", ""},
@@ -165,7 +169,7 @@ namespace brenvik
 				"r:2: a line must start with a step number of at least 1, not \"" + longWord.substr(0, 40) +
 					"\"... (10000001 bytes)"},
 			{"4 \x1b]0;owned\x07", "r:2: there is no key \"\\x1b]0;owned\\x07\""},
-			{std::string("4 Ri\0ght", 8), "r:2: there is no key \"Ri\\x00ght\""},
+			{std::string("4 Ri\0ght", 8), "r:2: there is no key \"Ri\\x00ght\" (did you mean Right?)"},
 			{"4 \"\\\xc3\xa9", "r:2: there is no key \"\\\"\\\\\\xc3\\xa9\""},
 		};
 		for (const auto& c : cases)

@@ -118,5 +118,10 @@ namespace brenvik
 		{
 			EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
 		}
+		// Every game prints it: what a game's keys and overlay do is the game's to add.
+		for (const char* const gamesOwn : {"splits", "banners", "M switches"})
+		{
+			EXPECT_EQ(help.find(gamesOwn), std::string::npos) << gamesOwn;
+		}
 	}
 }

@@ -213,6 +213,23 @@ namespace brenvik
 		EXPECT_EQ(box->description.flags, Collision::eColliderFlags::Trigger | Collision::eColliderFlags::Static);
 	}
 
+	TEST_F(CollisionBuilderTest, AColliderThatNamesNoLayersSourceTakesTheProjectsOwn)
+	{
+		StartWorld(ThreeLayers);
+		const std::string source = "return { layer = \"sensor\", box = { halfExtents = { 1, 1, 1 } } }";
+		Assets::SetDefaultLayersSource(WriteSource("own.lua", ThreeLayers));
+		const cCollider* const collider = BuildAndLoad(source);
+		Assets::SetDefaultLayersSource(Assets::GameLayersSource);
+		ASSERT_NE(collider, nullptr);
+		EXPECT_EQ(collider->description.layer, 1u);
+
+		std::string error;
+		EXPECT_FALSE(Build(&Assets::BuildCollider, source, "thing.lua", error));
+		EXPECT_EQ(error,
+			"thing.lua: layers: the layers source can't be read: cannot open collision/game.lua: No such file or "
+			"directory");
+	}
+
 	TEST_F(CollisionBuilderTest, ColliderSourcesThatNameWhatDoesNotExistAreRefused)
 	{
 		const std::string layersPath = WriteSource("layers.lua", ThreeLayers);

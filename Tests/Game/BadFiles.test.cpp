@@ -377,7 +377,9 @@ namespace brenvik
 		EXPECT_NE(log.find("\n" + line + "\n"), std::string::npos) << line << "\n" << log;
 		// The message box, as a run without a display writes it.
 		EXPECT_NE(errors.find(std::string(UserMessage::Caption) +
-					  ": Initialization failed! (Check the log file for details.) This program will now exit.\n"),
+					  ": Initialization failed! (Check the log file for details.) This program will now exit.\n"
+					  "The log file is " +
+					  directory.GetPath() + "/brenvik.log\n"),
 			std::string::npos)
 			<< errors;
 	}

@@ -180,6 +180,9 @@ namespace brenvik
 			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
 		}
 		EXPECT_EQ(logs[0], logs[1]);
+		EXPECT_NE(
+			logs[0].find("\nRecording the keys of each step into again.replay when the run ends\n"), std::string::npos)
+			<< logs[0];
 		// The last frame shows the world as the run left it: the same player, in the same place.
 		EXPECT_FALSE(screenshots[0].empty());
 		EXPECT_EQ(screenshots[0], screenshots[1]);

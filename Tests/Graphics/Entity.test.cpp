@@ -2,6 +2,8 @@
 
 #include <Graphics/cEntity.h>
 #include <Graphics/Renderer.h>
+#include <Graphics/sCamera.h>
+#include <Math/sMatrix4.h>
 #include <Math/sMotionState.h>
 
 #include <Support/cLogCapture.h>
@@ -250,6 +252,25 @@ namespace brenvik
 			EXPECT_EQ(m_roof->GetReferenceCount(), 3);
 			frame.ReleaseItems();
 			EXPECT_TRUE(m_log.GetLines().empty());
+		}
+
+		// The default of 1 stretched every picture that is not square until the game copied the resolution in.
+		TEST_F(EntityTest, ACameraTakesThePicturesAspectRatioUnlessItHasItsOwn)
+		{
+			sCamera camera;
+			Renderer::sFrameData& frame = TakeRecordToFill();
+			const float pictureAspect =
+				static_cast<float>(Renderer::GetSurfaceWidth()) / static_cast<float>(Renderer::GetSurfaceHeight());
+			ASSERT_NE(pictureAspect, 1.0f);
+			for (const float own : {0.0f, 1.0f, 16.0f / 9.0f})
+			{
+				SCOPED_TRACE(own);
+				camera.aspectRatio = own;
+				camera.Submit(0.0f);
+				ExpectNear(frame.perFrame.projectionTransform,
+					Math::MakePerspectiveProjection(camera.verticalFieldOfView, own > 0.0f ? own : pictureAspect,
+						camera.nearPlaneDistance, camera.farPlaneDistance));
+			}
 		}
 
 		TEST_F(EntityTest, AnEntityWithoutAMeshOrAnEffectSubmitsNothingSilently)

@@ -1,6 +1,7 @@
 #include "BuildCollision.h"
 
 #include "BuildMesh.h"
+#include "Depfile.h"
 
 #include <Collision/Collision.h>
 #include <Collision/sColliderDescription.h>
@@ -13,6 +14,9 @@ namespace brenvik::Assets
 {
 	namespace
 	{
+		std::filesystem::path s_sourceFolder;
+		std::string s_defaultLayersSource = GameLayersSource;
+
 		// Reads the names first, so that touches may name a layer written after it.
 		std::vector<sLayerSource> ReadLayerNames(const cLuaTable& i_list)
 		{
@@ -191,7 +195,8 @@ namespace brenvik::Assets
 
 		void ReadLayer(const cLuaTable& i_source, Collision::sColliderDescription& o_description)
 		{
-			const std::string layersName = i_source.Has("layers") ? i_source.GetString("layers") : GameLayersSource;
+			const std::string layersName =
+				i_source.Has("layers") ? i_source.GetString("layers") : s_defaultLayersSource;
 			const std::string layerName = i_source.GetString("layer");
 			if (i_source.HasError())
 			{
@@ -228,20 +233,23 @@ namespace brenvik::Assets
 		}
 	}
 
-	namespace
-	{
-		std::filesystem::path s_sourceFolder;
-	}
-
 	void SetAssetSourceFolder(const std::string& i_folder)
 	{
 		s_sourceFolder = i_folder;
 	}
 
+	void SetDefaultLayersSource(const std::string& i_name)
+	{
+		s_defaultLayersSource = i_name;
+	}
+
 	std::string FindAssetSource(const std::string& i_name)
 	{
 		const std::filesystem::path path(i_name);
-		return path.is_absolute() || s_sourceFolder.empty() ? i_name : (s_sourceFolder / path).string();
+		const std::string found =
+			path.is_absolute() || s_sourceFolder.empty() ? i_name : (s_sourceFolder / path).string();
+		RecordSourceRead(found);
+		return found;
 	}
 
 	std::vector<sLayerSource> ReadCollisionLayers(const cLuaTable& i_source, std::vector<std::string>& o_warnings)

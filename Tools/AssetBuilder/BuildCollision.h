@@ -21,6 +21,7 @@
 //	return {
 //		layer = "world",
 //		layers = "collision/game.lua",  -- optional: the layers source the layer is looked up in
+//		                                --   (default: the builder's --layers, else this one)
 //		static = true, trigger = false, -- optional, both false by default
 //		-- exactly one shape:
 //		solid = "meshes/roof_start.lua",                       -- the first box of that mesh source
@@ -44,7 +45,8 @@
 
 namespace brenvik::Assets
 {
-	// The layers source a collider source looks its layer up in when it names none.
+	// The layers source a collider source looks its layer up in when it names none, until a
+	// project sets its own with SetDefaultLayersSource.
 	inline constexpr const char* GameLayersSource = "collision/game.lua";
 
 	struct sLayerSource
@@ -60,6 +62,8 @@ namespace brenvik::Assets
 	bool BuildCollider(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 	// The folder that the relative names of other sources in a source start from; the working folder until set.
 	void SetAssetSourceFolder(const std::string& i_folder);
-	// The path of another source named by a source.
+	// The layers source of every collider source that names none from now on.
+	void SetDefaultLayersSource(const std::string& i_name);
+	// The path of another source named by a source, which the depfile then lists.
 	std::string FindAssetSource(const std::string& i_name);
 }

@@ -31,8 +31,7 @@ namespace brenvik::Assets
 				}
 				std::ostringstream text;
 				text << file.rdbuf();
-				const std::string name = std::filesystem::path(i_sourcePath).filename().string();
-				return i_builder.buildText(text.str(), name, o_bytes, o_error);
+				return i_builder.buildText(text.str(), i_sourcePath, o_bytes, o_error);
 			}
 			const cLuaTable source = cLuaTable::LoadFile(i_sourcePath, o_error);
 			return source.IsValid() && BuildLoadedSource(i_builder, source, o_bytes, o_error);

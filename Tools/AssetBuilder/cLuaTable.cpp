@@ -1,8 +1,7 @@
 #include "cLuaTable.h"
 
-#include "NearestName.h"
-
 #include <Application/LuaLimits.h>
+#include <Platform/NearestName.h>
 
 #include <lauxlib.h>
 #include <lua.h>

@@ -1,4 +1,5 @@
-// The asset-builder program: on a full disk, and given a source with a key no builder reads.
+// The asset-builder program: on a full disk, given a source with a key no builder reads, and the
+// depfile of what a build read.
 #include <Support/cScratchDirectory.h>
 #include <Support/Posix/cFullDisk.h>
 
@@ -144,6 +145,37 @@ namespace brenvik
 			const sRun run = RunBuilder(directory, c.kind, c.source);
 			EXPECT_EQ(run.exitCode, c.exitCode) << run.stderrText;
 			EXPECT_NE(run.stderrText.find(c.stderrPart), std::string::npos) << run.stderrText;
+		}
+	}
+
+	// A collider depended on every Lua source, so one edit rebuilt and reloaded every collider.
+	TEST(AssetBuilderProgram, ItsDepfileNamesTheSourceAndEveryOtherSourceTheBuildRead)
+	{
+		const Testing::cScratchDirectory directory;
+		const std::string root = directory.GetPath();
+		std::filesystem::create_directories(root + "/sources/collision");
+		std::filesystem::create_directories(root + "/sources/meshes");
+		directory.WriteFile(
+			"sources/collision/own.lua", "return { layers = { { name = \"a\", touches = { \"a\" } } } }");
+		directory.WriteFile("sources/meshes/m.lua", "return { box = { halfExtents = { 1, 1, 1 } } }");
+		const struct
+		{
+			const char* kind;
+			const char* source;
+			std::string dependencies;
+		} cases[] = {
+			{"collider", "return { layer = \"a\", solid = \"meshes/m.lua\" }",
+				" " + root + "/sources/meshes/m.lua " + root + "/sources/collision/own.lua"},
+			{"mesh", "return { box = { halfExtents = { 1, 1, 1 } } }", ""},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.kind);
+			const sRun run = RunBuilder(directory,
+				std::string("--sources sources --layers collision/own.lua --depfile deps/built.d ") + c.kind, c.source);
+			EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+			EXPECT_EQ(directory.ReadFile("deps/built.d"),
+				root + "/data/built.bin: " + root + "/source.lua" + c.dependencies + "\n");
 		}
 	}
 }

@@ -99,7 +99,7 @@ namespace brenvik
 		{
 			const cEnvironment environment(test.environment);
 			const Testing::cLogCapture log;
-			Locations::Settle("Parvelle", ".");
+			Locations::Settle("Parvelle", ".", true);
 			EXPECT_TRUE(Locations::IsInstalled());
 			EXPECT_EQ(Locations::SettingsFile(), test.settings);
 			EXPECT_EQ(Locations::LogFile(), test.log);
@@ -122,15 +122,24 @@ namespace brenvik
 	TEST_F(InstalledLocationsTest, TheRunMovesToTheDataButTheUsersPathsStayWhereTheyWereMeant)
 	{
 		const cEnvironment environment({{"HOME", In("/home")}});
-		const Testing::cLogCapture log;
-		Locations::Settle("Parvelle", "..");
 		const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe");
-		EXPECT_EQ(std::filesystem::current_path(), executable.parent_path().parent_path());
-		EXPECT_EQ(Locations::FromStartingFolder("runs/a.replay"), In("/runs/a.replay"));
-		EXPECT_EQ(Locations::FromStartingFolder("/tmp/a.png"), "/tmp/a.png");
-		EXPECT_TRUE(log.HasLine("Locations: installed; data from \"" + executable.parent_path().parent_path().string() +
-			"\", settings from \"" + In("/home") + "/.config/parvelle/settings.ini\", records in \"" + In("/home") +
-			"/.local/share/parvelle\""));
+		const std::string places = "Locations: installed; data from \"" +
+			executable.parent_path().parent_path().string() + "\", settings from \"" + In("/home") +
+			"/.config/parvelle/settings.ini\"";
+		// Only a game that keeps records names their folder.
+		for (const bool keepsRecords : {true, false})
+		{
+			const Testing::cLogCapture log;
+			Locations::Settle("Parvelle", "..", keepsRecords);
+			EXPECT_EQ(std::filesystem::current_path(), executable.parent_path().parent_path());
+			EXPECT_EQ(Locations::FromStartingFolder("runs/a.replay"), In("/runs/a.replay"));
+			EXPECT_EQ(Locations::FromStartingFolder("/tmp/a.png"), "/tmp/a.png");
+			EXPECT_TRUE(log.HasLine(
+				keepsRecords ? places + ", records in \"" + In("/home") + "/.local/share/parvelle\"" : places));
+			Log::Close();
+			Locations::ResetForTesting();
+			std::filesystem::current_path(m_scratch.GetPath());
+		}
 	}
 
 	TEST_F(InstalledLocationsTest, WithoutAnyUserFolderTheFilesStayInTheStartingFolderAndSaySo)
