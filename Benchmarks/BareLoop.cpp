@@ -6,24 +6,11 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 int main(int argc, char** argv)
 {
-	long frameLimit = 1000;
-	int width = FrameWidth;
-	int height = FrameHeight;
-	for (int i = 1; i + 1 < argc; i += 2)
-	{
-		if (std::strcmp(argv[i], "--frames") == 0)
-			frameLimit = std::atol(argv[i + 1]);
-		else if (std::strcmp(argv[i], "--width") == 0)
-			width = std::atoi(argv[i + 1]);
-		else if (std::strcmp(argv[i], "--height") == 0)
-			height = std::atoi(argv[i + 1]);
-	}
+	const long frameLimit = ReadOption(argc, argv, "--frames", 1000);
+	const int width = static_cast<int>(ReadOption(argc, argv, "--width", FrameWidth));
+	const int height = static_cast<int>(ReadOption(argc, argv, "--height", FrameHeight));
 	sGlWindow window;
 	if (!OpenGlWindow("bare loop", width, height, window))
 	{

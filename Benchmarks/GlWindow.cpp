@@ -1,6 +1,8 @@
 #include "GlWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 bool OpenGlWindow(const char* const i_title, const int i_width, const int i_height, sGlWindow& o_window)
 {
@@ -56,4 +58,15 @@ void DrainEvents()
 	while (SDL_PollEvent(&event))
 	{
 	}
+}
+
+long ReadOption(const int i_argc, char** const i_argv, const char* const i_name, const long i_default)
+{
+	long value = i_default;
+	for (int i = 1; i + 1 < i_argc; i += 2)
+	{
+		if (std::strcmp(i_argv[i], i_name) == 0)
+			value = std::atol(i_argv[i + 1]);
+	}
+	return value;
 }

@@ -17,3 +17,5 @@ bool OpenGlWindow(const char* i_title, int i_width, int i_height, sGlWindow& o_w
 void CloseGlWindow(sGlWindow& io_window);
 // Handles nothing: only keeps the window responsive.
 void DrainEvents();
+// The number after i_name among the program's "--name value" pairs, or i_default when it has none.
+long ReadOption(int i_argc, char** i_argv, const char* i_name, long i_default);

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -92,12 +91,7 @@ void main()
 
 int main(int argc, char** argv)
 {
-	long frameLimit = 1000;
-	for (int i = 1; i + 1 < argc; i += 2)
-	{
-		if (std::strcmp(argv[i], "--frames") == 0)
-			frameLimit = std::atol(argv[i + 1]);
-	}
+	const long frameLimit = ReadOption(argc, argv, "--frames", 1000);
 	sGlWindow window;
 	if (!OpenGlWindow("naive boxes", FrameWidth, FrameHeight, window))
 	{

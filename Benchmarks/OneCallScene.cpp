@@ -15,9 +15,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,12 +95,7 @@ void main()
 
 int main(int argc, char** argv)
 {
-	long frameLimit = 1000;
-	for (int i = 1; i + 1 < argc; i += 2)
-	{
-		if (std::strcmp(argv[i], "--frames") == 0)
-			frameLimit = std::atol(argv[i + 1]);
-	}
+	const long frameLimit = ReadOption(argc, argv, "--frames", 1000);
 	sScene scene;
 	for (const GameScene::sPlacement& placement : GameScene::Placements)
 	{
