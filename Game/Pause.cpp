@@ -41,12 +41,14 @@ namespace brenvik
 	{
 		m_isPaused = true;
 		m_timeScale = 0.0f;
+		Log::Write("Parvelle: the game was paused");
 	}
 
 	void cParvelle::Resume()
 	{
 		m_isPaused = false;
 		m_timeScale = 1.0f;
+		Log::Write("Parvelle: the game was resumed");
 		m_wasJumpKeyDown = false;
 		ReadRunAndJumpKeys();
 	}

@@ -96,7 +96,7 @@ namespace brenvik
 		const bool isMuteKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::M);
 		if (isMuteKeyDown && !m_wasMuteKeyDown)
 		{
-			Audio::SetMuted(!Audio::IsMuted());
+			ToggleMute();
 		}
 		m_wasMuteKeyDown = isMuteKeyDown;
 		ToggleGhost();

@@ -2,6 +2,8 @@
 // the log lines a player reads afterwards. The run timer itself advances in the player's step.
 #include "cParvelle.h"
 
+#include "RunTimeText.h"
+
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -94,14 +96,22 @@ namespace brenvik
 		{
 			m_bestTime = time;
 		}
-		// What the screen compares with: the best on record, or this session's when it is faster.
-		if (!m_bestRun.IsFinished() || time < m_bestRun.goalTime)
+		// What the screen compares with: the best on record, or this session's when it is faster. The banner and
+		// its sound say "new best" against that, as the Best line shows it.
+		const bool hasShownBest = m_bestRun.IsFinished();
+		const bool isShownBest = !hasShownBest || time < m_bestRun.goalTime;
+		m_goalNotice = {m_goalCount, time, isShownBest, hasShownBest,
+			hasShownBest ? RunTimeText::ToLoggedHundredths(time) - RunTimeText::ToLoggedHundredths(m_bestRun.goalTime)
+						 : 0,
+			m_stepCount + GetNoticeStepCount()};
+		// The banner takes the split's place.
+		m_splitNotice.shownUntilStep = 0;
+		if (isShownBest)
 		{
 			m_bestRun = m_runSplits;
 			m_bestRun.goalTime = time;
 			m_bestRun.isFinished = true;
 		}
-		m_goalNotice = {m_goalCount, time, isNewBest, m_stepCount + GetNoticeStepCount()};
 		char line[160];
 		std::snprintf(line, sizeof line,
 			"Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
@@ -112,7 +122,7 @@ namespace brenvik
 		{
 			std::puts(line);
 		}
-		PlaySound(isNewBest ? eSound::NewBest : eSound::Goal);
+		PlaySound(isShownBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();
 		KeepRecord(time);

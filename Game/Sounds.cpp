@@ -3,6 +3,7 @@
 #include "cParvelle.h"
 
 #include <Audio/Audio.h>
+#include <Platform/Log.h>
 
 #include <string>
 
@@ -26,5 +27,12 @@ namespace brenvik
 			return;
 		}
 		Audio::Play(m_sounds[static_cast<size_t>(i_sound)]);
+	}
+
+	void cParvelle::ToggleMute()
+	{
+		const bool isMuted = !Audio::IsMuted();
+		Audio::SetMuted(isMuted);
+		Log::Write(isMuted ? "Parvelle: the sound was muted" : "Parvelle: the sound was unmuted");
 	}
 }

@@ -1,6 +1,8 @@
 // The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
+#include "ControlsText.h"
+
 #include <Application/DebugViews.h>
 #include <Application/GraphicsApiName.h>
 #include <Application/Keyboard.h>
@@ -136,6 +138,7 @@ namespace brenvik
 		}
 		ReadJumpAssist();
 		BindActions();
+		m_controlsHint = ControlsText::DescribeForHint(m_actions);
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;
@@ -164,7 +167,7 @@ namespace brenvik
 		}
 		LoadSounds();
 		Log::Write("Parvelle initialized successfully");
-		Log::Write("Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits");
+		Log::Write("Parvelle: %s", ControlsText::DescribeForLog(m_actions).c_str());
 		return outcome;
 	}
 

@@ -27,6 +27,7 @@
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <cstdint>
+#include <string>
 
 namespace brenvik
 {
@@ -120,6 +121,8 @@ namespace brenvik
 		void LoadSounds();
 		// Nothing plays before the player's first run or jump key of the program run.
 		void PlaySound(eSound i_sound) const;
+		// M: the sound muted or back, logged.
+		void ToggleMute();
 
 		// The player's part of a step, around the collision update.
 		void MovePlayer(float i_secondCount);
@@ -163,8 +166,8 @@ namespace brenvik
 		void SubmitHud() const;
 		void SubmitRunPanel(float i_left, float i_top) const;
 		void SubmitSplit(float i_left, float i_top) const;
-		// A line centred across the window on a panel of its own.
-		void SubmitCentred(const char* i_text, float i_top, bool i_isHighlighted) const;
+		void SubmitGoalBanner(float i_left, float i_top) const;
+		void SubmitMutedMark() const;
 		uint32_t GetNoticeStepCount() const;
 		// The records' part of Initialize and CleanUp.
 		cOutcome StartRecords();
@@ -290,7 +293,11 @@ namespace brenvik
 		{
 			uint32_t runNumber = 0;
 			float time = 0.0f;
+			// Against the best the screen showed before this run, not the session's.
 			bool isNewBest = false;
+			bool hasBest = false;
+			// In the log's hundredths, negative when faster.
+			int64_t difference = 0;
 			uint64_t shownUntilStep = 0;
 		};
 		// The current run's splits; the best run the screen compares with (the record's, until a faster run).
@@ -299,6 +306,8 @@ namespace brenvik
 		sSplitNotice m_splitNotice;
 		sGoalNotice m_goalNotice;
 		bool m_hasAnyRunStarted = false;
+		// Named by the keys bound, so made once they are.
+		std::string m_controlsHint;
 		bool m_isPaused = false;
 		bool m_wasPauseKeyDown = false;
 		// Steps since the program started, as a replay counts them.

@@ -208,18 +208,20 @@ namespace brenvik::Application::DebugViews
 			}
 		}
 
+		// The panel keeps to the picture's top right third each way, off the middle where a game keeps its player.
+		constexpr float PanelShareOfPicture = 1.0f / 3.0f;
+
 		// The share of the font's size at which a panel i_width x i_height font pixels large, with i_margin all round,
-		// fits the picture: 1 where it fits as it is.
+		// fits its part of the picture: 1 where it fits as it is.
 		float FitPanel(const float i_width, const float i_height, const float i_margin)
 		{
-			const auto pictureWidth = static_cast<float>(Renderer::GetSurfaceWidth());
-			const auto pictureHeight = static_cast<float>(Renderer::GetSurfaceHeight());
-			return std::min(
-				{1.0f, pictureWidth / (i_width + i_margin * 2.0f), pictureHeight / (i_height + i_margin * 2.0f)});
+			const auto roomWidth = static_cast<float>(Renderer::GetSurfaceWidth()) * PanelShareOfPicture;
+			const auto roomHeight = static_cast<float>(Renderer::GetSurfaceHeight()) * PanelShareOfPicture;
+			return std::min({1.0f, roomWidth / (i_width + i_margin * 2.0f), roomHeight / (i_height + i_margin * 2.0f)});
 		}
 
-		// A panel in the top right corner, clear of the game's own overlay on the left. Where it would not fit the
-		// picture with its margin all round, all of it shrinks alike, so that no line is ever cut.
+		// A panel in the top right corner, clear of the game's own overlay on the left. Where it would not fit its
+		// third of the picture with its margin all round, all of it shrinks alike, so that no line is ever cut.
 		void SubmitState(Renderer::sOverlay& io_overlay)
 		{
 			sStateLines lines;

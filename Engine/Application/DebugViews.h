@@ -2,7 +2,8 @@
 // every collider of the collision world as the edges of its shape, in its layer's colour; the
 // state view writes the watched entity's state machine (its state, the time in it and each
 // parameter) and the entity's position and velocity in the screen overlay's text, in a panel at
-// the picture's top right that shrinks as a whole where it would not fit the picture.
+// the picture's top right that keeps within a third of its width and height, shrinking as a whole
+// where it would not fit.
 //
 // Both are off by default. They only add to a frame record after the game has filled it: they
 // change nothing the simulation reads, no replay records them, and they write no log line but
