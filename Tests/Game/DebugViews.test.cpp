@@ -220,9 +220,9 @@ namespace brenvik
 		EXPECT_EQ(playerLines(), 0u);
 	}
 
-	// However the picture is shaped, the panel and every glyph of its text lie inside it; on the game's own
-	// picture the text keeps the font's size.
-	TEST_P(StatePanelTest, ThePanelAndEveryGlyphOfItLieInsideThePicture)
+	// However the picture is shaped, the panel and every glyph of its text lie in its top right third each way, off
+	// the middle where the player is.
+	TEST_P(StatePanelTest, ThePanelAndEveryGlyphOfItLieInTheTopRightThirdOfThePicture)
 	{
 		InitializeGame();
 		ASSERT_TRUE(StepUntilGrounded());
@@ -236,10 +236,10 @@ namespace brenvik
 		const auto height = static_cast<float>(m_height);
 		const auto expectInside = [&](const Renderer::sOverlayBounds& i_box, const std::string& i_what)
 		{
-			EXPECT_GE(i_box.left, 0.0f) << i_what;
+			EXPECT_GE(i_box.left, width * 2.0f / 3.0f) << i_what;
 			EXPECT_GE(i_box.top, 0.0f) << i_what;
 			EXPECT_LE(i_box.right, width) << i_what;
-			EXPECT_LE(i_box.bottom, height) << i_what;
+			EXPECT_LE(i_box.bottom, height / 3.0f) << i_what;
 		};
 		size_t panelCount = 0;
 		size_t inkedCount = 0;
@@ -253,10 +253,6 @@ namespace brenvik
 				continue;
 			}
 			const std::string text(item.text, item.length);
-			if (IsGamesOwnPicture())
-			{
-				EXPECT_EQ(item.scale, 1.0f) << text;
-			}
 			Renderer::sOverlayBounds glyphs;
 			ASSERT_TRUE(Renderer::MeasureOverlayText(item, glyphs)) << text;
 			++inkedCount;
@@ -267,6 +263,7 @@ namespace brenvik
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Pictures, StatePanelTest,
-		testing::Values(sPicture{"Square", 512, 512}, sPicture{"Narrow", 48, 540}, sPicture{"GamesOwn", 0, 0}),
+		testing::Values(sPicture{"Square", 512, 512}, sPicture{"Narrow", 48, 540}, sPicture{"Wide", 1920, 360},
+			sPicture{"Tall", 540, 1600}, sPicture{"GamesOwn", 0, 0}),
 		[](const testing::TestParamInfo<sPicture>& i_info) { return std::string(i_info.param.name); });
 }

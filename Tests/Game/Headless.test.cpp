@@ -190,7 +190,8 @@ namespace brenvik
 	}
 
 	// Keys the settings bind and the pad play a run as the default keys do: the course's replay
-	// with its keys renamed gives the same log, the settings' lines aside, and the same picture.
+	// with its keys renamed gives the same log, the settings' lines and the start line naming the
+	// keys aside, and the same picture.
 	TEST(Headless, TheCourseWithReboundKeysOrThePadGivesTheSameLogAndPicture)
 	{
 		const Testing::cGameDirectory directory;
@@ -250,11 +251,16 @@ namespace brenvik
 			{
 				const size_t lineEnd = log.find('\n', lineStart) + 1;
 				const std::string line = log.substr(lineStart, lineEnd - lineStart);
-				logs[i] += line.find("settings") == std::string::npos ? line : "";
+				const bool isAboutKeys =
+					line.find("settings") != std::string::npos || line.find(" jumps, ") != std::string::npos;
+				logs[i] += isAboutKeys ? "" : line;
 				lineStart = lineEnd;
 			}
 			screenshots[i] = directory.ReadFile("last.png");
 			EXPECT_EQ(log.find("User settings defined the keys of jump as \"W\"") != std::string::npos,
+				cases[i].settings != nullptr)
+				<< log;
+			EXPECT_EQ(log.find("Parvelle: J/Keypad 6 run, W jumps, R restarts the run, Esc quits") != std::string::npos,
 				cases[i].settings != nullptr)
 				<< log;
 		}

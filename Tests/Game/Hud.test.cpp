@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -228,6 +230,7 @@ namespace brenvik
 			EXPECT_LT(differing, static_cast<size_t>(square.width) * square.height / 200);
 		}
 
+		// Its own two lines aside: the pause and the resume are logged once each.
 		TEST(Pause, AReplayThatPausesEndsWithTheSameLogAsTheSameKeysWithoutThePause)
 		{
 			const Testing::cGameDirectory directory;
@@ -254,7 +257,17 @@ namespace brenvik
 			ASSERT_EQ(Play(Format(course)), 0);
 			const std::vector<std::string> withoutPause = ReadGameLines();
 			ASSERT_EQ(Play(Format(paused)), 0);
-			EXPECT_EQ(ReadGameLines(), withoutPause);
+			std::vector<std::string> withPause = ReadGameLines();
+			const auto isAboutThePause = [](const std::string& i_line)
+			{
+				return i_line == "Parvelle: the game was paused" || i_line == "Parvelle: the game was resumed";
+			};
+			std::vector<std::string> pauseLines;
+			std::copy_if(withPause.begin(), withPause.end(), std::back_inserter(pauseLines), isAboutThePause);
+			EXPECT_EQ(pauseLines,
+				(std::vector<std::string>{"Parvelle: the game was paused", "Parvelle: the game was resumed"}));
+			std::erase_if(withPause, isAboutThePause);
+			EXPECT_EQ(withPause, withoutPause);
 			EXPECT_NE(withoutPause.back().find("checkpoint 1 reached at"), std::string::npos) << withoutPause.back();
 		}
 	}

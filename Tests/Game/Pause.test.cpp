@@ -1,6 +1,6 @@
 // Pausing from the keys the game reads on every pass: P toggles, a lost focus pauses, R while
-// paused restarts and resumes. (That a paused replay keeps its run times is a whole-program
-// test, Hud.test.cpp.)
+// paused restarts and resumes, each change logged once. (That a paused replay keeps its run
+// times is a whole-program test, Hud.test.cpp.)
 #include "GameFixture.h"
 
 #include <Support/cLogCapture.h>
@@ -63,6 +63,26 @@ namespace brenvik
 			EXPECT_EQ(std::count(lines.begin(), lines.end(), "Parvelle: the run was restarted"), 1);
 			Step({eKey::R});
 			EXPECT_EQ(capture.GetLines().size(), lines.size()) << "R held on is the same press";
+		}
+
+		// Each change once, whatever made it: P held, a focus lost while paused and R while paused.
+		TEST_F(PauseTest, EachPauseAndResumeIsLoggedOnce)
+		{
+			const Testing::cLogCapture capture;
+			Pass(true, eKey::P);
+			Pass(true, eKey::P);
+			Application::Keyboard::LoseFocus();
+			Pass(false, eKey::P);
+			Pass(true, eKey::P);
+			Application::Keyboard::LoseFocus();
+			Pass(false, eKey::P);
+			Pass(true, eKey::R);
+			std::vector<std::string> lines = capture.GetLines();
+			std::erase_if(lines, [](const std::string& i_line) { return !i_line.starts_with("Parvelle: "); });
+			EXPECT_EQ(lines,
+				(std::vector<std::string>{"Parvelle: the game was paused", "Parvelle: the game was resumed",
+					"Parvelle: the game was paused", "Parvelle: the run was restarted",
+					"Parvelle: the game was resumed"}));
 		}
 	}
 }

@@ -1,0 +1,338 @@
+// What the HUD tells a player beside the run's figures, read from the overlay the game fills on
+// its own picture: the goal banner against the best the HUD shows, the controls named by the keys
+// bound, and the Muted and Paused marks, each with its log line.
+#include "GameFixture.h"
+#include "SoundTaps.h"
+
+#include <Application/Settings.h>
+#include <Audio/Audio.h>
+#include <Collision/cCollider.h>
+#include <Graphics/Overlay.h>
+#include <Math/sMatrix4.h>
+#include <Support/cLogCapture.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+		using tChannels = std::array<uint8_t, 3>;
+
+		constexpr tChannels White{255, 255, 255};
+		constexpr tChannels Ahead{89, 242, 89};
+		constexpr tChannels Behind{255, 89, 77};
+		constexpr tChannels Gold{255, 217, 77};
+
+		struct sShownText
+		{
+			std::string text;
+			tChannels color;
+			Renderer::sOverlayBounds box;
+			float scale;
+		};
+
+		class HudNoticesTest : public Testing::GameFixture
+		{
+		protected:
+			HudNoticesTest() { m_game.GetDesiredResolution(m_width, m_height); }
+
+			void TearDown() override
+			{
+				Audio::SetMuted(false);
+				GameFixture::TearDown();
+				Settings::ResetForTesting();
+			}
+
+			// What the game's next frame shows: its text runs, and its panels in the order added.
+			void SubmitFrame()
+			{
+				m_texts.clear();
+				m_panels.clear();
+				const Renderer::sOverlay& overlay = TakeRecordToFill().overlay;
+				m_game.SubmitRenderData(0.0f, 0.0f);
+				for (uint8_t i = 0; i < overlay.itemCount; ++i)
+				{
+					const Renderer::sOverlayItem& item = overlay.items[i];
+					const Renderer::sOverlayBounds box{
+						item.left, item.top, item.left + item.width, item.top + item.height};
+					if (item.kind == Renderer::sOverlayItem::eKind::Rectangle)
+					{
+						m_panels.push_back(box);
+						continue;
+					}
+					Renderer::sOverlayBounds glyphs{};
+					Renderer::MeasureOverlayText(item, glyphs);
+					m_texts.push_back({std::string(item.text, item.length),
+						{Renderer::ToChannelByte(item.color.r), Renderer::ToChannelByte(item.color.g),
+							Renderer::ToChannelByte(item.color.b)},
+						glyphs, item.scale});
+				}
+				ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+				Renderer::DrawFrame();
+				FindPlayerOnScreen();
+			}
+
+			// The player's box as the frame just drawn shows it, in overlay pixels from the top left.
+			void FindPlayerOnScreen()
+			{
+				const Renderer::sFrameData& frame = *Renderer::s_frameBeingDrawn;
+				const sPlayer& player = m_probe.Player();
+				const Math::sVec3& half = player.collider->description.halfExtents;
+				const Math::sMatrix4 place = Math::MakeRigidTransform({}, player.entity.position);
+				const auto project = [&](const float i_x, const float i_y)
+				{
+					return Testing::ProjectToScreen(frame.perFrame.viewTransform, frame.perFrame.projectionTransform,
+						place, {i_x, i_y, half.z}, static_cast<float>(m_width), static_cast<float>(m_height));
+				};
+				const Testing::sScreenPoint low = project(-half.x, -half.y);
+				const Testing::sScreenPoint high = project(half.x, half.y);
+				const auto height = static_cast<float>(m_height);
+				m_player = {low.x, height - high.y, high.x, height - low.y};
+			}
+
+			std::optional<sShownText> FindText(const std::string& i_text) const
+			{
+				const auto found = std::find_if(
+					m_texts.begin(), m_texts.end(), [&](const sShownText& i_shown) { return i_shown.text == i_text; });
+				return found == m_texts.end() ? std::nullopt : std::optional(*found);
+			}
+
+			bool ShowsTextStartingWith(const std::string& i_start) const
+			{
+				return std::any_of(m_texts.begin(), m_texts.end(),
+					[&](const sShownText& i_shown) { return i_shown.text.starts_with(i_start); });
+			}
+
+			// The panel a text stands on.
+			Renderer::sOverlayBounds PanelOf(const sShownText& i_text) const
+			{
+				for (const Renderer::sOverlayBounds& panel : m_panels)
+				{
+					if (panel.left <= i_text.box.left && panel.right >= i_text.box.right &&
+						panel.top <= i_text.box.top && panel.bottom >= i_text.box.bottom)
+					{
+						return panel;
+					}
+				}
+				ADD_FAILURE() << "no panel under " << i_text.text;
+				return {};
+			}
+
+			void Touch(cCollider* const i_collider) const
+			{
+				sContact contact;
+				contact.other = i_collider;
+				contact.normal = {0.0f, 1.0f, 0.0f};
+				m_probe.ContactPlayer(contact, true);
+			}
+
+			std::vector<std::string> GameLines() const
+			{
+				std::vector<std::string> lines;
+				for (const std::string& line : m_capture.GetLines())
+				{
+					if (line.starts_with("Parvelle: "))
+					{
+						lines.push_back(line);
+					}
+				}
+				return lines;
+			}
+
+			std::vector<sShownText> m_texts;
+			std::vector<Renderer::sOverlayBounds> m_panels;
+			Renderer::sOverlayBounds m_player;
+			Testing::cLogCapture m_capture;
+		};
+
+		bool Overlaps(const Renderer::sOverlayBounds& i_a, const Renderer::sOverlayBounds& i_b)
+		{
+			return i_a.left < i_b.right && i_b.left < i_a.right && i_a.top < i_b.bottom && i_b.top < i_a.bottom;
+		}
+
+		struct sGoalCase
+		{
+			const char* name;
+			// Negative: no best run on record.
+			float record;
+			float time;
+			const char* difference;
+			tChannels differenceColor;
+			bool isNewBest;
+			const char* logLine;
+		};
+
+		void PrintTo(const sGoalCase& i_case, std::ostream* const o_stream)
+		{
+			*o_stream << i_case.name;
+		}
+
+		class GoalBannerTest : public HudNoticesTest, public testing::WithParamInterface<sGoalCase>
+		{
+		};
+	}
+
+	// The session's first finished run is the session's best, as the log says, but the banner and
+	// its sound say "new best" only against the record the Best line shows.
+	TEST_P(GoalBannerTest, TheBannerComparesWithTheBestShownTakesTheSplitsPlaceAndHidesNeitherPlayerNorPanel)
+	{
+		const sGoalCase& run = GetParam();
+		if (run.record >= 0.0f)
+		{
+			sRunSplits best;
+			best.goalTime = run.record;
+			best.isFinished = true;
+			m_game.SetBestRun(best);
+		}
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		// Sounds play from the first run key on; the restart stops the timer, so the run's time is the one set.
+		Step({eKey::Right});
+		Step({eKey::R});
+		for (int i = 0; i < 600 && m_probe.PlayerStateName() != std::string("Grounded"); ++i)
+		{
+			Step({});
+		}
+		Touch(m_probe.Checkpoint(1).collider);
+		Step({});
+		SubmitFrame();
+		ASSERT_TRUE(ShowsTextStartingWith("Checkpoint 1")) << "the split before the goal";
+		Audio::AcceptRequestsForTesting(true);
+		m_capture.Clear();
+		m_probe.RunTime() = run.time;
+		Touch(m_probe.Goal().collider);
+		Step({});
+		const std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
+		Audio::AcceptRequestsForTesting(false);
+		EXPECT_EQ(std::count(sounds.begin(), sounds.end(), eSound::NewBest), run.isNewBest ? 1 : 0);
+		EXPECT_EQ(std::count(sounds.begin(), sounds.end(), eSound::Goal), run.isNewBest ? 0 : 1);
+		EXPECT_EQ(GameLines(), std::vector<std::string>{run.logLine});
+
+		SubmitFrame();
+		EXPECT_FALSE(ShowsTextStartingWith("Checkpoint")) << "the banner clears the split";
+		char banner[32];
+		std::snprintf(banner, sizeof banner, "Run 1  0:%05.2f", static_cast<double>(run.time));
+		const std::optional<sShownText> shown = FindText(banner);
+		ASSERT_TRUE(shown.has_value()) << banner;
+		EXPECT_EQ(shown->color, run.isNewBest ? Gold : White);
+		EXPECT_EQ(FindText("new best").has_value(), run.isNewBest);
+		const std::optional<sShownText> difference = FindText(run.difference);
+		if (*run.difference == '\0')
+		{
+			EXPECT_FALSE(ShowsTextStartingWith("+") || ShowsTextStartingWith("-")) << "nothing to compare with";
+		}
+		else
+		{
+			ASSERT_TRUE(difference.has_value()) << run.difference;
+			EXPECT_EQ(difference->color, run.differenceColor);
+		}
+		// The run panel is the first.
+		const Renderer::sOverlayBounds panel = PanelOf(*shown);
+		ASSERT_FALSE(m_panels.empty());
+		EXPECT_FALSE(Overlaps(panel, m_panels.front()));
+		EXPECT_LT(m_player.top, m_player.bottom);
+		EXPECT_FALSE(Overlaps(panel, m_player)) << "the player at " << m_player.left << ", " << m_player.top;
+		EXPECT_GE(panel.left, 0.0f);
+		EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Runs, GoalBannerTest,
+		testing::Values(
+			sGoalCase{"SlowerThanTheRecord", 22.82f, 25.08f, "+2.26", Behind, false,
+				"Parvelle: run 1 reached the goal in 25.08 s with 0 falls (best time of this session: 25.08 s, a new "
+				"best)"},
+			sGoalCase{"FasterThanTheRecord", 22.82f, 22.4f, "-0.42", Ahead, true,
+				"Parvelle: run 1 reached the goal in 22.40 s with 0 falls (best time of this session: 22.40 s, a new "
+				"best)"},
+			sGoalCase{"AsFastAsTheRecord", 22.82f, 22.82f, "+0.00", White, false,
+				"Parvelle: run 1 reached the goal in 22.82 s with 0 falls (best time of this session: 22.82 s, a new "
+				"best)"},
+			sGoalCase{"NoRecord", -1.0f, 25.08f, "", White, true,
+				"Parvelle: run 1 reached the goal in 25.08 s with 0 falls (best time of this session: 25.08 s, a new "
+				"best)"}),
+		[](const testing::TestParamInfo<sGoalCase>& i_info) { return std::string(i_info.param.name); });
+
+	// The hint before the first run and the log's start line name the keys each action has now.
+	TEST_F(HudNoticesTest, TheControlsHintAndTheStartLineNameTheKeysBound)
+	{
+		const struct
+		{
+			const char* settings;
+			const char* hint;
+			const char* startLine;
+		} cases[] = {
+			{"", "arrows or A/D run, Space jumps, R restarts, P pauses",
+				"Parvelle: arrows or A/D run, Space jumps, R restarts the run, Esc quits"},
+			{"keys = { restart = {\"Backspace\"} }\n", "arrows or A/D run, Space jumps, Backspace restarts, P pauses",
+				"Parvelle: arrows or A/D run, Space jumps, Backspace restarts the run, Esc quits"},
+			{"keys = { left = {\"A\", \"Left\"}, right = {\"D\", \"Right\"}, quit = {\"Q\", \"Escape\"} }\n",
+				"A/D or arrows run, Space jumps, R restarts, P pauses",
+				"Parvelle: A/D or arrows run, Space jumps, R restarts the run, Q or Esc quits"},
+			// Longer than a text run holds, and run keys that do not pair up.
+			{"keys = { left = {\"J\"}, right = {\"L\", \"Keypad 6\"}, jump = {\"Space\", \"Up\", \"Left Shift\"}, "
+			 "pause = {\"F5\"} }\n",
+				"J runs left, L or Keypad 6 runs right, Space, Up or Left Shift jumps, R restarts, F5 pauses",
+				"Parvelle: J runs left, L or Keypad 6 runs right, Space, Up or Left Shift jumps, R restarts the run, "
+				"Esc quits"},
+		};
+		for (const auto& start : cases)
+		{
+			SCOPED_TRACE(start.settings);
+			m_game.CleanUp();
+			Settings::ResetForTesting();
+			m_directory.WriteFile(Settings::FileName, start.settings);
+			m_capture.Clear();
+			InitializeGame();
+			const std::vector<std::string> lines = GameLines();
+			EXPECT_NE(std::find(lines.begin(), lines.end(), start.startLine), lines.end());
+			SubmitFrame();
+			// The hint's runs along the bottom, left to right.
+			std::string hint;
+			float right = 0.0f;
+			for (const sShownText& shown : m_texts)
+			{
+				if (shown.box.top > static_cast<float>(m_height) / 2.0f)
+				{
+					hint += shown.text;
+					right = std::max(right, shown.box.right);
+				}
+			}
+			EXPECT_EQ(hint, start.hint);
+			EXPECT_LE(right, static_cast<float>(m_width));
+		}
+	}
+
+	// M mutes and unmutes: one line per change, and a small mark while muted; pausing shows Paused.
+	TEST_F(HudNoticesTest, MuteAndPauseShowWhileOnAndAreLoggedOncePerChange)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		m_capture.Clear();
+		Step({eKey::M}, 3);
+		SubmitFrame();
+		const std::optional<sShownText> muted = FindText("Muted");
+		ASSERT_TRUE(muted.has_value());
+		EXPECT_LT(muted->scale, 1.0f) << "a small mark";
+		EXPECT_GT(muted->box.left, static_cast<float>(m_width) * 2.0f / 3.0f);
+		EXPECT_GT(muted->box.top, static_cast<float>(m_height) * 2.0f / 3.0f);
+		Step({}, 2);
+		Step({eKey::M}, 2);
+		SubmitFrame();
+		EXPECT_FALSE(FindText("Muted").has_value());
+		EXPECT_EQ(GameLines(),
+			(std::vector<std::string>{"Parvelle: the sound was muted", "Parvelle: the sound was unmuted"}));
+
+		EXPECT_FALSE(FindText("Paused").has_value());
+		Step({eKey::P});
+		m_game.ReactToInput();
+		SubmitFrame();
+		EXPECT_TRUE(FindText("Paused").has_value());
+	}
+}
