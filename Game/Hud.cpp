@@ -245,10 +245,9 @@ namespace brenvik
 
 	void cParvelle::SubmitMutedMark() const
 	{
+		// Beside the run panel, as part of the game's state; the bottom is the controls hint's, whatever its length.
 		const sPiece muted[] = {{"Muted"}};
-		const sPanelSize size = MeasurePanel(muted, MutedMarkScale);
 		const float margin = Margin();
-		SubmitPanel(static_cast<float>(Renderer::GetSurfaceWidth()) - margin - size.width,
-			static_cast<float>(Renderer::GetSurfaceHeight()) - margin - size.height, muted, MutedMarkScale);
+		SubmitPanel(Font().GetAdvance() * PanelCharacterCount + margin * 4.0f, margin, muted, MutedMarkScale);
 	}
 }

@@ -320,8 +320,14 @@ namespace brenvik
 		const std::optional<sShownText> muted = FindText("Muted");
 		ASSERT_TRUE(muted.has_value());
 		EXPECT_LT(muted->scale, 1.0f) << "a small mark";
-		EXPECT_GT(muted->box.left, static_cast<float>(m_width) * 2.0f / 3.0f);
-		EXPECT_GT(muted->box.top, static_cast<float>(m_height) * 2.0f / 3.0f);
+		ASSERT_FALSE(m_panels.empty());
+		EXPECT_GT(muted->box.left, m_panels.front().right) << "beside the run panel";
+		EXPECT_LT(muted->box.bottom, m_panels.front().bottom);
+		const Renderer::sOverlayBounds mark = PanelOf(*muted);
+		EXPECT_EQ(std::count_if(m_panels.begin(), m_panels.end(),
+					  [&](const Renderer::sOverlayBounds& i_panel) { return Overlaps(i_panel, mark); }),
+			1)
+			<< "on a panel of its own";
 		Step({}, 2);
 		Step({eKey::M}, 2);
 		SubmitFrame();
