@@ -162,7 +162,7 @@ namespace brenvik
 		void Pause();
 		// What is held now acts from the next step; a key held through the pause counts as pressed anew.
 		void Resume();
-		// The screen overlay: the run's figures, the last split, the goal banner, the controls and the pause.
+		// The screen overlay: the run's figures, the last split, the goal banner, the controls, the pause and the mute.
 		void SubmitHud() const;
 		void SubmitRunPanel(float i_left, float i_top) const;
 		void SubmitSplit(float i_left, float i_top) const;
