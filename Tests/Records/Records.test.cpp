@@ -94,6 +94,60 @@ namespace brenvik
 			EXPECT_LT(RecordsFile::Format(record).size(), 1000000u);
 		}
 
+		// What the game can keep it writes, and what it writes it reads: past that the reader names the field.
+		TEST_F(RecordsTest, EveryRecordTheGameCanKeepReadsBackAndNoOtherDoes)
+		{
+			const struct
+			{
+				const char* name;
+				void (*change)(sRecord& io_record);
+				const char* problem;
+			} cases[] = {
+				{"BestAtTheLargestShown", [](sRecord& io_record) { io_record.bestTime = 999999.94f; }, ""},
+				{"BestPastIt", [](sRecord& io_record) { io_record.bestTime = 1000000.0f; },
+					"has a best time of 1000000.00 s, past the largest time the game shows (16666:39.99)"},
+				{"BestAtAFloatsLargest", [](sRecord& io_record) { io_record.bestTime = 3e38f; },
+					"has a best time of 300000000549775575777803994281145270272.00 s, past the largest time the game "
+					"shows (16666:39.99)"},
+				{"BestOf0", [](sRecord& io_record) { io_record.bestTime = 0.0f; },
+					"has a best time of 0.00 s, which no run takes"},
+				{"SplitAtTheLargestShown", [](sRecord& io_record) { io_record.splits[1] = 999999.94f; }, ""},
+				{"SplitPastIt", [](sRecord& io_record) { io_record.splits[2] = 1000000.0f; },
+					"has a split at checkpoint 3 of 1000000.00 s, past the largest time the game shows (16666:39.99)"},
+				{"SplitOf0", [](sRecord& io_record) { io_record.splits[0] = 0.0f; }, ""},
+				{"RunsAtTheLargestCount", [](sRecord& io_record) { io_record.finishedRunCount = UINT32_MAX; }, ""},
+			};
+			for (const auto& item : cases)
+			{
+				sRecord record = MakeRecord();
+				item.change(record);
+				sRecord read;
+				std::string problem;
+				const bool isRead = RecordsFile::Parse(RecordsFile::Format(record), read, problem);
+				EXPECT_EQ(problem, item.problem) << item.name;
+				EXPECT_EQ(isRead, RecordsFile::IsKeptTime(record.bestTime) && problem.empty()) << item.name;
+				if (isRead)
+				{
+					EXPECT_EQ(RecordsFile::Format(read), RecordsFile::Format(record)) << item.name;
+				}
+			}
+		}
+
+		TEST(RecordsRunCount, OneMoreRunThanTheLargestCountStandsAtIt)
+		{
+			const struct
+			{
+				uint32_t count;
+				uint32_t more;
+				uint32_t sum;
+			} cases[] = {{7, 1, 8}, {UINT32_MAX - 1, 1, UINT32_MAX}, {UINT32_MAX, 1, UINT32_MAX},
+				{UINT32_MAX - 2, 5, UINT32_MAX}, {0, UINT32_MAX, UINT32_MAX}};
+			for (const auto& item : cases)
+			{
+				EXPECT_EQ(RecordsFile::AddRuns(item.count, item.more), item.sum) << item.count << " + " << item.more;
+			}
+		}
+
 		struct sDamage
 		{
 			const char* name;
@@ -108,14 +162,26 @@ namespace brenvik
 			return i_text;
 		}
 
+		// The text without its checksum line, for a change that is signed again.
+		std::string Unsigned(const std::string& i_text)
+		{
+			return i_text.substr(0, i_text.rfind("checksum "));
+		}
+
 		const sDamage Damages[] = {
 			{"Truncated", [](std::string i_text) { return i_text.substr(0, i_text.size() / 2); },
 				"is truncated (it has no checksum line)"},
 			{"Empty", [](std::string) { return std::string(); }, "is not a records file"},
 			{"OneByteChanged", [](std::string i_text) { return ReplaceFirst(i_text, "runs 7", "runs 8"); },
 				"fails its checksum"},
-			{"NewerVersion", [](std::string i_text) { return ReplaceFirst(i_text, "records 1", "records 2"); },
-				"has a newer version (2) than this program reads (1)"},
+			{"NewerVersion", [](std::string i_text) { return ReplaceFirst(i_text, "records 2", "records 3"); },
+				"has a newer version (3) than this program reads (2)"},
+			{"VersionZero",
+				[](std::string i_text)
+				{ return RecordsFile::Sign(ReplaceFirst(Unsigned(i_text), "records 2", "records 0")); },
+				"has an unknown version (0)"},
+			{"TextAfterItsChecksumLine", [](std::string i_text) { return i_text + "more\n"; },
+				"has text after its checksum line"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
 			{"WithoutItsChecksumLine", [](std::string i_text) { return i_text.substr(0, i_text.rfind("checksum")); },
 				"is truncated (it has no checksum line)"},
