@@ -71,7 +71,8 @@ namespace brenvik
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
 			ASSERT_EQ(goals.size(), 1u);
 			const std::string records = directory.ReadFile("records/records");
-			const std::string replay = directory.ReadFile("records/best.replay");
+			const std::string replayPath = "records/" + LinesStartingWith(records, "replay ").at(0).substr(7);
+			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
@@ -85,9 +86,9 @@ namespace brenvik
 			EXPECT_EQ(WithoutRunCount(directory.ReadFile("records/records")), WithoutRunCount(records));
 			EXPECT_EQ(
 				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
-			EXPECT_EQ(directory.ReadFile("records/best.replay"), replay);
+			EXPECT_EQ(directory.ReadFile(replayPath), replay);
 
-			EXPECT_EQ(RunProgram(folder, "--verify records/best.replay"), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(RunProgram(folder, "--verify " + replayPath), 0) << directory.ReadFile("stderr.txt");
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 			// A check changes no record.
 			EXPECT_EQ(

@@ -3,6 +3,7 @@
 #include <cRecordKeeper.h>
 #include <RecordsFile.h>
 
+#include <Platform/AtomicFile.h>
 #include <Platform/UserDataFolder.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace brenvik
@@ -232,8 +235,130 @@ namespace brenvik
 			sRecord read;
 			ASSERT_TRUE(m_keeper.Load(read));
 			EXPECT_EQ(read.bestTime, MakeRecord().bestTime);
-			EXPECT_EQ(m_directory.ReadFile("made/on/first/need/best.replay"), "parvelle-replay 1\n1389 end\n");
+			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor("parvelle-replay 1\n1389 end\n"));
+			EXPECT_EQ(m_directory.ReadFile(std::string("made/on/first/need/") + read.replay),
+				"parvelle-replay 1\n1389 end\n");
 			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
+		}
+
+		sRecord RecordOf(const float i_bestTime, const uint32_t i_runs)
+		{
+			sRecord record = MakeRecord();
+			record.bestTime = i_bestTime;
+			record.finishedRunCount = i_runs;
+			return record;
+		}
+
+		std::string ReplayOf(const uint64_t i_lastStep)
+		{
+			return "parvelle-replay 1\n" + std::to_string(i_lastStep) + " end\n";
+		}
+
+		// Two programs on one folder, each with what it read at its start: the one that writes later keeps
+		// the other's better best, its replay and its runs.
+		TEST_F(RecordsTest, TwoKeepersOnOneFolderKeepTheBetterBestWithItsReplayAndAddTheirRuns)
+		{
+			m_directory.WriteFile(cRecordKeeper::RecordsName, RecordsFile::Format(RecordOf(30.0f, 5)));
+			cRecordKeeper first;
+			cRecordKeeper second;
+			sRecord read;
+			for (cRecordKeeper* const keeper : {&first, &second})
+			{
+				keeper->SetFolder(m_directory.GetPath());
+				ASSERT_TRUE(keeper->Load(read));
+				ASSERT_EQ(keeper->Start(), Outcomes::Success);
+			}
+			first.Keep(RecordOf(22.0f, 6), true, 100);
+			ASSERT_EQ(first.Stop(), Outcomes::Success);
+			// Only G pressed: the best it read at its start is stale.
+			sRecord onlyGhost = RecordOf(30.0f, 5);
+			onlyGhost.isGhostShown = true;
+			second.Keep(onlyGhost, false, 50);
+			second.Keep(RecordOf(25.0f, 7), true, 200);
+			ASSERT_EQ(second.Stop(), Outcomes::Success);
+
+			ASSERT_TRUE(Load(read));
+			EXPECT_EQ(read.bestTime, 22.0f);
+			EXPECT_EQ(read.finishedRunCount, 8u) << "five on file, one of the first's, two of the second's";
+			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor(ReplayOf(100)));
+			EXPECT_EQ(m_directory.ReadFile(read.replay), ReplayOf(100));
+			EXPECT_FALSE(std::filesystem::exists(Path(RecordsFile::ReplayNameFor(ReplayOf(200)))));
+			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
+		}
+
+		TEST_F(RecordsTest, KeepersWritingAtOnceTakeTurnsAndLoseNoRun)
+		{
+			constexpr uint32_t RunsEach = 40;
+			std::vector<std::thread> programs;
+			for (int program = 0; program < 2; ++program)
+			{
+				programs.emplace_back(
+					[this]
+					{
+						cRecordKeeper keeper;
+						keeper.SetFolder(m_directory.GetPath());
+						ASSERT_EQ(keeper.Start(), Outcomes::Success);
+						for (uint32_t run = 1; run <= RunsEach; ++run)
+						{
+							keeper.Keep(RecordOf(40.0f, run), false, run);
+							std::this_thread::yield();
+						}
+						ASSERT_EQ(keeper.Stop(), Outcomes::Success);
+					});
+			}
+			for (std::thread& program : programs)
+			{
+				program.join();
+			}
+			sRecord read;
+			ASSERT_TRUE(Load(read));
+			EXPECT_EQ(read.finishedRunCount, 2 * RunsEach);
+		}
+
+		// A full disk or a kill at either rename: the record on file still names the replay of its own run.
+		TEST_F(RecordsTest, AWriteThatFailsAtEitherFileLeavesTheRecordAndItsReplayAPair)
+		{
+			const struct
+			{
+				const char* failingName;
+			} cases[] = {{"/records"}, {".replay"}};
+			for (const auto& item : cases)
+			{
+				static const char* s_failingName = nullptr;
+				s_failingName = item.failingName;
+				cRecordKeeper earlier;
+				earlier.SetFolder(m_directory.GetPath());
+				ASSERT_EQ(earlier.Start(), Outcomes::Success);
+				earlier.Keep(RecordOf(30.0f, 1), true, 100);
+				ASSERT_EQ(earlier.Stop(), Outcomes::Success);
+				const std::string records = m_directory.ReadFile(cRecordKeeper::RecordsName);
+
+				cRecordKeeper keeper;
+				keeper.SetFolder(m_directory.GetPath());
+				sRecord read;
+				ASSERT_TRUE(keeper.Load(read));
+				keeper.SetWriteFileForTesting(
+					[](const char* const i_path, const void* const i_bytes, const size_t i_size,
+						std::string* const o_problem)
+					{
+						if (std::string_view(i_path).ends_with(s_failingName))
+						{
+							*o_problem = "the disk is full";
+							return cOutcome(Outcomes::Failure);
+						}
+						return AtomicFile::Write(i_path, i_bytes, i_size, o_problem);
+					});
+				ASSERT_EQ(keeper.Start(), Outcomes::Success);
+				keeper.Keep(RecordOf(20.0f, 2), true, 300);
+				ASSERT_EQ(keeper.Stop(), Outcomes::Success);
+
+				EXPECT_EQ(m_directory.ReadFile(cRecordKeeper::RecordsName), records) << item.failingName;
+				EXPECT_EQ(m_directory.ReadFile(read.replay), ReplayOf(100)) << item.failingName;
+				EXPECT_FALSE(std::filesystem::exists(Path(RecordsFile::ReplayNameFor(ReplayOf(300)))))
+					<< item.failingName << ": a replay no record names";
+				std::filesystem::remove_all(m_directory.GetPath());
+				std::filesystem::create_directories(m_directory.GetPath());
+			}
 		}
 
 		TEST_F(RecordsTest, AFolderThatCannotBeWrittenCostsOneLineAndNothingElse)
