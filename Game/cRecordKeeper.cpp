@@ -48,6 +48,7 @@ namespace brenvik
 	bool cRecordKeeper::Load(sRecord& o_record)
 	{
 		m_writtenRunCount = 0;
+		m_writtenGhostChoice = true;
 		if (!Os::DoesPathExist(m_folder.c_str()))
 		{
 			return false;
@@ -62,6 +63,7 @@ namespace brenvik
 		}
 		const bool isRead = ReadOnFile(o_record);
 		m_writtenRunCount = isRead ? o_record.finishedRunCount : 0;
+		m_writtenGhostChoice = !isRead || o_record.isGhostShown;
 		return isRead;
 	}
 
@@ -190,7 +192,9 @@ namespace brenvik
 		// The same time stands as it is on file: its replay is there already.
 		const bool isFileAsGood = hasOnFile && m_onFile.bestTime <= i_write.record.bestTime;
 		o_merged = isFileAsGood ? m_onFile : i_write.record;
-		o_merged.isGhostShown = i_write.record.isGhostShown;
+		// Only a choice this session made (G pressed) replaces the one on file.
+		const bool isGhostChosen = i_write.record.isGhostShown != m_writtenGhostChoice;
+		o_merged.isGhostShown = isGhostChosen || !hasOnFile ? i_write.record.isGhostShown : m_onFile.isGhostShown;
 		const uint32_t sessionRuns =
 			i_write.record.finishedRunCount - std::min(m_writtenRunCount, i_write.record.finishedRunCount);
 		o_merged.finishedRunCount =
@@ -259,6 +263,7 @@ namespace brenvik
 			return;
 		}
 		m_writtenRunCount = i_write.record.finishedRunCount;
+		m_writtenGhostChoice = i_write.record.isGhostShown;
 		RemoveUnnamed(m_onFile.replay, merged.replay);
 	}
 }

@@ -3,13 +3,14 @@
 // the simulation never waits on the disk.
 //
 // Programs sharing the folder take turns at it (a lock on records.lock): each write reads the
-// file again and keeps the better best with its replay, adding this session's finished runs to
-// the count on file. The replay is named by its contents and the record names it, so the two are
-// one unit: the old replay is removed only once the record names the new one. A records file
-// that cannot be used is set aside as records.bad-N, never deleted or overwritten; a folder that
-// cannot be written costs one line per write and nothing else. It does not decide what is a
-// best: cParvelle does. Load, Start and Stop on the main thread (Stop waits for a write in
-// progress); Keep on the application-loop thread.
+// file again and keeps the better best with its replay, adds this session's finished runs to the
+// count on file, and changes the ghost choice only when this session made one. The replay is
+// named by its contents and the record names it, so the two are one unit: the old replay is
+// removed only once the record names the new one. A records file that cannot be used is set
+// aside as records.bad-N, never deleted or overwritten; a folder that cannot be written costs one
+// line per write and nothing else. It does not decide what is a best: cParvelle does. Load, Start
+// and Stop on the main thread (Stop waits for a write in progress); Keep on the application-loop
+// thread.
 #pragma once
 
 #include "sRecord.h"
@@ -76,6 +77,8 @@ namespace brenvik
 		tWriteFile m_writeFile = nullptr;
 		// The session's count of finished runs when it was last on file: what it adds since is the session's.
 		uint32_t m_writtenRunCount = 0;
+		// Likewise its ghost choice: one that differs from it is the session's own.
+		bool m_writtenGhostChoice = true;
 		// The writer's copy of the record on file, read again before each write.
 		sRecord m_onFile;
 		std::mutex m_pendingLock;
