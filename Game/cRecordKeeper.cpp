@@ -105,13 +105,15 @@ namespace brenvik
 	void cRecordKeeper::RemoveLeftovers() const
 	{
 		std::error_code error;
-		for (const auto& entry : std::filesystem::directory_iterator(Locations::ToPath(m_folder), error))
+		for (std::filesystem::directory_iterator entry(Locations::ToPath(m_folder), error);
+			 !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
 		{
-			const std::string name = Locations::ToUtf8(entry.path().filename());
+			const std::string name = Locations::ToUtf8(entry->path().filename());
 			const bool isOurs = name.starts_with(".records.") || name.starts_with(".best");
+			std::error_code removeError;
 			if (isOurs && name.ends_with(".tmp"))
 			{
-				std::filesystem::remove(entry.path(), error);
+				std::filesystem::remove(entry->path(), removeError);
 			}
 		}
 	}
@@ -215,6 +217,12 @@ namespace brenvik
 		}
 	}
 
+	void cRecordKeeper::LogUnwritten(const std::string& i_problem) const
+	{
+		Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
+			m_folder.c_str(), i_problem.c_str());
+	}
+
 	void cRecordKeeper::WriteFiles(const sWrite& i_write)
 	{
 		if (m_isWriteRefused)
@@ -223,14 +231,14 @@ namespace brenvik
 		}
 		std::string problem;
 		Sync::cFileLock lock;
-		if (cOutcome made = Os::MakePrivateFolder(m_folder, problem); made)
+		cOutcome turn = Os::MakePrivateFolder(m_folder, problem);
+		if (turn)
 		{
-			made = lock.Lock(PathOf(LockName).c_str(), problem);
+			turn = lock.Lock(PathOf(LockName).c_str(), problem);
 		}
-		if (!problem.empty())
+		if (!turn)
 		{
-			Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
-				m_folder.c_str(), problem.c_str());
+			LogUnwritten(problem);
 			return;
 		}
 		sRecord merged;
@@ -257,8 +265,7 @@ namespace brenvik
 		const std::string text = RecordsFile::Format(merged);
 		if (!writeFile(PathOf(RecordsName).c_str(), text.data(), text.size(), &problem))
 		{
-			Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
-				m_folder.c_str(), problem.c_str());
+			LogUnwritten(problem);
 			RemoveUnnamed(newReplay, m_onFile.replay);
 			return;
 		}

@@ -65,6 +65,8 @@ namespace brenvik
 		void RemoveLeftovers() const;
 		// o_merged: i_write's record, or the one on file where that is as good, with this session's runs added.
 		bool Merge(const sWrite& i_write, sRecord& o_merged);
+		// The one line of a write that failed.
+		void LogUnwritten(const std::string& i_problem) const;
 		// Removes the replay i_replay unless it is i_named, the one the record on file names.
 		void RemoveUnnamed(const std::string& i_replay, const char* i_named) const;
 		std::string PathOf(const char* i_name) const { return m_folder + "/" + i_name; }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -151,6 +153,21 @@ namespace brenvik
 			}
 		}
 
+		TEST_F(RecordsTest, TheLargestRecordTheGameCanWriteIsWithinTheReadersLimit)
+		{
+			sRecord record = MakeRecord();
+			record.bestTime = 999999.94f;
+			std::fill(std::begin(record.splits), std::end(record.splits), 999999.94f);
+			record.finishedRunCount = UINT32_MAX;
+			std::snprintf(record.replay, sizeof record.replay, "%s", RecordsFile::ReplayNameFor("any").c_str());
+			record.trace.assign(LargestTraceCount, {-FLT_MAX, -FLT_MAX});
+			const std::string text = RecordsFile::Format(record);
+			EXPECT_LE(text.size(), RecordsFile::LargestSize);
+			m_directory.WriteFile(cRecordKeeper::RecordsName, text);
+			sRecord read;
+			EXPECT_TRUE(Load(read)) << testing::PrintToString(GameLines());
+		}
+
 		struct sDamage
 		{
 			const char* name;
@@ -183,6 +200,13 @@ namespace brenvik
 				[](std::string i_text)
 				{ return RecordsFile::Sign(ReplaceFirst(Unsigned(i_text), "records 2", "records 0")); },
 				"has an unknown version (0)"},
+			{"LargerThanTheGameWrites",
+				[](std::string i_text)
+				{
+					i_text.resize(RecordsFile::LargestSize + 1, '\n');
+					return i_text;
+				},
+				"is too large (3241025 bytes; a records file has at most 3241024)"},
 			{"TextAfterItsChecksumLine", [](std::string i_text) { return i_text + "more\n"; },
 				"has text after its checksum line"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
