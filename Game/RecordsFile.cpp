@@ -3,6 +3,7 @@
 #include "RunTimeText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -177,10 +178,17 @@ namespace brenvik::RecordsFile
 
 		std::string DescribeTime(const char* const i_field, const float i_seconds)
 		{
-			char text[192];
-			std::snprintf(text, sizeof text, "has %s of %.2f s, %s", i_field, static_cast<double>(i_seconds),
-				i_seconds > 0.0f ? "past the largest time the game shows (16666:39.99)" : "which no run takes");
-			return text;
+			char seconds[64];
+			std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(i_seconds));
+			const std::string start = std::string("has ") + i_field + " of " + seconds + " s, ";
+			if (i_seconds <= 0.0f)
+			{
+				return start + "which no run takes";
+			}
+			// What the screen shows for every time past its largest.
+			char largest[RunTimeText::MaxLength];
+			RunTimeText::FormatRunTime(FLT_MAX, largest);
+			return start + "past the largest time the game shows (" + largest + ")";
 		}
 
 		// A time the writer never writes: the problem names its field.
