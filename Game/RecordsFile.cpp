@@ -165,9 +165,9 @@ namespace brenvik::RecordsFile
 			{
 				return false;
 			}
-			const std::string_view name = isNone ? std::string_view() : i_text;
-			std::memcpy(o_name, name.data(), name.size());
-			o_name[name.size()] = '\0';
+			const size_t size = isNone ? 0 : i_text.size();
+			std::copy_n(i_text.data(), size, o_name);
+			o_name[size] = '\0';
 			return true;
 		}
 
