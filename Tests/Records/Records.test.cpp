@@ -350,15 +350,22 @@ namespace brenvik
 			{
 				static const char* s_failingName = nullptr;
 				s_failingName = item.failingName;
+				// A folder of each case's own.
+				const std::string name = std::string("failing") + (item.failingName + 1);
+				const std::string folder = Path(name);
+				const auto readFile = [this, &name](const std::string& i_file)
+				{
+					return m_directory.ReadFile(name + "/" + i_file);
+				};
 				cRecordKeeper earlier;
-				earlier.SetFolder(m_directory.GetPath());
+				earlier.SetFolder(folder);
 				ASSERT_EQ(earlier.Start(), Outcomes::Success);
 				earlier.Keep(RecordOf(30.0f, 1), true, 100);
 				ASSERT_EQ(earlier.Stop(), Outcomes::Success);
-				const std::string records = m_directory.ReadFile(cRecordKeeper::RecordsName);
+				const std::string records = readFile(cRecordKeeper::RecordsName);
 
 				cRecordKeeper keeper;
-				keeper.SetFolder(m_directory.GetPath());
+				keeper.SetFolder(folder);
 				sRecord read;
 				ASSERT_TRUE(keeper.Load(read));
 				keeper.SetWriteFileForTesting(
@@ -376,12 +383,10 @@ namespace brenvik
 				keeper.Keep(RecordOf(20.0f, 2), true, 300);
 				ASSERT_EQ(keeper.Stop(), Outcomes::Success);
 
-				EXPECT_EQ(m_directory.ReadFile(cRecordKeeper::RecordsName), records) << item.failingName;
-				EXPECT_EQ(m_directory.ReadFile(read.replay), ReplayOf(100)) << item.failingName;
-				EXPECT_FALSE(std::filesystem::exists(Path(RecordsFile::ReplayNameFor(ReplayOf(300)))))
+				EXPECT_EQ(readFile(cRecordKeeper::RecordsName), records) << item.failingName;
+				EXPECT_EQ(readFile(read.replay), ReplayOf(100)) << item.failingName;
+				EXPECT_EQ(readFile(RecordsFile::ReplayNameFor(ReplayOf(300))), "")
 					<< item.failingName << ": a replay no record names";
-				std::filesystem::remove_all(m_directory.GetPath());
-				std::filesystem::create_directories(m_directory.GetPath());
 			}
 		}
 
