@@ -32,16 +32,15 @@ namespace
 	std::string SignedAgain(const std::string_view i_text)
 	{
 		const size_t checksumLine = i_text.find("\nchecksum ");
-		const size_t bodyEnd = checksumLine == std::string_view::npos ? i_text.size() : checksumLine + 1;
-		const size_t restStart =
-			checksumLine == std::string_view::npos ? i_text.size() : i_text.find('\n', checksumLine + 1);
-		std::string body(i_text.substr(0, bodyEnd));
+		std::string body(i_text.substr(0, checksumLine == std::string_view::npos ? i_text.size() : checksumLine + 1));
 		if (!body.empty() && body.back() != '\n')
 		{
 			body += '\n';
 		}
+		const size_t lineEnd =
+			checksumLine == std::string_view::npos ? checksumLine : i_text.find('\n', checksumLine + 1);
 		const std::string_view rest =
-			restStart == std::string_view::npos ? std::string_view() : i_text.substr(restStart + 1);
+			lineEnd == std::string_view::npos ? std::string_view() : i_text.substr(lineEnd + 1);
 		return RecordsFile::Sign(body) + std::string(rest);
 	}
 }
