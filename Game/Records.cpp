@@ -2,6 +2,8 @@
 // shows or hides it. The session's own best time and its log lines are RunProgress's.
 #include "cParvelle.h"
 
+#include "RecordsFile.h"
+
 #include <Application/DeterministicRun.h>
 #include <Application/Keyboard.h>
 #include <Platform/Log.h>
@@ -85,9 +87,9 @@ namespace brenvik
 		{
 			return;
 		}
-		// Strictly faster only, as for the session's best.
-		const bool isNewBest = !m_hasRecord || i_time < m_record.bestTime;
-		++m_record.finishedRunCount;
+		// Strictly faster only, as for the session's best; a time the records cannot hold is no best.
+		const bool isNewBest = RecordsFile::IsKeptTime(i_time) && (!m_hasRecord || i_time < m_record.bestTime);
+		m_record.finishedRunCount = RecordsFile::AddRuns(m_record.finishedRunCount, 1);
 		if (isNewBest)
 		{
 			m_record.bestTime = i_time;

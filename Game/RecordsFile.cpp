@@ -1,5 +1,9 @@
 #include "RecordsFile.h"
 
+#include "RunTimeText.h"
+
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +15,8 @@ namespace brenvik::RecordsFile
 	{
 		constexpr std::string_view Magic = "parvelle-records ";
 		constexpr std::string_view ChecksumKey = "checksum ";
+		// Before version 2 the replay had one name.
+		constexpr const char* FirstReplayName = "best.replay";
 
 		uint64_t Checksum(const std::string_view i_bytes)
 		{
@@ -20,6 +26,13 @@ namespace brenvik::RecordsFile
 				hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3u;
 			}
 			return hash;
+		}
+
+		std::string Hex(const uint64_t i_value)
+		{
+			char text[32];
+			std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(i_value));
+			return text;
 		}
 
 		void AppendNumber(std::string& io_text, const double i_value, const char* const i_format)
@@ -141,18 +154,85 @@ namespace brenvik::RecordsFile
 			return true;
 		}
 
-		bool ReadBody(cReader& io_reader, sRecord& o_record)
+		// A plain name in the records folder: the keeper removes the replay a record stops naming.
+		bool ReadReplayName(const std::string_view i_text, char (&o_name)[32])
+		{
+			const bool isNone = i_text == "-";
+			const bool isPlain = !i_text.empty() && i_text.size() < sizeof o_name && i_text[0] != '.' &&
+				i_text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+					std::string_view::npos;
+			if (!isNone && !isPlain)
+			{
+				return false;
+			}
+			const size_t size = isNone ? 0 : i_text.size();
+			std::copy_n(i_text.data(), size, o_name);
+			o_name[size] = '\0';
+			return true;
+		}
+
+		bool IsShownTime(const float i_seconds)
+		{
+			return RunTimeText::ToLoggedHundredths(i_seconds) <= RunTimeText::LargestHundredths;
+		}
+
+		std::string DescribeTime(const char* const i_field, const float i_seconds)
+		{
+			char seconds[64];
+			std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(i_seconds));
+			const std::string start = std::string("has ") + i_field + " of " + seconds + " s, ";
+			if (i_seconds <= 0.0f)
+			{
+				return start + "which no run takes";
+			}
+			// What the screen shows for every time past its largest.
+			char largest[RunTimeText::MaxLength];
+			RunTimeText::FormatRunTime(FLT_MAX, largest);
+			return start + "past the largest time the game shows (" + largest + ")";
+		}
+
+		// A time the writer never writes: the problem names its field.
+		bool CheckTimes(const sRecord& i_record, std::string& o_problem)
+		{
+			if (!IsKeptTime(i_record.bestTime))
+			{
+				o_problem = DescribeTime("a best time", i_record.bestTime);
+				return false;
+			}
+			for (size_t i = 0; i < SplitCount; ++i)
+			{
+				if (!IsShownTime(i_record.splits[i]))
+				{
+					const std::string field = "a split at checkpoint " + std::to_string(i + 1);
+					o_problem = DescribeTime(field.c_str(), i_record.splits[i]);
+					return false;
+				}
+			}
+			return true;
+		}
+
+		bool ReadBody(cReader& io_reader, const uint32_t i_version, sRecord& o_record)
 		{
 			std::string_view value;
 			size_t traceCount = 0;
 			const bool isRead = io_reader.Field("best", value) && ReadFloat(value, o_record.bestTime) &&
-				o_record.bestTime > 0.0f && io_reader.Field("date", value) && ReadDate(value, o_record.date) &&
-				io_reader.Field("runs", value) && ReadInteger(value, o_record.finishedRunCount) &&
-				o_record.finishedRunCount > 0 && io_reader.Field("ghost", value) &&
-				ReadGhostChoice(value, o_record.isGhostShown) && io_reader.Field("splits", value) &&
-				ReadSplits(value, o_record.splits) && io_reader.Field("trace", value) &&
-				ReadInteger(value, traceCount) && traceCount <= LargestTraceCount;
+				io_reader.Field("date", value) && ReadDate(value, o_record.date) && io_reader.Field("runs", value) &&
+				ReadInteger(value, o_record.finishedRunCount) && o_record.finishedRunCount > 0 &&
+				io_reader.Field("ghost", value) && ReadGhostChoice(value, o_record.isGhostShown) &&
+				io_reader.Field("splits", value) && ReadSplits(value, o_record.splits);
 			if (!isRead)
+			{
+				return false;
+			}
+			if (i_version == 1)
+			{
+				std::snprintf(o_record.replay, sizeof o_record.replay, "%s", FirstReplayName);
+			}
+			else if (!io_reader.Field("replay", value) || !ReadReplayName(value, o_record.replay))
+			{
+				return false;
+			}
+			if (!io_reader.Field("trace", value) || !ReadInteger(value, traceCount) || traceCount > LargestTraceCount)
 			{
 				return false;
 			}
@@ -166,6 +246,33 @@ namespace brenvik::RecordsFile
 				}
 			}
 			return io_reader.AtEnd();
+		}
+
+		// The first line that begins "checksum ": no line before it can (each begins with its own key or a
+		// number).
+		size_t FindChecksumLine(const std::string_view i_text)
+		{
+			const size_t found = i_text.find(std::string("\n") + std::string(ChecksumKey));
+			return found == std::string_view::npos ? found : found + 1;
+		}
+
+		// Where the checksum line starts, or npos with o_problem set.
+		size_t CheckShape(const std::string_view i_text, std::string& o_problem)
+		{
+			const size_t checksumLine = FindChecksumLine(i_text);
+			const size_t lineEnd =
+				checksumLine == std::string_view::npos ? checksumLine : i_text.find('\n', checksumLine);
+			if (lineEnd == std::string_view::npos)
+			{
+				o_problem = "is truncated (it has no checksum line)";
+				return std::string_view::npos;
+			}
+			if (lineEnd + 1 != i_text.size())
+			{
+				o_problem = "has text after its checksum line";
+				return std::string_view::npos;
+			}
+			return checksumLine;
 		}
 	}
 
@@ -189,6 +296,7 @@ namespace brenvik::RecordsFile
 				AppendNumber(text, split, "%.9g");
 			}
 		}
+		text += std::string("\nreplay ") + (i_record.replay[0] != '\0' ? i_record.replay : "-");
 		text += "\ntrace " + std::to_string(i_record.trace.size()) + "\n";
 		// Millimetres: the ghost needs no more, and ten minutes of steps stay under half a megabyte.
 		for (const sTracePoint& point : i_record.trace)
@@ -198,9 +306,27 @@ namespace brenvik::RecordsFile
 			AppendNumber(text, point.y, "%.3f");
 			text += '\n';
 		}
-		char checksum[32];
-		std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(Checksum(text)));
-		return text + std::string(ChecksumKey) + checksum + "\n";
+		return Sign(text);
+	}
+
+	std::string Sign(const std::string_view i_body)
+	{
+		return std::string(i_body) + std::string(ChecksumKey) + Hex(Checksum(i_body)) + "\n";
+	}
+
+	std::string ReplayNameFor(const std::string_view i_replay)
+	{
+		return "best-" + Hex(Checksum(i_replay)) + ".replay";
+	}
+
+	bool IsKeptTime(const float i_seconds)
+	{
+		return i_seconds > 0.0f && IsShownTime(i_seconds);
+	}
+
+	uint32_t AddRuns(const uint32_t i_count, const uint32_t i_more)
+	{
+		return i_more > UINT32_MAX - i_count ? UINT32_MAX : i_count + i_more;
 	}
 
 	bool Parse(const std::string_view i_text, sRecord& o_record, std::string& o_problem)
@@ -219,17 +345,19 @@ namespace brenvik::RecordsFile
 				std::to_string(Version) + ")";
 			return false;
 		}
-		// The checksum line is the last: a file cut short has none.
-		const size_t checksumLine = i_text.size() < 2 ? std::string_view::npos : i_text.rfind('\n', i_text.size() - 2);
-		if (i_text.back() != '\n' || checksumLine == std::string_view::npos ||
-			i_text.substr(checksumLine + 1, ChecksumKey.size()) != ChecksumKey)
+		if (version == 0)
 		{
-			o_problem = "is truncated (it has no checksum line)";
+			o_problem = "has an unknown version (0)";
 			return false;
 		}
-		const std::string_view body = i_text.substr(0, checksumLine + 1);
+		const size_t checksumLine = CheckShape(i_text, o_problem);
+		if (checksumLine == std::string_view::npos)
+		{
+			return false;
+		}
+		const std::string_view body = i_text.substr(0, checksumLine);
 		uint64_t expected = 0;
-		const std::string_view digits = i_text.substr(checksumLine + 1 + ChecksumKey.size());
+		const std::string_view digits = i_text.substr(checksumLine + ChecksumKey.size());
 		const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size() - 1, expected, 16);
 		if (error != std::errc() || last != digits.data() + digits.size() - 1 || expected != Checksum(body))
 		{
@@ -239,11 +367,11 @@ namespace brenvik::RecordsFile
 		cReader reader(body);
 		std::string_view line;
 		reader.NextLine(line);
-		if (!ReadBody(reader, o_record))
+		if (!ReadBody(reader, version, o_record))
 		{
 			o_problem = "is damaged at line " + std::to_string(reader.LineNumber());
 			return false;
 		}
-		return true;
+		return CheckTimes(o_record, o_problem);
 	}
 }

@@ -8,9 +8,6 @@ namespace brenvik::RunTimeText
 {
 	namespace
 	{
-		// Past 277 hours the figure stands still rather than outgrow its text.
-		constexpr int64_t LargestHundredths = 99999999;
-
 		int64_t Magnitude(const int64_t i_hundredths)
 		{
 			return std::min(std::llabs(i_hundredths), static_cast<long long>(LargestHundredths));
@@ -20,19 +17,22 @@ namespace brenvik::RunTimeText
 	int64_t ToLoggedHundredths(const float i_seconds)
 	{
 		// The log's own conversion, read back: no second rounding that could disagree with it.
+		// A float's largest is 39 digits before the point.
 		char text[64];
 		std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(i_seconds));
 		const char* cursor = text;
 		const bool isNegative = *cursor == '-';
 		cursor += isNegative ? 1 : 0;
 		int64_t hundredths = 0;
-		for (; *cursor != '\0'; ++cursor)
+		for (; *cursor != '\0' && hundredths <= LargestHundredths; ++cursor)
 		{
 			if (*cursor >= '0' && *cursor <= '9')
 			{
 				hundredths = hundredths * 10 + (*cursor - '0');
 			}
 		}
+		// Stopped early, the digits read so far are not the figure: only "too large" is known.
+		hundredths = std::min(hundredths, LargestHundredths + 1);
 		return isNegative ? -hundredths : hundredths;
 	}
 

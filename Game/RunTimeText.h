@@ -9,8 +9,10 @@
 namespace brenvik::RunTimeText
 {
 	inline constexpr size_t MaxLength = 32;
+	// 16666:39.99: past 277 hours the figure stands still rather than outgrow its text.
+	inline constexpr int64_t LargestHundredths = 99999999;
 
-	// The seconds as the log writes them, in hundredths.
+	// The seconds as the log writes them, in hundredths; past LargestHundredths (either sign) one more than it.
 	int64_t ToLoggedHundredths(float i_seconds);
 	// m:ss.cc of the logged figure, "0:00.00" for 0.
 	void FormatRunTime(float i_seconds, char (&o_text)[MaxLength]);

@@ -3,10 +3,16 @@
 #include "RecordsFile.h"
 
 #include <Platform/AtomicFile.h>
+#include <Platform/cFileLock.h>
+#include <Platform/Locations.h>
 #include <Platform/Log.h>
 #include <Platform/MoveAside.h>
 #include <Platform/Os.h>
 #include <Platform/UserDataFolder.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include <string_view>
 
@@ -17,14 +23,56 @@ namespace brenvik
 		// Far more than a folder ever holds; past it the file stays where it is.
 		constexpr uint32_t LargestBadCopyNumber = 10000;
 		constexpr size_t ReservedKeyChangeCount = 1u << 16;
+
+		// The size is asked first, so that a huge file (a sparse one, another program's) costs nothing to refuse.
+		cOutcome ReadCapped(const std::string& i_path, sFileContents& o_contents, std::string& o_problem)
+		{
+			std::error_code error;
+			const uintmax_t size = std::filesystem::file_size(Locations::ToPath(i_path), error);
+			if (!error && size > RecordsFile::LargestSize)
+			{
+				o_problem = "is too large (" + std::to_string(size) + " bytes; a records file has at most " +
+					std::to_string(RecordsFile::LargestSize) + ")";
+				return Outcomes::InvalidFile;
+			}
+			std::string readProblem;
+			const cOutcome read = Os::ReadWholeFile(i_path.c_str(), o_contents, &readProblem);
+			if (!read)
+			{
+				o_problem = "can't be read (" + readProblem + ")";
+			}
+			return read;
+		}
 	}
 
 	bool cRecordKeeper::Load(sRecord& o_record)
 	{
-		const std::string path = m_folder + "/" + RecordsName;
+		m_writtenRunCount = 0;
+		m_writtenGhostChoice = true;
+		if (!Os::DoesPathExist(m_folder.c_str()))
+		{
+			return false;
+		}
+		// Unlocked (a folder this program may not write) the file is still whole: it is only ever renamed into
+		// place. The leftovers are another writer's own until the lock says none is writing.
+		Sync::cFileLock lock;
+		std::string problem;
+		if (lock.Lock(PathOf(LockName).c_str(), problem))
+		{
+			RemoveLeftovers();
+		}
+		const bool isRead = ReadOnFile(o_record);
+		m_writtenRunCount = isRead ? o_record.finishedRunCount : 0;
+		m_writtenGhostChoice = !isRead || o_record.isGhostShown;
+		return isRead;
+	}
+
+	bool cRecordKeeper::ReadOnFile(sRecord& o_record)
+	{
+		const std::string path = PathOf(RecordsName);
 		sFileContents contents;
 		std::string problem;
-		const cOutcome read = Os::ReadWholeFile(path.c_str(), contents, &problem);
+		const cOutcome read = ReadCapped(path, contents, problem);
 		if (read == Outcomes::FileNotFound)
 		{
 			return false;
@@ -39,10 +87,6 @@ namespace brenvik
 				return true;
 			}
 		}
-		else
-		{
-			problem = "can't be read (" + problem + ")";
-		}
 		std::string moveProblem;
 		const std::string badPath = SetAside(path, moveProblem);
 		if (badPath.empty())
@@ -56,6 +100,22 @@ namespace brenvik
 		Log::Write("Parvelle: the records file %s %s; it is kept as %s and play goes on with no record", path.c_str(),
 			problem.c_str(), badPath.c_str());
 		return false;
+	}
+
+	void cRecordKeeper::RemoveLeftovers() const
+	{
+		std::error_code error;
+		for (std::filesystem::directory_iterator entry(Locations::ToPath(m_folder), error);
+			 !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+		{
+			const std::string name = Locations::ToUtf8(entry->path().filename());
+			const bool isOurs = name.starts_with(".records.") || name.starts_with(".best");
+			std::error_code removeError;
+			if (isOurs && name.ends_with(".tmp"))
+			{
+				std::filesystem::remove(entry->path(), removeError);
+			}
+		}
 	}
 
 	std::string cRecordKeeper::SetAside(const std::string& i_path, std::string& o_problem) const
@@ -128,6 +188,41 @@ namespace brenvik
 		keeper.WriteFiles(keeper.m_writing);
 	}
 
+	bool cRecordKeeper::Merge(const sWrite& i_write, sRecord& o_merged)
+	{
+		const bool hasOnFile = ReadOnFile(m_onFile);
+		// The same time stands as it is on file: its replay is there already.
+		const bool isFileAsGood = hasOnFile && m_onFile.bestTime <= i_write.record.bestTime;
+		o_merged = isFileAsGood ? m_onFile : i_write.record;
+		// Only a choice this session made (G pressed) replaces the one on file.
+		const bool isGhostChosen = i_write.record.isGhostShown != m_writtenGhostChoice;
+		o_merged.isGhostShown = isGhostChosen || !hasOnFile ? i_write.record.isGhostShown : m_onFile.isGhostShown;
+		const uint32_t sessionRuns =
+			i_write.record.finishedRunCount - std::min(m_writtenRunCount, i_write.record.finishedRunCount);
+		o_merged.finishedRunCount =
+			hasOnFile ? RecordsFile::AddRuns(m_onFile.finishedRunCount, sessionRuns) : i_write.record.finishedRunCount;
+		if (!hasOnFile)
+		{
+			m_onFile.replay[0] = '\0';
+		}
+		return !isFileAsGood;
+	}
+
+	void cRecordKeeper::RemoveUnnamed(const std::string& i_replay, const char* const i_named) const
+	{
+		if (!i_replay.empty() && i_replay != i_named)
+		{
+			std::error_code error;
+			std::filesystem::remove(Locations::ToPath(PathOf(i_replay.c_str())), error);
+		}
+	}
+
+	void cRecordKeeper::LogUnwritten(const std::string& i_problem) const
+	{
+		Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
+			m_folder.c_str(), i_problem.c_str());
+	}
+
 	void cRecordKeeper::WriteFiles(const sWrite& i_write)
 	{
 		if (m_isWriteRefused)
@@ -135,30 +230,47 @@ namespace brenvik
 			return;
 		}
 		std::string problem;
-		if (const cOutcome made = Os::MakePrivateFolder(m_folder, problem); !made)
+		Sync::cFileLock lock;
+		cOutcome turn = Os::MakePrivateFolder(m_folder, problem);
+		if (turn)
 		{
-			Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
-				m_folder.c_str(), problem.c_str());
+			turn = lock.Lock(PathOf(LockName).c_str(), problem);
+		}
+		if (!turn)
+		{
+			LogUnwritten(problem);
 			return;
 		}
-		// The replay first: a record is never on file without the run that proves it.
-		if (i_write.hasReplay)
+		sRecord merged;
+		const bool isOurs = Merge(i_write, merged);
+		if (m_isWriteRefused)
+		{
+			return;
+		}
+		const tWriteFile writeFile = m_writeFile ? m_writeFile : &AtomicFile::Write;
+		// The replay first, under a name of its own: a record never names a replay that is not on file.
+		std::string newReplay;
+		if (isOurs && i_write.hasReplay)
 		{
 			const std::string replay =
 				Application::DeterministicRun::FormatReplay(i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
-			const std::string path = m_folder + "/" + ReplayName;
-			if (!AtomicFile::Write(path.c_str(), replay.data(), replay.size(), &problem))
+			newReplay = RecordsFile::ReplayNameFor(replay);
+			if (!writeFile(PathOf(newReplay.c_str()).c_str(), replay.data(), replay.size(), &problem))
 			{
 				Log::Write("Parvelle: the best run's replay can't be written: %s", problem.c_str());
 				return;
 			}
+			std::snprintf(merged.replay, sizeof merged.replay, "%s", newReplay.c_str());
 		}
-		const std::string text = RecordsFile::Format(i_write.record);
-		const std::string path = m_folder + "/" + RecordsName;
-		if (!AtomicFile::Write(path.c_str(), text.data(), text.size(), &problem))
+		const std::string text = RecordsFile::Format(merged);
+		if (!writeFile(PathOf(RecordsName).c_str(), text.data(), text.size(), &problem))
 		{
-			Log::Write("Parvelle: the records can't be written to %s: %s; this session's best is kept in memory",
-				m_folder.c_str(), problem.c_str());
+			LogUnwritten(problem);
+			RemoveUnnamed(newReplay, m_onFile.replay);
+			return;
 		}
+		m_writtenRunCount = i_write.record.finishedRunCount;
+		m_writtenGhostChoice = i_write.record.isGhostShown;
+		RemoveUnnamed(m_onFile.replay, merged.replay);
 	}
 }

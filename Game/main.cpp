@@ -16,7 +16,7 @@
 namespace
 {
 	constexpr const char* GameUsage =
-		"  --no-records       read and write no records (best time, ghost, best.replay)\n"
+		"  --no-records       read and write no records (best time, ghost, the best run's replay)\n"
 		"  --verify FILE      play a replay without drawing; exit 0 when a run reached the goal, 3 if none\n"
 		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
 

@@ -32,6 +32,8 @@ namespace brenvik
 		// The day of the best as YYYY-MM-DD.
 		char date[11] = {};
 		bool isGhostShown = true;
+		// The file name of the best run's replay in the records folder, named by its contents; empty for none.
+		char replay[32] = {};
 		// The player's place after each step of the best run from its first run or jump key.
 		std::vector<sTracePoint> trace;
 	};

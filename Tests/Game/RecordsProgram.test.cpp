@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,7 +72,8 @@ namespace brenvik
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
 			ASSERT_EQ(goals.size(), 1u);
 			const std::string records = directory.ReadFile("records/records");
-			const std::string replay = directory.ReadFile("records/best.replay");
+			const std::string replayPath = "records/" + LinesStartingWith(records, "replay ").at(0).substr(7);
+			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
@@ -85,13 +87,62 @@ namespace brenvik
 			EXPECT_EQ(WithoutRunCount(directory.ReadFile("records/records")), WithoutRunCount(records));
 			EXPECT_EQ(
 				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
-			EXPECT_EQ(directory.ReadFile("records/best.replay"), replay);
+			EXPECT_EQ(directory.ReadFile(replayPath), replay);
 
-			EXPECT_EQ(RunProgram(folder, "--verify records/best.replay"), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(RunProgram(folder, "--verify " + replayPath), 0) << directory.ReadFile("stderr.txt");
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 			// A check changes no record.
 			EXPECT_EQ(
 				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+		}
+
+		// Two programs started at once on one records folder, each in its own directory (its log); waits for both.
+		void RunTogether(
+			const std::string& i_folder, const std::string (&i_directories)[2], const std::string (&i_replays)[2])
+		{
+			std::string command;
+			for (size_t i = 0; i < 2; ++i)
+			{
+				command += "(cd '" + i_directories[i] + "' && env -u DISPLAY -u WAYLAND_DISPLAY PARVELLE_DATA_HOME='" +
+					i_folder + "' " + PARVELLE_PATH + " --headless --replay " + i_replays[i] +
+					" >stdout.txt 2>stderr.txt) & ";
+			}
+			ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+		}
+
+		// The one that ends later once wrote what it read at its start over the other's better record.
+		TEST(RecordsProgram, TwoProgramsOnOneRecordsFolderKeepTheBetterBestAndEveryRun)
+		{
+			const Testing::cGameDirectory first;
+			const Testing::cGameDirectory second;
+			const std::string directories[2] = {first.GetPath(), second.GetPath()};
+			const std::string folder = second.GetPath() + "/records";
+			for (const Testing::cGameDirectory* const directory : {&first, &second})
+			{
+				directory->WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			}
+			// The whole course once, and the slower runs in three times its steps.
+			RunTogether(folder, directories,
+				{"data/replays/full-course.replay", COURSE_REPLAYS_DIR "/falls-and-restarts.replay"});
+			const std::vector<std::string> goals =
+				LinesStartingWith(first.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			ASSERT_EQ(goals.size(), 1u);
+			const std::string records = second.ReadFile("records/records");
+			char best[32];
+			std::snprintf(best, sizeof best, "%.2f", std::stod(LinesStartingWith(records, "best ").at(0).substr(5)));
+			EXPECT_EQ(best, GoalTime(goals[0]));
+			EXPECT_EQ(LinesStartingWith(records, "runs "), std::vector<std::string>{"runs 3"});
+			const std::string replayPath = "records/" + LinesStartingWith(records, "replay ").at(0).substr(7);
+			EXPECT_EQ(RunProgram(folder, "--verify " + replayPath), 0) << second.ReadFile("stderr.txt");
+			EXPECT_EQ(second.ReadFile("stdout.txt"), goals[0] + "\n");
+
+			// One that only shows or hides the ghost, ending last, keeps the other's runs.
+			second.WriteFile("ghost.replay", "parvelle-replay 1\n10 G\n11\n9000 end\n");
+			RunTogether(folder, directories, {COURSE_REPLAYS_DIR "/falls-and-restarts.replay", "ghost.replay"});
+			const std::string after = second.ReadFile("records/records");
+			EXPECT_EQ(LinesStartingWith(after, "runs "), std::vector<std::string>{"runs 5"});
+			EXPECT_EQ(LinesStartingWith(after, "ghost "), std::vector<std::string>{"ghost hidden"});
+			EXPECT_EQ(LinesStartingWith(after, "best "), LinesStartingWith(records, "best "));
 		}
 
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 namespace brenvik
@@ -26,6 +27,30 @@ namespace brenvik
 			};
 			for (const auto& run : cases)
 			{
+				char text[RunTimeText::MaxLength];
+				RunTimeText::FormatRunTime(run.seconds, text);
+				EXPECT_STREQ(text, run.shown) << run.seconds;
+			}
+		}
+
+		// The digits of a huge float once overflowed the count, which showed 0:00.00 (and UBSan stopped).
+		TEST(RunTimeText, EveryFiniteTimeStandsStillAtTheLargestFigureShownPastIt)
+		{
+			const struct
+			{
+				float seconds;
+				int64_t hundredths;
+				const char* shown;
+			} cases[] = {
+				{999999.94f, 99999994, "16666:39.94"},
+				{1000000.0f, RunTimeText::LargestHundredths + 1, "16666:39.99"},
+				{3e38f, RunTimeText::LargestHundredths + 1, "16666:39.99"},
+				{FLT_MAX, RunTimeText::LargestHundredths + 1, "16666:39.99"},
+				{-FLT_MAX, -(RunTimeText::LargestHundredths + 1), "-16666:39.99"},
+			};
+			for (const auto& run : cases)
+			{
+				EXPECT_EQ(RunTimeText::ToLoggedHundredths(run.seconds), run.hundredths) << run.seconds;
 				char text[RunTimeText::MaxLength];
 				RunTimeText::FormatRunTime(run.seconds, text);
 				EXPECT_STREQ(text, run.shown) << run.seconds;

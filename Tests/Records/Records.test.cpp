@@ -3,15 +3,20 @@
 #include <cRecordKeeper.h>
 #include <RecordsFile.h>
 
+#include <Platform/AtomicFile.h>
 #include <Platform/UserDataFolder.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace brenvik
@@ -94,6 +99,75 @@ namespace brenvik
 			EXPECT_LT(RecordsFile::Format(record).size(), 1000000u);
 		}
 
+		// What the game can keep it writes, and what it writes it reads: past that the reader names the field.
+		TEST_F(RecordsTest, EveryRecordTheGameCanKeepReadsBackAndNoOtherDoes)
+		{
+			const struct
+			{
+				const char* name;
+				void (*change)(sRecord& io_record);
+				const char* problem;
+			} cases[] = {
+				{"BestAtTheLargestShown", [](sRecord& io_record) { io_record.bestTime = 999999.94f; }, ""},
+				{"BestPastIt", [](sRecord& io_record) { io_record.bestTime = 1000000.0f; },
+					"has a best time of 1000000.00 s, past the largest time the game shows (16666:39.99)"},
+				{"BestAtAFloatsLargest", [](sRecord& io_record) { io_record.bestTime = 3e38f; },
+					"has a best time of 300000000549775575777803994281145270272.00 s, past the largest time the game "
+					"shows (16666:39.99)"},
+				{"BestOf0", [](sRecord& io_record) { io_record.bestTime = 0.0f; },
+					"has a best time of 0.00 s, which no run takes"},
+				{"SplitAtTheLargestShown", [](sRecord& io_record) { io_record.splits[1] = 999999.94f; }, ""},
+				{"SplitPastIt", [](sRecord& io_record) { io_record.splits[2] = 1000000.0f; },
+					"has a split at checkpoint 3 of 1000000.00 s, past the largest time the game shows (16666:39.99)"},
+				{"SplitOf0", [](sRecord& io_record) { io_record.splits[0] = 0.0f; }, ""},
+				{"RunsAtTheLargestCount", [](sRecord& io_record) { io_record.finishedRunCount = UINT32_MAX; }, ""},
+			};
+			for (const auto& item : cases)
+			{
+				sRecord record = MakeRecord();
+				item.change(record);
+				sRecord read;
+				std::string problem;
+				const bool isRead = RecordsFile::Parse(RecordsFile::Format(record), read, problem);
+				EXPECT_EQ(problem, item.problem) << item.name;
+				EXPECT_EQ(isRead, RecordsFile::IsKeptTime(record.bestTime) && problem.empty()) << item.name;
+				if (isRead)
+				{
+					EXPECT_EQ(RecordsFile::Format(read), RecordsFile::Format(record)) << item.name;
+				}
+			}
+		}
+
+		TEST(RecordsRunCount, OneMoreRunThanTheLargestCountStandsAtIt)
+		{
+			const struct
+			{
+				uint32_t count;
+				uint32_t more;
+				uint32_t sum;
+			} cases[] = {{7, 1, 8}, {UINT32_MAX - 1, 1, UINT32_MAX}, {UINT32_MAX, 1, UINT32_MAX},
+				{UINT32_MAX - 2, 5, UINT32_MAX}, {0, UINT32_MAX, UINT32_MAX}};
+			for (const auto& item : cases)
+			{
+				EXPECT_EQ(RecordsFile::AddRuns(item.count, item.more), item.sum) << item.count << " + " << item.more;
+			}
+		}
+
+		TEST_F(RecordsTest, TheLargestRecordTheGameCanWriteIsWithinTheReadersLimit)
+		{
+			sRecord record = MakeRecord();
+			record.bestTime = 999999.94f;
+			std::fill(std::begin(record.splits), std::end(record.splits), 999999.94f);
+			record.finishedRunCount = UINT32_MAX;
+			std::snprintf(record.replay, sizeof record.replay, "%s", RecordsFile::ReplayNameFor("any").c_str());
+			record.trace.assign(LargestTraceCount, {-FLT_MAX, -FLT_MAX});
+			const std::string text = RecordsFile::Format(record);
+			EXPECT_LE(text.size(), RecordsFile::LargestSize);
+			m_directory.WriteFile(cRecordKeeper::RecordsName, text);
+			sRecord read;
+			EXPECT_TRUE(Load(read)) << testing::PrintToString(GameLines());
+		}
+
 		struct sDamage
 		{
 			const char* name;
@@ -108,14 +182,33 @@ namespace brenvik
 			return i_text;
 		}
 
+		// The text without its checksum line, for a change that is signed again.
+		std::string Unsigned(const std::string& i_text)
+		{
+			return i_text.substr(0, i_text.rfind("checksum "));
+		}
+
 		const sDamage Damages[] = {
 			{"Truncated", [](std::string i_text) { return i_text.substr(0, i_text.size() / 2); },
 				"is truncated (it has no checksum line)"},
 			{"Empty", [](std::string) { return std::string(); }, "is not a records file"},
 			{"OneByteChanged", [](std::string i_text) { return ReplaceFirst(i_text, "runs 7", "runs 8"); },
 				"fails its checksum"},
-			{"NewerVersion", [](std::string i_text) { return ReplaceFirst(i_text, "records 1", "records 2"); },
-				"has a newer version (2) than this program reads (1)"},
+			{"NewerVersion", [](std::string i_text) { return ReplaceFirst(i_text, "records 2", "records 3"); },
+				"has a newer version (3) than this program reads (2)"},
+			{"VersionZero",
+				[](std::string i_text)
+				{ return RecordsFile::Sign(ReplaceFirst(Unsigned(i_text), "records 2", "records 0")); },
+				"has an unknown version (0)"},
+			{"LargerThanTheGameWrites",
+				[](std::string i_text)
+				{
+					i_text.resize(RecordsFile::LargestSize + 1, '\n');
+					return i_text;
+				},
+				"is too large (3241025 bytes; a records file has at most 3241024)"},
+			{"TextAfterItsChecksumLine", [](std::string i_text) { return i_text + "more\n"; },
+				"has text after its checksum line"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
 			{"WithoutItsChecksumLine", [](std::string i_text) { return i_text.substr(0, i_text.rfind("checksum")); },
 				"is truncated (it has no checksum line)"},
@@ -166,8 +259,135 @@ namespace brenvik
 			sRecord read;
 			ASSERT_TRUE(m_keeper.Load(read));
 			EXPECT_EQ(read.bestTime, MakeRecord().bestTime);
-			EXPECT_EQ(m_directory.ReadFile("made/on/first/need/best.replay"), "parvelle-replay 1\n1389 end\n");
+			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor("parvelle-replay 1\n1389 end\n"));
+			EXPECT_EQ(m_directory.ReadFile(std::string("made/on/first/need/") + read.replay),
+				"parvelle-replay 1\n1389 end\n");
 			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
+		}
+
+		sRecord RecordOf(const float i_bestTime, const uint32_t i_runs)
+		{
+			sRecord record = MakeRecord();
+			record.bestTime = i_bestTime;
+			record.finishedRunCount = i_runs;
+			return record;
+		}
+
+		std::string ReplayOf(const uint64_t i_lastStep)
+		{
+			return "parvelle-replay 1\n" + std::to_string(i_lastStep) + " end\n";
+		}
+
+		// Two programs on one folder, each with what it read at its start: the one that writes later keeps
+		// the other's better best, its replay and its runs.
+		TEST_F(RecordsTest, TwoKeepersOnOneFolderKeepTheBetterBestWithItsReplayAndAddTheirRuns)
+		{
+			m_directory.WriteFile(cRecordKeeper::RecordsName, RecordsFile::Format(RecordOf(30.0f, 5)));
+			cRecordKeeper first;
+			cRecordKeeper second;
+			sRecord read;
+			for (cRecordKeeper* const keeper : {&first, &second})
+			{
+				keeper->SetFolder(m_directory.GetPath());
+				ASSERT_TRUE(keeper->Load(read));
+				ASSERT_EQ(keeper->Start(), Outcomes::Success);
+			}
+			first.Keep(RecordOf(22.0f, 6), true, 100);
+			ASSERT_EQ(first.Stop(), Outcomes::Success);
+			// Only G pressed: the best it read at its start is stale.
+			sRecord onlyGhost = RecordOf(30.0f, 5);
+			onlyGhost.isGhostShown = true;
+			second.Keep(onlyGhost, false, 50);
+			second.Keep(RecordOf(25.0f, 7), true, 200);
+			ASSERT_EQ(second.Stop(), Outcomes::Success);
+
+			ASSERT_TRUE(Load(read));
+			EXPECT_EQ(read.bestTime, 22.0f);
+			EXPECT_EQ(read.finishedRunCount, 8u) << "five on file, one of the first's, two of the second's";
+			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor(ReplayOf(100)));
+			EXPECT_EQ(m_directory.ReadFile(read.replay), ReplayOf(100));
+			EXPECT_FALSE(std::filesystem::exists(Path(RecordsFile::ReplayNameFor(ReplayOf(200)))));
+			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
+		}
+
+		TEST_F(RecordsTest, KeepersWritingAtOnceTakeTurnsAndLoseNoRun)
+		{
+			constexpr uint32_t RunsEach = 40;
+			std::vector<std::thread> programs;
+			for (int program = 0; program < 2; ++program)
+			{
+				programs.emplace_back(
+					[this]
+					{
+						cRecordKeeper keeper;
+						keeper.SetFolder(m_directory.GetPath());
+						ASSERT_EQ(keeper.Start(), Outcomes::Success);
+						for (uint32_t run = 1; run <= RunsEach; ++run)
+						{
+							keeper.Keep(RecordOf(40.0f, run), false, run);
+							std::this_thread::yield();
+						}
+						ASSERT_EQ(keeper.Stop(), Outcomes::Success);
+					});
+			}
+			for (std::thread& program : programs)
+			{
+				program.join();
+			}
+			sRecord read;
+			ASSERT_TRUE(Load(read));
+			EXPECT_EQ(read.finishedRunCount, 2 * RunsEach);
+		}
+
+		// A full disk or a kill at either rename: the record on file still names the replay of its own run.
+		TEST_F(RecordsTest, AWriteThatFailsAtEitherFileLeavesTheRecordAndItsReplayAPair)
+		{
+			const struct
+			{
+				const char* failingName;
+			} cases[] = {{"/records"}, {".replay"}};
+			for (const auto& item : cases)
+			{
+				static const char* s_failingName = nullptr;
+				s_failingName = item.failingName;
+				// A folder of each case's own.
+				const std::string name = std::string("failing") + (item.failingName + 1);
+				const std::string folder = Path(name);
+				const auto readFile = [this, &name](const std::string& i_file)
+				{
+					return m_directory.ReadFile(name + "/" + i_file);
+				};
+				cRecordKeeper earlier;
+				earlier.SetFolder(folder);
+				ASSERT_EQ(earlier.Start(), Outcomes::Success);
+				earlier.Keep(RecordOf(30.0f, 1), true, 100);
+				ASSERT_EQ(earlier.Stop(), Outcomes::Success);
+				const std::string records = readFile(cRecordKeeper::RecordsName);
+
+				cRecordKeeper keeper;
+				keeper.SetFolder(folder);
+				sRecord read;
+				ASSERT_TRUE(keeper.Load(read));
+				keeper.SetWriteFileForTesting(
+					[](const char* const i_path, const void* const i_bytes, const size_t i_size,
+						std::string* const o_problem)
+					{
+						if (std::string_view(i_path).ends_with(s_failingName))
+						{
+							*o_problem = "the disk is full";
+							return cOutcome(Outcomes::Failure);
+						}
+						return AtomicFile::Write(i_path, i_bytes, i_size, o_problem);
+					});
+				ASSERT_EQ(keeper.Start(), Outcomes::Success);
+				keeper.Keep(RecordOf(20.0f, 2), true, 300);
+				ASSERT_EQ(keeper.Stop(), Outcomes::Success);
+
+				EXPECT_EQ(readFile(cRecordKeeper::RecordsName), records) << item.failingName;
+				EXPECT_EQ(readFile(read.replay), ReplayOf(100)) << item.failingName;
+				EXPECT_EQ(readFile(RecordsFile::ReplayNameFor(ReplayOf(300))), "")
+					<< item.failingName << ": a replay no record names";
+			}
 		}
 
 		TEST_F(RecordsTest, AFolderThatCannotBeWrittenCostsOneLineAndNothingElse)

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <fcntl.h>
@@ -44,6 +46,7 @@ namespace brenvik
 			sRecord record;
 			record.bestTime = 30.0f;
 			record.finishedRunCount = 1;
+			std::snprintf(record.date, sizeof record.date, "2026-12-18");
 			record.trace.assign(20000, {1.0f, 2.0f});
 			const std::string old = RecordsFile::Format(record);
 			directory.WriteFile(cRecordKeeper::RecordsName, old);
@@ -65,6 +68,22 @@ namespace brenvik
 			ASSERT_EQ(waitpid(child, &status, 0), child);
 			ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child got to the rename";
 			EXPECT_EQ(directory.ReadFile(cRecordKeeper::RecordsName), old);
+			// The next program's start removes what the killed one left half written.
+			const auto leftovers = [&directory]
+			{
+				size_t count = 0;
+				for (const auto& entry : std::filesystem::directory_iterator(directory.GetPath()))
+				{
+					count += entry.path().extension() == ".tmp" ? 1 : 0;
+				}
+				return count;
+			};
+			EXPECT_GT(leftovers(), 0u);
+			cRecordKeeper next;
+			next.SetFolder(directory.GetPath());
+			sRecord read;
+			EXPECT_TRUE(next.Load(read));
+			EXPECT_EQ(leftovers(), 0u);
 		}
 
 		TEST(UserDataFolderTest, XdgDataHomeChoosesTheFolderAndNewFoldersAreThePlayersAlone)
