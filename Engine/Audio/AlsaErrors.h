@@ -8,8 +8,9 @@
 
 namespace brenvik::Audio::AlsaErrors
 {
-	// From now on ALSA's errors are gathered, until EndGathering; those after it are logged one line each.
+	// From now on ALSA's errors are gathered instead of printed, each distinct message once.
 	void BeginGathering();
-	// What ALSA reported since BeginGathering, its messages joined by "; "; "" when nothing.
-	std::string EndGathering();
+	// What ALSA reported since the last take, its messages in the order of their text joined by "; "
+	// (the first few, then "..."); "" when nothing.
+	std::string TakeReports();
 }

@@ -1,26 +1,27 @@
 // The ALSA half: ALSA's error handler, which SDL's copy of the library shares with ours.
 #include "../AlsaErrors.h"
 
-#include <Platform/Log.h>
-
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace brenvik::Audio::AlsaErrors
 {
 	namespace
 	{
-		// What a failed opening says fits in the device's line (a log line holds 511 characters):
-		// the first messages, then how many more there were.
-		constexpr size_t MostGatheredCharacters = 240;
+		// What a failed opening says fits in the device's line (a log line holds 511 characters).
+		constexpr size_t MostReportedCharacters = 240;
+		constexpr size_t MostKeptMessages = 64;
 
 		std::mutex s_lock;
-		bool s_isGathering = false;
-		std::string s_gathered;
-		size_t s_leftOutCount = 0;
+		// Each message once: SDL's search and its device listing (on a thread of its own) repeat
+		// the same ones, a varying number of times and in a varying order, and the same run must
+		// give the same line. They are reported in the order of their text.
+		std::vector<std::string> s_messages;
 
 		void Handle(const char*, int, const char*, const int i_error, const char* const i_format, ...)
 		{
@@ -35,39 +36,35 @@ namespace brenvik::Audio::AlsaErrors
 				message += std::string(": ") + snd_strerror(i_error);
 			}
 			const std::lock_guard guard(s_lock);
-			if (!s_isGathering)
+			if (s_messages.size() < MostKeptMessages &&
+				std::find(s_messages.begin(), s_messages.end(), message) == s_messages.end())
 			{
-				Log::Write("Audio: ALSA reported: %s", message.c_str());
-				return;
+				s_messages.push_back(std::move(message));
 			}
-			if (s_gathered.size() + message.size() > MostGatheredCharacters)
-			{
-				++s_leftOutCount;
-				return;
-			}
-			s_gathered += (s_gathered.empty() ? "" : "; ") + message;
 		}
 	}
 
 	void BeginGathering()
 	{
-		const std::lock_guard guard(s_lock);
-		s_isGathering = true;
-		s_gathered.clear();
-		s_leftOutCount = 0;
+		TakeReports();
 		snd_lib_error_set_handler(&Handle);
 	}
 
-	std::string EndGathering()
+	std::string TakeReports()
 	{
 		const std::lock_guard guard(s_lock);
-		s_isGathering = false;
-		std::string gathered = std::move(s_gathered);
-		s_gathered.clear();
-		if (s_leftOutCount != 0)
+		std::sort(s_messages.begin(), s_messages.end());
+		std::string reports;
+		for (const std::string& message : s_messages)
 		{
-			gathered += (gathered.empty() ? "" : "; ") + std::string("and ") + std::to_string(s_leftOutCount) + " more";
+			if (reports.size() + message.size() > MostReportedCharacters)
+			{
+				reports += "; ...";
+				break;
+			}
+			reports += (reports.empty() ? "" : "; ") + message;
 		}
-		return gathered;
+		s_messages.clear();
+		return reports;
 	}
 }

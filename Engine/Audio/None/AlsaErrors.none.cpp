@@ -7,7 +7,7 @@ namespace brenvik::Audio::AlsaErrors
 	{
 	}
 
-	std::string EndGathering()
+	std::string TakeReports()
 	{
 		return {};
 	}

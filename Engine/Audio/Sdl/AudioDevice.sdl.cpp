@@ -5,6 +5,8 @@
 #include "../AlsaErrors.h"
 #include "../Audio.h"
 
+#include <Platform/Log.h>
+
 #include <SDL.h>
 
 namespace brenvik::Audio::Device
@@ -57,7 +59,7 @@ namespace brenvik::Audio::Device
 	{
 		AlsaErrors::BeginGathering();
 		const bool isOpen = OpenDevice(i_mix, o_description, o_problem);
-		if (const std::string alsa = AlsaErrors::EndGathering(); !alsa.empty())
+		if (const std::string alsa = AlsaErrors::TakeReports(); !alsa.empty())
 		{
 			(isOpen ? o_description : o_problem) += " (ALSA reported: " + alsa + ")";
 		}
@@ -72,6 +74,11 @@ namespace brenvik::Audio::Device
 			SDL_CloseAudioDevice(s_device);
 			s_device = 0;
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
+		}
+		// What ALSA said while the device played, once it has ended.
+		if (const std::string alsa = AlsaErrors::TakeReports(); !alsa.empty())
+		{
+			Log::Write("Audio: ALSA reported: %s", alsa.c_str());
 		}
 		// SDL frees a thread's error text by itself only on the threads it made.
 		SDL_TLSCleanup();
