@@ -32,7 +32,9 @@ namespace brenvik
 		m_camera.spinAxis = {0.0f, 1.0f, 0.0f};
 		m_camera.spinRate = 0.0f;
 		m_camera.verticalFieldOfView = 0.7853982f;
-		// The picture's shape, which the renderer keeps whatever the window's drawable becomes.
+		// The picture's shape, not a fixed 16/9: a resolution of another shape from the settings
+		// would otherwise be drawn stretched. The renderer keeps that shape whatever the window's
+		// drawable becomes.
 		const uint32_t pictureHeight = Renderer::GetSurfaceHeight();
 		m_camera.aspectRatio = pictureHeight != 0
 			? static_cast<float>(Renderer::GetSurfaceWidth()) / static_cast<float>(pictureHeight)

@@ -30,10 +30,6 @@ namespace brenvik::Application
 
 	void iApplication::RunApplicationLoop()
 	{
-		if (m_isExitRequested)
-		{
-			return;
-		}
 		uint64_t previousTickCount = Clock::ReadCounter();
 		m_latestTickCount = previousTickCount;
 		const float stepPeriod = GetSimulationStepPeriod();
@@ -41,6 +37,10 @@ namespace brenvik::Application
 		const double ticksPerSecond = static_cast<double>(Clock::s_ticksPerSecond);
 		const auto stepTickCount = static_cast<uint64_t>(static_cast<double>(stepPeriod) * ticksPerSecond + 0.5);
 		const auto maxElapsedTickCount = static_cast<uint64_t>(ticksPerSecond * 0.5 + 0.5);
+		if (m_isExitRequested)
+		{
+			return;
+		}
 		uint64_t unsimulatedTickCount = 0;
 		uint64_t totalElapsedTickCount = 0;
 		uint64_t stepsDone = 0;
@@ -61,6 +61,13 @@ namespace brenvik::Application
 				DeterministicRun::EndSteps(stepsDone + pausedPasses);
 			}
 		};
+		// The keys of the steps already run are read before the loop ends, as a pass that
+		// read them right after its steps would have, so that a recording keeps those steps.
+		const auto applyFinalInput = [&]
+		{
+			DeterministicRun::ReplayThrough(stepsDone + pausedPasses);
+			applyDueInput();
+		};
 		for (;;)
 		{
 			++passCount;
@@ -69,7 +76,15 @@ namespace brenvik::Application
 			bool hasRecord = false;
 			if (Renderer::IsDrawing() || passCount % UndrawnPassesPerFrame == 0)
 			{
-				if (!WaitForRecord())
+				const bool mayFill = WaitForRecord();
+				// A request that came during the wait (the window closed) ends the loop before the
+				// new pass steps or submits anything.
+				if (m_isExitRequested)
+				{
+					applyFinalInput();
+					return;
+				}
+				if (!mayFill)
 				{
 					return;
 				}
@@ -121,8 +136,7 @@ namespace brenvik::Application
 			const bool isLastPass = m_isExitRequested;
 			if (isLastPass)
 			{
-				DeterministicRun::ReplayThrough(stepsDone + pausedPasses);
-				applyDueInput();
+				applyFinalInput();
 			}
 			if (isPausedPass)
 			{

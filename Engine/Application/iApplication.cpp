@@ -184,7 +184,7 @@ namespace brenvik::Application
 		if (m_applicationLoopThread.IsHoldingThread())
 		{
 			// The renderer takes no more frames: wake the loop's wait for a record at once rather
-			// than after its current 250 ms try. Woken, it finishes its pass and sees the request.
+			// than after its current 250 ms try. Woken, it sees the request and ends before another pass.
 			if (Renderer::s_frameMayBeFilled.IsCreated())
 			{
 				Renderer::s_frameMayBeFilled.Set();

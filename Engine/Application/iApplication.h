@@ -46,8 +46,9 @@ namespace brenvik::Application
 		virtual void AdvanceByFrameTime(float i_elapsedSeconds) { (void)i_elapsedSeconds; }
 		// Runs once after each pass in which at least one step ran, as late as the next step
 		// allows: right before the steps of the next pass that runs any (after its wait for a
-		// record and its ReactToInput), or in the first paused pass before that; in a replay, and
-		// in the pass that ends the loop, right after the steps, before SubmitRenderData.
+		// record and its ReactToInput), or in the first paused pass before that; a replay runs it
+		// at the same points. In the pass that ends the loop it runs right after the steps, before
+		// SubmitRenderData, and a loop ended during its wait for a record runs it before it returns.
 		virtual void ApplyInputAfterSteps() {}
 		// Always receives the step period, never a variable time.
 		virtual void StepSimulation(float i_secondCount) { (void)i_secondCount; }

@@ -99,6 +99,8 @@ namespace brenvik
 	}
 
 	cLoadedFiles<cCollider> cCollider::s_loadedFiles;
+	// Destroyed after every static of default priority, which may still hold a collider.
+	__attribute__((init_priority(102))) cLiveObjects<cCollider> cCollider::s_liveColliders("collider");
 
 	cCollider::cCollider(
 		const Collision::sColliderDescription& i_description, sMotionState& i_owner, const uint32_t i_id)
@@ -125,8 +127,9 @@ namespace brenvik
 		cCollider* const collider = ReserveWorldEntry()
 			? new (std::nothrow) cCollider(description, i_owner, Collision::s_nextColliderId)
 			: nullptr;
-		if (collider == nullptr)
+		if (collider == nullptr || !s_liveColliders.Add(collider, path))
 		{
+			delete collider;
 			Log::WriteError("Failed to allocate memory for the collider \"%s\"", path);
 			return Outcomes::OutOfMemory;
 		}

@@ -11,6 +11,7 @@
 #include "sColliderDescription.h"
 
 #include <Math/sVec3.h>
+#include <Platform/cLiveObjects.h>
 #include <Platform/cLoadedFiles.h>
 #include <Platform/cOutcome.h>
 
@@ -49,6 +50,8 @@ namespace brenvik
 		static cOutcome Reload(const char* i_path, size_t& o_count);
 		// The colliders loaded from each file; recorded only once live reload enables it.
 		static cLoadedFiles<cCollider> s_loadedFiles;
+		// Every collider not yet freed, with its file; one still listed at exit ends the process abnormally.
+		static cLiveObjects<cCollider> s_liveColliders;
 
 		cCollider(const cCollider&) = delete;
 		cCollider& operator=(const cCollider&) = delete;
@@ -78,7 +81,11 @@ namespace brenvik
 		// Reads and checks the file; one logged line on failure.
 		static cOutcome ReadDescription(const char* i_path, Collision::sColliderDescription& o_description);
 		// Destroys the callbacks end, stay, then begin (reverse declaration order).
-		~cCollider() { s_loadedFiles.Remove(this); }
+		~cCollider()
+		{
+			s_loadedFiles.Remove(this);
+			s_liveColliders.Remove(this);
+		}
 
 		std::atomic<uint16_t> m_referenceCount = 1;
 	};

@@ -3,6 +3,7 @@
 #include "cEffect.h"
 #include "cFrameCapture.h"
 #include "cMesh.h"
+#include "cOverflowReport.h"
 #include "cUniformBlock.h"
 #include "DebugLinesPlatform.h"
 #include "OverlayPlatform.h"
@@ -283,5 +284,6 @@ namespace brenvik::Renderer
 		Platform::ReleaseDevice();
 		// The pixels are already in memory: nothing here needs the device.
 		s_frameCapture.WriteAndRelease();
+		cOverflowReport::WriteCounts();
 	}
 }

@@ -2,6 +2,7 @@
 
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/cOverflowReport.h>
 #include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 
@@ -9,6 +10,8 @@ namespace brenvik
 {
 	namespace
 	{
+		Renderer::cOverflowReport s_ignoredPairs("mesh/effect pairs beyond a frame's 100 were ignored");
+
 		// Takes the new reference before it drops the old one; the same object changes no count.
 		template <typename tShared> void ReplaceReference(tShared*& io_held, tShared* const i_new)
 		{
@@ -68,6 +71,10 @@ namespace brenvik
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		if (frame.itemCount >= Renderer::MaxDrawItemCount)
 		{
+			if (!s_ignoredPairs.CountDrop())
+			{
+				return;
+			}
 			Log::WriteError("Too many mesh/effect pairs were submitted for a single frame (max %u); the extra pair was "
 							"ignored",
 				static_cast<unsigned int>(Renderer::MaxDrawItemCount));

@@ -25,6 +25,12 @@ namespace brenvik
 			return CountsSize + sizeof(sMeshVertex) * i_vertexCount + IndexSize * i_indexCount;
 		}
 
+		cOutcome ReportNoMemoryForMesh()
+		{
+			Log::WriteError("Failed to allocate memory for a mesh");
+			return Outcomes::OutOfMemory;
+		}
+
 		// The position of the first index that is not below the vertex count, or i_indexCount when there is none.
 		uint32_t FindIndexOutOfRange(
 			const uint8_t* const i_indices, const uint16_t i_indexCount, const uint16_t i_vertexCount)
@@ -41,6 +47,8 @@ namespace brenvik
 	}
 
 	cLoadedFiles<cMesh> cMesh::s_loadedFiles;
+	// Destroyed after every static of default priority, which may still hold a mesh.
+	__attribute__((init_priority(102))) cLiveObjects<cMesh> cMesh::s_liveMeshes("mesh");
 
 	cOutcome cMesh::Load(const char* const i_path, cMesh*& o_mesh)
 	{
@@ -96,8 +104,7 @@ namespace brenvik
 		auto* const mesh = new (std::nothrow) cMesh();
 		if (mesh == nullptr)
 		{
-			Log::WriteError("Failed to allocate memory for a mesh");
-			return Outcomes::OutOfMemory;
+			return ReportNoMemoryForMesh();
 		}
 		const uint8_t* const vertices = i_file.data + CountsSize;
 		const cOutcome outcome =
@@ -106,6 +113,12 @@ namespace brenvik
 		{
 			mesh->DecrementReferenceCount();
 			return outcome;
+		}
+		// Listed last, so that a failure before leaves the list as it was.
+		if (!s_liveMeshes.Add(mesh, i_path))
+		{
+			mesh->DecrementReferenceCount();
+			return ReportNoMemoryForMesh();
 		}
 		o_mesh = mesh;
 		return outcome;
@@ -153,6 +166,7 @@ namespace brenvik
 		if (newCount == 0)
 		{
 			s_loadedFiles.Remove(this);
+			s_liveMeshes.Remove(this);
 			ReleaseBuffers();
 			if (m_vertexFormat)
 			{

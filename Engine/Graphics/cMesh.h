@@ -11,6 +11,7 @@
 
 #include "cInputLayout.h"
 
+#include <Platform/cLiveObjects.h>
 #include <Platform/cLoadedFiles.h>
 #include <Platform/cOutcome.h>
 
@@ -33,6 +34,8 @@ namespace brenvik
 		static cOutcome Reload(const char* i_path, size_t& o_count);
 		// The meshes loaded from each file; recorded only once live reload enables it.
 		static cLoadedFiles<cMesh> s_loadedFiles;
+		// Every mesh not yet destroyed, with its file; one still listed at exit ends the process abnormally.
+		static cLiveObjects<cMesh> s_liveMeshes;
 
 		// Atomic +1. Any thread.
 		void IncrementReferenceCount();

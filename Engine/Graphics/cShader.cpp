@@ -3,58 +3,19 @@
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <mutex>
 #include <new>
 
 namespace brenvik
 {
 	// Made before and destroyed after every static of default priority, so that a static object
 	// that still holds an effect is gone by the time the list is checked.
-	__attribute__((init_priority(102))) cShader::sLiveShaders cShader::s_liveShaders;
-
-	cShader::sLiveShaders::~sLiveShaders()
-	{
-		const std::lock_guard guard(lock);
-		if (!shaders.empty())
-		{
-			Log::WriteError("Not every shader was released. The program will now crash!");
-			std::abort();
-		}
-	}
+	__attribute__((init_priority(102))) cLiveObjects<cShader> cShader::s_liveShaders("shader");
 
 	namespace
 	{
 		bool IsKnownStage(const cShader::eStage i_stage)
 		{
 			return i_stage == cShader::eStage::Vertex || i_stage == cShader::eStage::Fragment;
-		}
-
-		bool AddToLiveShaders(const cShader* const i_shader)
-		{
-			const std::lock_guard guard(cShader::s_liveShaders.lock);
-			try
-			{
-				cShader::s_liveShaders.shaders.push_back(i_shader);
-			}
-			catch (const std::bad_alloc&)
-			{
-				return false;
-			}
-			return true;
-		}
-
-		void RemoveFromLiveShaders(const cShader* const i_shader)
-		{
-			const std::lock_guard guard(cShader::s_liveShaders.lock);
-			std::vector<const cShader*>& shaders = cShader::s_liveShaders.shaders;
-			// The first match only; erasing keeps the later entries in their order.
-			const auto found = std::find(shaders.begin(), shaders.end(), i_shader);
-			if (found != shaders.end())
-			{
-				shaders.erase(found);
-			}
 		}
 	}
 
@@ -75,7 +36,7 @@ namespace brenvik
 			return outcome;
 		}
 		auto* const shader = new (std::nothrow) cShader(i_stage);
-		if (shader == nullptr || !AddToLiveShaders(shader))
+		if (shader == nullptr || !s_liveShaders.Add(shader, i_path))
 		{
 			delete shader;
 			file.Free();
@@ -99,7 +60,7 @@ namespace brenvik
 		const uint16_t newCount = static_cast<uint16_t>(m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1);
 		if (newCount == 0)
 		{
-			RemoveFromLiveShaders(this);
+			s_liveShaders.Remove(this);
 			ReleasePlatformShader();
 			delete this;
 		}

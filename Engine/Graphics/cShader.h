@@ -1,18 +1,17 @@
 // cShader: one compiled shader stage, made from a shader file at load.
 //
 // Every shader that exists is listed in s_liveShaders until it is destroyed; at process exit a
-// shader still listed is a defect of the program, so the exit check logs it and aborts. A shader
+// shader still listed is a defect of the program, so the exit check names its file and aborts. A shader
 // belongs to the one effect that loaded it (nothing shares it), but that effect may be destroyed
 // on either thread, so the count is atomic. Loading runs on the main thread with the renderer
 // started; DecrementReferenceCount may run on any thread.
 #pragma once
 
-#include <Platform/cExclusiveLock.h>
+#include <Platform/cLiveObjects.h>
 #include <Platform/cOutcome.h>
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 namespace brenvik
 {
@@ -28,16 +27,9 @@ namespace brenvik
 			Fragment = 2,
 		};
 
-		// Every shader allocated and not yet destroyed, in order of creation. Examined at exit.
-		struct sLiveShaders
-		{
-			~sLiveShaders();
-
-			// Never held while the graphics interface is called.
-			Sync::cExclusiveLock lock;
-			std::vector<const cShader*> shaders;
-		};
-		static sLiveShaders s_liveShaders;
+		// Every shader allocated and not yet destroyed, in order of creation, with its file. Examined at exit; its
+		// lock is never held while the graphics interface is called.
+		static cLiveObjects<cShader> s_liveShaders;
 
 		cShader(const cShader&) = delete;
 		cShader& operator=(const cShader&) = delete;

@@ -1,5 +1,7 @@
 #include "sDebugLines.h"
 
+#include "cOverflowReport.h"
+
 #include <Platform/Log.h>
 
 #include <atomic>
@@ -12,8 +14,7 @@ namespace brenvik::Renderer
 	{
 		constexpr int CircleSegmentCount = 24;
 
-		// Once per program run, so that a frame-after-frame overflow does not fill the log.
-		std::atomic<bool> s_hasReportedFullLines = false;
+		cOverflowReport s_droppedLines("debug lines beyond a frame's 7200 vertices were dropped");
 
 		sMeshVertex MakeVertex(const Math::sVec3& i_position, const sColor& i_color)
 		{
@@ -39,7 +40,7 @@ namespace brenvik::Renderer
 	{
 		if (vertexCount + 2 > MaxDebugLineVertexCount)
 		{
-			if (!s_hasReportedFullLines.exchange(true))
+			if (s_droppedLines.CountDrop())
 			{
 				Log::Write("Renderer: a frame holds at most %u debug line vertices; more were dropped",
 					MaxDebugLineVertexCount);

@@ -2,22 +2,21 @@
 
 #include "Overlay.h"
 
-#include <Platform/Log.h>
+#include "cOverflowReport.h"
 
-#include <atomic>
+#include <Platform/Log.h>
 
 namespace brenvik::Renderer
 {
 	namespace
 	{
-		// Once per program run, so that a frame-after-frame overflow does not fill the log.
-		std::atomic<bool> s_hasReportedFullTexts = false;
-		std::atomic<bool> s_hasReportedFullRectangles = false;
-		std::atomic<bool> s_hasReportedLongText = false;
+		cOverflowReport s_droppedTexts("overlay text runs beyond a frame's 48 were dropped");
+		cOverflowReport s_droppedRectangles("overlay rectangles beyond a frame's 32 were dropped");
+		cOverflowReport s_cutTexts("overlay text runs were cut to 64 characters");
 
-		void ReportOnce(std::atomic<bool>& io_hasReported, const char* const i_text)
+		void ReportOnce(cOverflowReport& io_report, const char* const i_text)
 		{
-			if (!io_hasReported.exchange(true))
+			if (io_report.CountDrop())
 			{
 				Log::Write("%s", i_text);
 			}
@@ -33,8 +32,7 @@ namespace brenvik::Renderer
 		}
 		if (textCount >= MaxOverlayTextCount)
 		{
-			ReportOnce(
-				s_hasReportedFullTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
+			ReportOnce(s_droppedTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
 			return;
 		}
 		sOverlayItem& item = items[itemCount++];
@@ -52,7 +50,7 @@ namespace brenvik::Renderer
 		item.length = length;
 		if (i_text[length] != '\0')
 		{
-			ReportOnce(s_hasReportedLongText,
+			ReportOnce(s_cutTexts,
 				"Renderer: an overlay text run holds at most 64 characters; the rest of a longer one was dropped");
 		}
 	}
@@ -66,8 +64,8 @@ namespace brenvik::Renderer
 		}
 		if (rectangleCount >= MaxOverlayRectangleCount)
 		{
-			ReportOnce(s_hasReportedFullRectangles,
-				"Renderer: a frame's overlay holds at most 32 rectangles; more were dropped");
+			ReportOnce(
+				s_droppedRectangles, "Renderer: a frame's overlay holds at most 32 rectangles; more were dropped");
 			return;
 		}
 		sOverlayItem& item = items[itemCount++];

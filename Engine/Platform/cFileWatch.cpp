@@ -9,13 +9,14 @@
 namespace brenvik
 {
 	bool FileWatch::Platform::AddFoldersUnder(const std::filesystem::path& i_root, const char* const i_folder,
-		const char* const i_system, const std::function<bool(const std::filesystem::path&)>& i_add)
+		const char* const i_system, const tVisit& i_add, const tVisit& i_addFile)
 	{
 		std::error_code error;
 		for (auto entry = std::filesystem::recursive_directory_iterator(i_root, error);
 			 !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
 		{
-			if (entry->is_directory(error) && !i_add(entry->path()))
+			const bool isFolder = entry->is_directory(error);
+			if (isFolder ? !i_add(entry->path()) : (i_addFile && !i_addFile(entry->path())))
 			{
 				return false;
 			}
@@ -27,6 +28,16 @@ namespace brenvik
 			return false;
 		}
 		return true;
+	}
+
+	void FileWatch::Platform::ReportRemovedFolder(const std::string& i_folder)
+	{
+		Log::Write("File watch: the folder %s was removed; it is watched again if it is made again", i_folder.c_str());
+	}
+
+	void FileWatch::Platform::ReportNewFolder(const std::string& i_folder)
+	{
+		Log::Write("File watch: the folder %s was made; it is watched from now on", i_folder.c_str());
 	}
 
 	void FileWatch::Platform::AddUnique(std::vector<std::string>& io_paths, std::string i_path)

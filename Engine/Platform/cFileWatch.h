@@ -1,9 +1,11 @@
 // cFileWatch: tells which files under a folder were finished (written and closed, or renamed into
 // place as the asset builder does), so that a running program can load them again.
 //
-// It does not read the files, does not tell removals, and follows only the folders that exist
-// when it starts. Waits for nothing: the owner asks at a point of its own. One thread owns a
-// watch and makes every call on it.
+// It does not read the files and does not tell removals. A folder made under the watched one
+// after the start, or removed and made again (a build that replaces data/meshes), is watched from
+// then on, each file already in it told as finished; both are logged. The watched folder itself
+// is not followed once removed. Waits for nothing: the owner asks at a point of its own. One
+// thread owns a watch and makes every call on it.
 #pragma once
 
 #include "cOutcome.h"

@@ -73,7 +73,11 @@ namespace brenvik
 				m_timeScale = i_timeScale;
 			}
 
-			float GetSimulationStepPeriod() const override { return 1.0f / 60.0f; }
+			float GetSimulationStepPeriod() const override
+			{
+				++m_periodQuestions;
+				return 1.0f / 60.0f;
+			}
 			void AdvanceByFrameTime(const float i_seconds) override
 			{
 				m_calls += 'a';
@@ -137,6 +141,7 @@ namespace brenvik
 			size_t m_pauseInPass = 0;
 			// One letter per call: Advance, React, step, Input applied, sUbmit.
 			std::string m_calls;
+			mutable int m_periodQuestions = 0;
 		};
 
 		// Writes an ordinary line in its first pass and, in its second, reads the log file as
@@ -384,14 +389,15 @@ namespace brenvik
 		EXPECT_EQ(application.m_passes[0].frameSystemSeconds, 2000.0f / TicksPerSecond);
 	}
 
-	TEST_F(ApplicationLoopTest, AnExitRequestBeforeTheFirstPassCallsNoPassSlot)
+	TEST_F(ApplicationLoopTest, AnExitRequestBeforeTheFirstPassAsksOnlyForTheStepPeriod)
 	{
 		cRecordingApplication application(0);
 		application.RequestExitFromOutside();
 		s_readings = {0};
 		s_nextReading = 0;
 		application.RunApplicationLoop();
-		EXPECT_TRUE(application.m_passes.empty());
+		EXPECT_EQ(application.m_periodQuestions, 1);
+		EXPECT_EQ(application.m_calls, "");
 	}
 
 	TEST_F(ApplicationLoopTest, ARendererThatStopsTakingFramesEndsTheLoopOnceExitIsRequested)
@@ -409,25 +415,42 @@ namespace brenvik
 		EXPECT_TRUE(application.m_passes.empty()) << "a pass starts only once a record may be filled";
 	}
 
-	// Woken rather than timed out, the wait succeeds: the pass reads its keys, submits and ends the loop.
-	TEST_F(ApplicationLoopTest, CleanUpWakesALoopWaitingForARecordAndThePassFinishes)
+	// The window closes while the loop waits for a record: clean-up wakes the wait, and the loop
+	// ends before the new pass steps or submits. Keys due from the steps before are still read,
+	// so that a recording keeps every step that ran.
+	TEST_F(ApplicationLoopTest, AnExitRequestDuringTheWaitEndsTheLoopBeforeTheNewPass)
 	{
-		s_readings = {0, 1000};
-		s_nextReading = 0;
-		ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
-		ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
-		cRecordingApplication application(100);
-		ASSERT_TRUE(application.StartLoopThread());
-		// The loop's first reading comes after its check for an exit, right before its wait.
-		while (s_nextReading == 0)
+		const struct
 		{
-			std::this_thread::yield();
+			size_t framesTaken;
+			std::vector<uint64_t> readings;
+			const char* calls;
+		} cases[] = {
+			{0, {0, 1000}, ""},
+			{1, {0, 400, 1400}, "aru"},
+			{2, {0, 1000, 2000, 3000},
+				"arsu"
+				"arisui"},
+		};
+		for (const auto& c : cases)
+		{
+			s_readings = c.readings;
+			s_nextReading = 0;
+			ASSERT_TRUE(Renderer::s_frameIsFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+			ASSERT_TRUE(Renderer::s_frameMayBeFilled.Create(Sync::eResetMode::Automatic, Sync::eStartState::Clear));
+			cRecordingApplication application(100);
+			ASSERT_TRUE(application.StartLoopThread());
+			for (size_t frame = 0; frame < c.framesTaken; ++frame)
+			{
+				ASSERT_TRUE(Renderer::s_frameMayBeFilled.Set());
+				ASSERT_TRUE(Renderer::s_frameIsFilled.Wait(5000));
+			}
+			EXPECT_TRUE(application.StopFramework());
+			EXPECT_EQ(application.m_calls, c.calls) << c.framesTaken;
+			Log::EnsureOpen();
+			Renderer::s_frameIsFilled.Close();
+			Renderer::s_frameMayBeFilled.Close();
 		}
-		EXPECT_TRUE(application.StopFramework());
-		ASSERT_EQ(application.m_passes.size(), 1u);
-		EXPECT_TRUE(application.m_passes[0].appliedInput);
-		EXPECT_EQ(application.m_passes[0].submittedSystemSeconds, 1000.0f / TicksPerSecond);
-		Log::EnsureOpen();
 	}
 
 	TEST_F(ApplicationLoopTest, AFailedWaitForARecordEndsTheLoopAndTellsTheUser)

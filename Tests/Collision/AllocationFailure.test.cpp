@@ -16,8 +16,8 @@ namespace brenvik
 		using ColliderAllocationFailure = Testing::cCollisionTest;
 	}
 
-	// Room in the world's list, then the collider: each can fail, and a failed load registers nothing, uses no
-	// id and holds nothing.
+	// Room in the world's list, the collider, then its entry among the live colliders: each can fail, and a
+	// failed load registers nothing, uses no id and holds nothing.
 	TEST_F(ColliderAllocationFailure, EveryAllocationOfAColliderLoadFailsCleanly)
 	{
 		m_directory.WriteFile("box.bincollider", Testing::MakeColliderFile(Testing::MakeBox({1, 1, 1})));
@@ -66,7 +66,7 @@ namespace brenvik
 								Testing::DescribePathConversionFailure("box.bincollider")
 							: "Failed to allocate memory for the collider \"box.bincollider\""});
 			});
-		EXPECT_EQ(walked, firstOwnAllocation + 1);
+		EXPECT_EQ(walked, firstOwnAllocation + 2);
 		RecordProperty("allocationsWalked", std::to_string(walked));
 	}
 }

@@ -47,8 +47,7 @@ namespace
 
 	bool IsAnyShaderAlive()
 	{
-		const std::lock_guard guard(cShader::s_liveShaders.lock);
-		return !cShader::s_liveShaders.shaders.empty();
+		return cShader::s_liveShaders.Count() != 0;
 	}
 }
 

@@ -25,11 +25,7 @@ namespace brenvik
 		protected:
 			GameLifecycleTest() : GameFixture(cGameDirectory::eData::Copied) {}
 
-			static size_t LiveShaderCount()
-			{
-				const std::lock_guard lock(cShader::s_liveShaders.lock);
-				return cShader::s_liveShaders.shaders.size();
-			}
+			static size_t LiveShaderCount() { return cShader::s_liveShaders.Count(); }
 
 			static std::vector<std::string> LinesAfter(
 				const std::vector<std::string>& i_lines, const std::string& i_line)

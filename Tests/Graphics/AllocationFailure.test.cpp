@@ -33,7 +33,7 @@ namespace brenvik
 				cOutcome outcome = Outcomes::Unset;
 				Lines lines;
 				Testing::cLogCapture capture;
-				const size_t liveShaderCount = cShader::s_liveShaders.shaders.size();
+				const size_t liveShaderCount = cShader::s_liveShaders.Count();
 				return Testing::WalkAllocationFailures(
 					[&]
 					{
@@ -45,7 +45,7 @@ namespace brenvik
 					[&](const Testing::sAllocationRun& i_run)
 					{
 						EXPECT_EQ(i_run.blocksLeft, 0);
-						EXPECT_EQ(cShader::s_liveShaders.shaders.size(), liveShaderCount);
+						EXPECT_EQ(cShader::s_liveShaders.Count(), liveShaderCount);
 						if (outcome.Succeeded())
 						{
 							EXPECT_TRUE(gotObject);

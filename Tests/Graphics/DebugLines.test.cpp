@@ -2,6 +2,7 @@
 // the rest without writing past its end.
 #include <Support/cLogCapture.h>
 
+#include <Graphics/cOverflowReport.h>
 #include <Graphics/sDebugLines.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ namespace brenvik
 	TEST(DebugLines, AFullRecordDropsWhatDoesNotFitAndSaysSoOnce)
 	{
 		const auto record = std::make_unique<sDebugLines>();
+		Renderer::cOverflowReport::WriteCounts();
 		const Testing::cLogCapture log;
 		for (uint32_t i = 0; i < Renderer::MaxDebugLineVertexCount / 2 + 10; ++i)
 		{
@@ -96,11 +98,14 @@ namespace brenvik
 		}
 		record->AddBox({}, {1.0f, 1.0f, 1.0f}, {});
 		EXPECT_EQ(record->vertexCount, Renderer::MaxDebugLineVertexCount);
+		Renderer::cOverflowReport::WriteCounts();
+		// The box's twelve edges count as well.
 		const std::vector<std::string> lines = log.GetLines();
-		EXPECT_EQ(std::count(lines.begin(), lines.end(),
-					  "Renderer: a frame holds at most 7200 debug line vertices; more were dropped"),
-			1)
-			<< testing::PrintToString(lines);
+		for (const char* const line : {"Renderer: a frame holds at most 7200 debug line vertices; more were dropped",
+				 "Renderer: 22 debug lines beyond a frame's 7200 vertices were dropped in this run"})
+		{
+			EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line << testing::PrintToString(lines);
+		}
 		record->Clear();
 		record->AddLine({}, {1.0f, 0.0f, 0.0f}, {});
 		EXPECT_EQ(record->vertexCount, 2u);

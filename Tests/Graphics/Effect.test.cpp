@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,7 @@ namespace brenvik
 
 		std::vector<const cShader*> GetLiveShaders()
 		{
-			const std::lock_guard guard(cShader::s_liveShaders.lock);
-			return cShader::s_liveShaders.shaders;
+			return cShader::s_liveShaders.List();
 		}
 
 		class EffectTest : public Testing::GraphicsFixture
@@ -247,15 +247,14 @@ namespace brenvik
 			EXPECT_EQ(state.GetRasterizer().cullMode, cPipelineState::eCullMode::Back);
 		}
 
-		// The exit check can only be seen from outside: a child process that ends with a shader it never released.
-		class ShaderExitCheckTest : public testing::Test
+		// The exit check can only be seen from outside: a child process that ends with what it never released.
+		class ExitCheckTest : public testing::Test
 		{
 		protected:
 			// Becomes the probe, in a directory of its own: it writes its own log there.
-			static void RunProbe(const char* const i_mode, const std::string& i_directory)
+			static void RunProbe(const char* const i_leaks, const std::string& i_directory)
 			{
-				const std::string shader = BRENVIK_DATA_PARENT "/data/shaders/vertex/standard.shader";
-				execl(SHADER_EXIT_PROBE_PATH, SHADER_EXIT_PROBE_PATH, i_mode, shader.c_str(), i_directory.c_str(),
+				execl(EXIT_CHECK_PROBE_PATH, EXIT_CHECK_PROBE_PATH, i_leaks, BRENVIK_DATA_PARENT, i_directory.c_str(),
 					static_cast<char*>(nullptr));
 				std::_Exit(100);
 			}
@@ -267,23 +266,58 @@ namespace brenvik
 				m_directory = std::filesystem::absolute("probe").string();
 			}
 
+			std::vector<std::string> ReadErrorLines() const
+			{
+				std::vector<std::string> lines;
+				std::ifstream log(m_directory + "/brenvik.log");
+				for (std::string line; std::getline(log, line);)
+				{
+					if (line.starts_with("Not every") || line.ends_with("was not released"))
+					{
+						lines.push_back(line);
+					}
+				}
+				return lines;
+			}
+
 			std::string m_directory;
 		};
 
-		TEST_F(ShaderExitCheckTest, AShaderNeverReleasedEndsTheProcessAbnormallyWithItsLineInTheLog)
+		// Every kind is checked before the end, and each object is named by its file.
+		TEST_F(ExitCheckTest, AnythingNeverReleasedIsNamedAndEndsTheProcessAbnormally)
 		{
-			EXPECT_EXIT(RunProbe("leak", m_directory), testing::KilledBySignal(SIGABRT),
-				"Not every shader was released\\. The program will now crash!");
-			const std::string log = Testing::ReadWholeTextFile(m_directory + "/brenvik.log");
-			EXPECT_NE(log.find("\nNot every shader was released. The program will now crash!\n"), std::string::npos)
-				<< log;
+			const struct
+			{
+				const char* leaks;
+				std::vector<std::string> lines;
+			} cases[] = {
+				{"shader",
+					{"Not every shader was released. The program will now crash!",
+						"The shader data/shaders/vertex/standard.shader was not released"}},
+				{"mesh,collider",
+					{"Not every mesh was released. The program will now crash!",
+						"The mesh data/meshes/checkpoint.meshbin was not released",
+						"Not every collider was released. The program will now crash!",
+						"The collider data/colliders/checkpoint.bincollider was not released"}},
+			};
+			for (const auto& c : cases)
+			{
+				SetUp();
+				EXPECT_EXIT(RunProbe(c.leaks, m_directory), testing::KilledBySignal(SIGABRT), "was released\\.")
+					<< c.leaks;
+				std::vector<std::string> lines = ReadErrorLines();
+				std::vector<std::string> expected = c.lines;
+				// The kinds are checked in no set order.
+				std::sort(lines.begin(), lines.end());
+				std::sort(expected.begin(), expected.end());
+				EXPECT_EQ(lines, expected) << c.leaks;
+			}
 		}
 
-		TEST_F(ShaderExitCheckTest, WithEveryShaderReleasedTheProcessEndsNormally)
+		TEST_F(ExitCheckTest, WithEverythingReleasedTheProcessEndsNormally)
 		{
-			EXPECT_EXIT(RunProbe("release", m_directory), testing::ExitedWithCode(0), "");
-			const std::string log = Testing::ReadWholeTextFile(m_directory + "/brenvik.log");
-			EXPECT_EQ(log.find("Not every shader"), std::string::npos) << log;
+			EXPECT_EXIT(RunProbe("none", m_directory), testing::ExitedWithCode(0), "");
+			EXPECT_EQ(ReadErrorLines(), std::vector<std::string>{});
 		}
 	}
 }

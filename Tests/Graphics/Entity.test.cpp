@@ -1,6 +1,7 @@
 #include <GraphicsFixture.h>
 
 #include <Graphics/cEntity.h>
+#include <Graphics/cOverflowReport.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/sCamera.h>
 #include <Math/sMatrix4.h>
@@ -288,27 +289,33 @@ namespace brenvik
 			EXPECT_TRUE(m_log.GetLines().empty());
 		}
 
-		TEST_F(EntityTest, AFullFrameTakesNoReferenceAndLogsEachRejectedPair)
+		// A game that overfills every frame writes the line once, and the count when the renderer stops.
+		TEST_F(EntityTest, AFullFrameTakesNoReferenceAndLogsOnlyTheRunsFirstRejectedPair)
 		{
+			// A run of its own, whatever the tests before it dropped.
+			Renderer::cOverflowReport::WriteCounts();
+			m_log.Clear();
 			cEntity entity;
 			entity.SetMesh(m_first);
 			entity.SetEffect(m_roof);
 			Renderer::sFrameData& frame = TakeRecordToFill();
-			for (int i = 0; i < Renderer::MaxDrawItemCount; ++i)
+			for (int pass = 0; pass < 3; ++pass)
 			{
-				entity.Submit(0.0f);
+				for (int i = 0; i < Renderer::MaxDrawItemCount + 2; ++i)
+				{
+					entity.Submit(0.0f);
+				}
+				EXPECT_EQ(frame.itemCount, 100);
+				EXPECT_EQ(m_first->GetReferenceCount(), 2 + 100);
+				EXPECT_EQ(m_roof->GetReferenceCount(), 2 + 100);
+				frame.ReleaseItems();
 			}
-			EXPECT_TRUE(m_log.GetLines().empty());
-			entity.Submit(0.0f);
-			entity.Submit(0.0f);
-			EXPECT_EQ(frame.itemCount, 100);
-			EXPECT_EQ(m_first->GetReferenceCount(), 2 + 100);
-			EXPECT_EQ(m_roof->GetReferenceCount(), 2 + 100);
-			const std::string line =
-				"Too many mesh/effect pairs were submitted for a single frame (max 100); the extra pair was ignored";
-			EXPECT_EQ(m_log.GetLines(), (std::vector<std::string>{line, line}));
-			frame.ReleaseItems();
 			EXPECT_EQ(m_first->GetReferenceCount(), 2);
+			Renderer::cOverflowReport::WriteCounts();
+			EXPECT_EQ(m_log.GetLines(),
+				(std::vector<std::string>{"Too many mesh/effect pairs were submitted for a single frame (max 100); the "
+										  "extra pair was ignored",
+					"Renderer: 6 mesh/effect pairs beyond a frame's 100 were ignored in this run"}));
 		}
 	}
 }

@@ -3,6 +3,7 @@
 #include "GraphicsFixture.h"
 
 #include <Graphics/cFont.h>
+#include <Graphics/cOverflowReport.h>
 #include <Graphics/OpenGL/Overlay.gl.h>
 #include <Graphics/Overlay.h>
 #include <Graphics/sOverlay.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -229,9 +231,10 @@ namespace brenvik
 			}
 		}
 
-		TEST(OverlayCapacity, AnItemPastTheCapacityIsDroppedWithOneLineTheFirstTime)
+		TEST(OverlayCapacity, AnItemPastTheCapacityIsDroppedWithOneLineTheFirstTimeAndCountedAtTheEnd)
 		{
 			static Renderer::sOverlay overlay;
+			Renderer::cOverflowReport::WriteCounts();
 			const Testing::cLogCapture capture;
 			for (int i = 0; i < Renderer::MaxOverlayTextCount + 2; ++i)
 			{
@@ -252,6 +255,14 @@ namespace brenvik
 					1)
 					<< part;
 			}
+			Renderer::cOverflowReport::WriteCounts();
+			const std::vector<std::string> all = capture.GetLines();
+			std::vector<std::string> counts(all.begin() + static_cast<std::ptrdiff_t>(lines.size()), all.end());
+			std::sort(counts.begin(), counts.end());
+			EXPECT_EQ(counts,
+				(std::vector<std::string>{"Renderer: 2 overlay rectangles beyond a frame's 32 were dropped in this run",
+					"Renderer: 2 overlay text runs beyond a frame's 48 were dropped in this run",
+					"Renderer: 48 overlay text runs were cut to 64 characters in this run"}));
 		}
 	}
 }

@@ -59,11 +59,7 @@ namespace brenvik
 					!glIsVertexArray(m_names.vertexArray) && !glIsProgram(m_names.program);
 			}
 
-			static size_t CountLiveShaders()
-			{
-				const std::lock_guard guard(cShader::s_liveShaders.lock);
-				return cShader::s_liveShaders.shaders.size();
-			}
+			static size_t CountLiveShaders() { return cShader::s_liveShaders.Count(); }
 
 			cMesh* m_mesh = nullptr;
 			cEffect* m_effect = nullptr;

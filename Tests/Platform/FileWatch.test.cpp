@@ -4,6 +4,7 @@
 #include <Platform/Log.h>
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
+#include <Support/PlatformTraits.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,69 @@ namespace brenvik
 		std::vector<std::string> afterStop;
 		watch.TakeChanges(afterStop);
 		EXPECT_TRUE(afterStop.empty());
+	}
+
+	// A folder made after the start, or one that a build replaces: removed, then made again in
+	// place or a new one renamed into place. The watch says so in the log, tells the files already
+	// in the new folder and goes on telling those finished in it.
+	TEST(FileWatch, AFolderMadeAfterTheStartOrRemovedAndMadeAgainIsWatched)
+	{
+		const Testing::cScratchDirectory directory;
+		Log::EnsureOpen();
+		std::filesystem::create_directories("data/meshes/sub");
+		cFileWatch watch;
+		ASSERT_TRUE(watch.Start("data"));
+		Testing::cLogCapture capture;
+		const struct
+		{
+			const char* folder;
+			bool isRemovedFirst;
+			bool isRenamedIntoPlace;
+		} cases[] = {
+			{"data/textures", false, false},
+			{"data/meshes", true, false},
+			{"data/meshes", true, true},
+		};
+		for (const auto& c : cases)
+		{
+			const std::string folder = c.folder;
+			const std::string removed =
+				"File watch: the folder " + folder + " was removed; it is watched again if it is made again";
+			if (c.isRemovedFirst && !Testing::CanAWatchedFolderBeRemoved)
+			{
+				continue;
+			}
+			if (c.isRemovedFirst)
+			{
+				std::filesystem::remove_all(folder);
+				for (int tries = 0; tries < 250 && !std::ranges::count(capture.GetLines(), removed); ++tries)
+				{
+					std::vector<std::string> paths;
+					watch.TakeChanges(paths);
+					std::this_thread::sleep_for(std::chrono::milliseconds(20));
+				}
+			}
+			const std::string made = c.isRenamedIntoPlace ? folder + ".partial" : folder;
+			std::filesystem::create_directories(made + "/sub");
+			directory.WriteFile(made + "/sub/early.meshbin", "built");
+			if (c.isRenamedIntoPlace)
+			{
+				std::filesystem::rename(made, folder);
+			}
+			const std::string early = folder + "/sub/early.meshbin";
+			const std::string late = folder + "/sub/late.meshbin";
+			EXPECT_EQ(std::ranges::count(TakeUntil(watch, {early}), early), 1) << folder;
+			directory.WriteFile(late, "built");
+			EXPECT_EQ(std::ranges::count(TakeUntil(watch, {late}), late), 1) << folder;
+
+			const std::vector<std::string> lines = capture.GetLines();
+			EXPECT_EQ(std::ranges::count(lines, removed), c.isRemovedFirst ? 1 : 0) << testing::PrintToString(lines);
+			EXPECT_EQ(
+				std::ranges::count(lines, "File watch: the folder " + folder + " was made; it is watched from now on"),
+				1)
+				<< testing::PrintToString(lines);
+			capture.Clear();
+		}
 	}
 
 	TEST(FileWatch, AFolderThatIsNotThereFailsTheStartWithOneLineNamingIt)

@@ -330,8 +330,7 @@ namespace brenvik::Soak
 
 		size_t CountLiveShaders()
 		{
-			const std::lock_guard guard(cShader::s_liveShaders.lock);
-			return cShader::s_liveShaders.shaders.size();
+			return cShader::s_liveShaders.Count();
 		}
 
 		// Null, or what the run left behind.

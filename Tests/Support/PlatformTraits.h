@@ -18,6 +18,8 @@ namespace brenvik::Testing
 	// Whether Os::ReadWholeFile allocates with operator new before it opens the file (Windows
 	// converts the path to UTF-16), so that a load's first allocation is not its own.
 	extern const bool DoesReadingAFileAllocate;
+	// Whether a folder that a cFileWatch watches can be removed; Wine refuses while the watch holds it open.
+	extern const bool CanAWatchedFolderBeRemoved;
 	// What Os::ReadWholeFile says when that allocation fails; empty where it makes none.
 	std::string DescribePathConversionFailure(const std::string& i_path);
 }

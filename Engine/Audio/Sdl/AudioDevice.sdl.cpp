@@ -2,7 +2,10 @@
 // SDL's callback thread runs the mix.
 #include "../AudioDevice.h"
 
+#include "../AlsaErrors.h"
 #include "../Audio.h"
+
+#include <Platform/Log.h>
 
 #include <SDL.h>
 
@@ -20,34 +23,47 @@ namespace brenvik::Audio::Device
 		{
 			s_mix(reinterpret_cast<int16_t*>(o_stream), static_cast<uint32_t>(i_byteCount) / sizeof(int16_t));
 		}
+
+		// SDL's search for a device, whatever it found.
+		bool OpenDevice(const tMix i_mix, std::string& o_description, std::string& o_problem)
+		{
+			if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+			{
+				o_problem = std::string("SDL failed to initialize its audio: ") + SDL_GetError();
+				return false;
+			}
+			SDL_AudioSpec desired{};
+			desired.freq = static_cast<int>(SampleRate);
+			desired.format = AUDIO_S16SYS;
+			desired.channels = 1;
+			desired.samples = BufferSamples;
+			desired.callback = &Fill;
+			s_mix = i_mix;
+			SDL_AudioSpec obtained{};
+			s_device = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
+			if (s_device == 0)
+			{
+				o_problem = std::string("SDL failed to open an audio device: ") + SDL_GetError();
+				SDL_QuitSubSystem(SDL_INIT_AUDIO);
+				return false;
+			}
+			o_description = std::string("SDL's ") + SDL_GetCurrentAudioDriver() + " driver at " +
+				std::to_string(obtained.freq) + " Hz";
+			SDL_PauseAudioDevice(s_device, 0);
+			return true;
+		}
 	}
 
+	// What ALSA says while SDL looks for a device joins the one line about the device.
 	bool Open(const tMix i_mix, std::string& o_description, std::string& o_problem)
 	{
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+		AlsaErrors::BeginGathering();
+		const bool isOpen = OpenDevice(i_mix, o_description, o_problem);
+		if (const std::string alsa = AlsaErrors::TakeReports(); !alsa.empty())
 		{
-			o_problem = std::string("SDL failed to initialize its audio: ") + SDL_GetError();
-			return false;
+			(isOpen ? o_description : o_problem) += " (ALSA reported: " + alsa + ")";
 		}
-		SDL_AudioSpec desired{};
-		desired.freq = static_cast<int>(SampleRate);
-		desired.format = AUDIO_S16SYS;
-		desired.channels = 1;
-		desired.samples = BufferSamples;
-		desired.callback = &Fill;
-		s_mix = i_mix;
-		SDL_AudioSpec obtained{};
-		s_device = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
-		if (s_device == 0)
-		{
-			o_problem = std::string("SDL failed to open an audio device: ") + SDL_GetError();
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-			return false;
-		}
-		o_description =
-			std::string("SDL's ") + SDL_GetCurrentAudioDriver() + " driver at " + std::to_string(obtained.freq) + " Hz";
-		SDL_PauseAudioDevice(s_device, 0);
-		return true;
+		return isOpen;
 	}
 
 	void Close()
@@ -58,6 +74,11 @@ namespace brenvik::Audio::Device
 			SDL_CloseAudioDevice(s_device);
 			s_device = 0;
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
+		}
+		// What ALSA said while the device played, once it has ended.
+		if (const std::string alsa = AlsaErrors::TakeReports(); !alsa.empty())
+		{
+			Log::Write("Audio: ALSA reported: %s", alsa.c_str());
 		}
 		// SDL frees a thread's error text by itself only on the threads it made.
 		SDL_TLSCleanup();

@@ -16,7 +16,7 @@
 namespace brenvik
 {
 	// A file is finished when its writer closes it or renames it into place (the builder's
-	// temporary); a folder's own events are not wanted.
+	// temporary). Of folders, only their coming and going is wanted.
 	struct cFileWatch::sPlatform
 	{
 		int descriptor = -1;
@@ -27,10 +27,14 @@ namespace brenvik
 	namespace
 	{
 		constexpr uint32_t FinishedFileEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
+		// A folder made or moved in under a watched one, and a watched folder's own end.
+		constexpr uint32_t NewFolderEvents = IN_CREATE | IN_MOVED_TO;
+		constexpr uint32_t FolderGoneEvents = IN_DELETE_SELF | IN_MOVE_SELF;
 
 		bool AddFolder(const int i_descriptor, const std::string& i_folder, std::map<int, std::string>& io_folders)
 		{
-			const int watch = inotify_add_watch(i_descriptor, i_folder.c_str(), FinishedFileEvents | IN_ONLYDIR);
+			const int watch = inotify_add_watch(
+				i_descriptor, i_folder.c_str(), FinishedFileEvents | NewFolderEvents | FolderGoneEvents | IN_ONLYDIR);
 			if (watch < 0)
 			{
 				Log::WriteError("Linux failed to watch the folder %s: %s", i_folder.c_str(),
@@ -39,6 +43,67 @@ namespace brenvik
 			}
 			io_folders[watch] = i_folder;
 			return true;
+		}
+
+		// Watches a folder made since the start, and what is under it already, whose files were
+		// finished before its watch began.
+		void FollowNewFolder(
+			cFileWatch::sPlatform& io_platform, const std::string& i_folder, std::vector<std::string>& io_paths)
+		{
+			if (!AddFolder(io_platform.descriptor, i_folder, io_platform.folders))
+			{
+				return;
+			}
+			FileWatch::Platform::ReportNewFolder(i_folder);
+			FileWatch::Platform::AddFoldersUnder(
+				i_folder, i_folder.c_str(), "Linux",
+				[&io_platform](const std::filesystem::path& i_path)
+				{ return AddFolder(io_platform.descriptor, i_path.generic_string(), io_platform.folders); },
+				[&io_paths](const std::filesystem::path& i_path)
+				{
+					FileWatch::Platform::AddUnique(io_paths, i_path.generic_string());
+					return true;
+				});
+		}
+
+		// A watched folder was removed or moved away: its watch ends, and a folder made in its place is new.
+		void ForgetFolder(cFileWatch::sPlatform& io_platform, const std::map<int, std::string>::iterator i_folder)
+		{
+			FileWatch::Platform::ReportRemovedFolder(i_folder->second);
+			inotify_rm_watch(io_platform.descriptor, i_folder->first);
+			io_platform.folders.erase(i_folder);
+		}
+
+		void TakeEvent(
+			cFileWatch::sPlatform& io_platform, const inotify_event& i_event, std::vector<std::string>& io_paths)
+		{
+			const auto folder = io_platform.folders.find(i_event.wd);
+			if (folder == io_platform.folders.end())
+			{
+				return;
+			}
+			if ((i_event.mask & FolderGoneEvents) != 0)
+			{
+				ForgetFolder(io_platform, folder);
+				return;
+			}
+			if (i_event.len == 0)
+			{
+				return;
+			}
+			const std::string path = folder->second + "/" + i_event.name;
+			if ((i_event.mask & IN_ISDIR) != 0)
+			{
+				if ((i_event.mask & NewFolderEvents) != 0)
+				{
+					FollowNewFolder(io_platform, path, io_paths);
+				}
+				return;
+			}
+			if ((i_event.mask & FinishedFileEvents) != 0)
+			{
+				FileWatch::Platform::AddUnique(io_paths, path);
+			}
 		}
 	}
 
@@ -96,11 +161,7 @@ namespace brenvik
 			{
 				const auto* const event = reinterpret_cast<const inotify_event*>(buffer + at);
 				at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-				const auto folder = m_platform->folders.find(event->wd);
-				if ((event->mask & IN_ISDIR) == 0 && event->len > 0 && folder != m_platform->folders.end())
-				{
-					FileWatch::Platform::AddUnique(io_paths, folder->second + "/" + event->name);
-				}
+				TakeEvent(*m_platform, *event, io_paths);
 			}
 		}
 	}

@@ -13,12 +13,26 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr DWORD WatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE;
+		// Folders' names too, so that a folder made or removed under a watched one is seen.
+		constexpr DWORD WatchedChanges =
+			FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE;
 
 		std::filesystem::path ToPath(const std::string& i_utf8)
 		{
 			return std::filesystem::path(Windows::AsWide(Os::Utf8ToUtf16(i_utf8.c_str())));
 		}
+
+		std::string ToUtf8(const std::filesystem::path& i_path)
+		{
+			return Os::Utf16ToUtf8(Windows::AsUtf16(i_path.generic_wstring().c_str()));
+		}
+
+		// Folders that came or went under the watched ones, dealt with once every answer is read.
+		struct sFolderChanges
+		{
+			std::vector<std::string> made;
+			std::vector<std::string> gone;
+		};
 
 		// One overlapped ReadDirectoryChangesW per folder, asked again after each answer, as the
 		// POSIX half watches each folder: a watch of the whole tree is not told everywhere (Wine).
@@ -96,22 +110,37 @@ namespace brenvik
 				i_action == FILE_ACTION_RENAMED_NEW_NAME;
 		}
 
-		void ReadAnswer(const sFolder& i_folder, std::vector<std::string>& io_paths)
+		bool IsArriving(const DWORD i_action)
+		{
+			return i_action == FILE_ACTION_ADDED || i_action == FILE_ACTION_RENAMED_NEW_NAME;
+		}
+
+		bool IsLeaving(const DWORD i_action)
+		{
+			return i_action == FILE_ACTION_REMOVED || i_action == FILE_ACTION_RENAMED_OLD_NAME;
+		}
+
+		void ReadAnswer(const sFolder& i_folder, std::vector<std::string>& io_paths, sFolderChanges& io_changes)
 		{
 			for (size_t at = 0;;)
 			{
 				const auto* const entry = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(i_folder.buffer + at);
-				if (IsFinishing(entry->Action))
+				const std::u16string name(Windows::AsUtf16(entry->FileName), entry->FileNameLength / sizeof(wchar_t));
+				const std::string path = i_folder.path + "/" + Os::Utf16ToUtf8(name.c_str());
+				std::error_code error;
+				// A folder of its own is no file: it is followed instead.
+				const bool isFolder = std::filesystem::is_directory(ToPath(path), error);
+				if (IsLeaving(entry->Action))
 				{
-					const std::u16string name(
-						Windows::AsUtf16(entry->FileName), entry->FileNameLength / sizeof(wchar_t));
-					const std::string path = i_folder.path + "/" + Os::Utf16ToUtf8(name.c_str());
-					// A folder of its own is no file (it is not followed either).
-					std::error_code error;
-					if (!std::filesystem::is_directory(ToPath(path), error))
-					{
-						FileWatch::Platform::AddUnique(io_paths, path);
-					}
+					io_changes.gone.push_back(path);
+				}
+				else if (isFolder && IsArriving(entry->Action))
+				{
+					io_changes.made.push_back(path);
+				}
+				else if (!isFolder && IsFinishing(entry->Action))
+				{
+					FileWatch::Platform::AddUnique(io_paths, path);
 				}
 				if (entry->NextEntryOffset == 0)
 				{
@@ -122,7 +151,7 @@ namespace brenvik
 		}
 
 		// False when the folder's watch has ended (logged).
-		bool TakeFolderChanges(sFolder& io_folder, std::vector<std::string>& io_paths)
+		bool TakeFolderChanges(sFolder& io_folder, std::vector<std::string>& io_paths, sFolderChanges& io_changes)
 		{
 			for (;;)
 			{
@@ -142,7 +171,7 @@ namespace brenvik
 				// 0 bytes: more changed than the buffer holds; those are lost, the watch goes on.
 				if (size > 0)
 				{
-					ReadAnswer(io_folder, io_paths);
+					ReadAnswer(io_folder, io_paths, io_changes);
 				}
 				if (!Ask(io_folder))
 				{
@@ -171,6 +200,50 @@ namespace brenvik
 			folders.back()->path = i_path;
 			return Open(*folders.back());
 		}
+
+		// The folder at i_index was removed, or its watch ended: a folder made in its place is new.
+		void Forget(const size_t i_index)
+		{
+			FileWatch::Platform::ReportRemovedFolder(folders[i_index]->path);
+			Close(*folders[i_index]);
+			folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(i_index));
+		}
+
+		// i_path and every folder under it; closing them lets their removal finish.
+		void ForgetUnder(const std::string& i_path)
+		{
+			for (size_t i = 0; i < folders.size();)
+			{
+				const std::string& path = folders[i]->path;
+				if (path == i_path || path.starts_with(i_path + "/"))
+				{
+					Forget(i);
+					continue;
+				}
+				++i;
+			}
+		}
+
+		// Watches a folder made since the start, and what is under it already, whose files were
+		// finished before its watch began.
+		void Follow(const std::string& i_path, std::vector<std::string>& io_paths)
+		{
+			if (!Add(i_path))
+			{
+				Close(*folders.back());
+				folders.pop_back();
+				return;
+			}
+			FileWatch::Platform::ReportNewFolder(i_path);
+			FileWatch::Platform::AddFoldersUnder(
+				ToPath(i_path), i_path.c_str(), "Windows",
+				[this](const std::filesystem::path& i_folder) { return Add(ToUtf8(i_folder)); },
+				[&io_paths](const std::filesystem::path& i_file)
+				{
+					FileWatch::Platform::AddUnique(io_paths, ToUtf8(i_file));
+					return true;
+				});
+		}
 	};
 
 	// Here, where the platform's state is complete.
@@ -190,8 +263,7 @@ namespace brenvik
 			return Outcomes::Failure;
 		}
 		if (!FileWatch::Platform::AddFoldersUnder(ToPath(i_folder), i_folder, "Windows",
-				[&platform](const std::filesystem::path& i_path)
-				{ return platform->Add(Os::Utf16ToUtf8(Windows::AsUtf16(i_path.generic_wstring().c_str()))); }))
+				[&platform](const std::filesystem::path& i_path) { return platform->Add(ToUtf8(i_path)); }))
 		{
 			return Outcomes::Failure;
 		}
@@ -205,13 +277,23 @@ namespace brenvik
 		{
 			return;
 		}
-		for (const std::unique_ptr<sFolder>& folder : m_platform->folders)
+		sFolderChanges changes;
+		for (size_t i = 0; i < m_platform->folders.size();)
 		{
-			if (!TakeFolderChanges(*folder, io_paths))
+			if (!TakeFolderChanges(*m_platform->folders[i], io_paths, changes))
 			{
-				Stop();
-				return;
+				m_platform->Forget(i);
+				continue;
 			}
+			++i;
+		}
+		for (const std::string& path : changes.gone)
+		{
+			m_platform->ForgetUnder(path);
+		}
+		for (const std::string& path : changes.made)
+		{
+			m_platform->Follow(path, io_paths);
 		}
 	}
 

@@ -369,7 +369,7 @@ namespace brenvik
 			EXPECT_EQ(log.GetLines(),
 				std::vector<std::string>(
 					2, "Direct3d failed to create the shader garbage.shader with HRESULT 0x80070057"));
-			EXPECT_TRUE(cShader::s_liveShaders.shaders.empty());
+			EXPECT_EQ(cShader::s_liveShaders.Count(), 0u);
 		}
 
 		TEST_F(Direct3DTest, ALayoutShaderWithoutTheMeshInputsFailsTheInputLayout)

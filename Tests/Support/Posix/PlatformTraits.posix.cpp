@@ -9,6 +9,7 @@ namespace brenvik::Testing
 	const uint32_t MissingHandleError = EINVAL;
 	const bool DoesReadingAFileAllocate = false;
 	const bool DoDestructorFunctionsRunLast = true;
+	const bool CanAWatchedFolderBeRemoved = true;
 
 	int GetExitCodeOfCommand(const int i_status)
 	{

@@ -7,6 +7,7 @@ namespace brenvik::Testing
 	const uint32_t MissingHandleError = ERROR_INVALID_HANDLE;
 	const bool DoesReadingAFileAllocate = true;
 	const bool DoDestructorFunctionsRunLast = false;
+	const bool CanAWatchedFolderBeRemoved = false;
 
 	// The C runtime's pclose gives the command's exit code itself.
 	int GetExitCodeOfCommand(const int i_status)
