@@ -263,6 +263,29 @@ namespace brenvik::Testing
 		return sent;
 	}
 
+	bool cVirtualDisplay::AskForClientSize(const unsigned long i_window, const int i_width, const int i_height) const
+	{
+		XResizeWindow(m_display, i_window, static_cast<unsigned int>(i_width), static_cast<unsigned int>(i_height));
+		return XSync(m_display, False) != 0;
+	}
+
+	bool cVirtualDisplay::AskToMaximize(const unsigned long i_window) const
+	{
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = i_window;
+		event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+		event.xclient.format = 32;
+		// Add both states, as asked by a user's action (source 2 in the desktop standard).
+		event.xclient.data.l[0] = 1;
+		event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+		event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+		event.xclient.data.l[3] = 2;
+		const bool sent = XSendEvent(m_display, DefaultRootWindow(m_display), False,
+							  SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+		return XSync(m_display, False) != 0 && sent;
+	}
+
 	bool cVirtualDisplay::DestroyWindow(const unsigned long i_window) const
 	{
 		XDestroyWindow(m_display, i_window);
