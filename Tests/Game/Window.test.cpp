@@ -242,6 +242,7 @@ namespace brenvik
 	{
 	protected:
 		static constexpr uint32_t Sky = 0x546B9E;
+		static constexpr int Side = 540;
 
 		static void SetUpTestSuite() { s_managedDisplay = new Testing::cVirtualDisplay(true); }
 		static void TearDownTestSuite()
@@ -284,6 +285,16 @@ namespace brenvik
 			return false;
 		}
 
+		// The program with a Side x Side picture, once the scene shows in it; 0 if it never does.
+		unsigned long StartSquareWindow()
+		{
+			m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
+			const unsigned long window = StartProgramAndWaitForWindow();
+			// The roof the player starts on fills the picture's bottom left corner.
+			const bool isShowing = window != 0 && WaitUntilDrawing(window) && WaitForScene(window, 2, Side - 3);
+			return isShowing ? window : 0;
+		}
+
 		static Testing::cVirtualDisplay* s_managedDisplay;
 	};
 
@@ -291,13 +302,8 @@ namespace brenvik
 
 	TEST_F(FullscreenTest, F11AndAltEnterToggleAScreenWideWindowWhosePictureKeepsItsShapeBetweenBars)
 	{
-		constexpr int Side = 540;
-		m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
-		const unsigned long window = StartProgramAndWaitForWindow();
+		const unsigned long window = StartSquareWindow();
 		ASSERT_NE(window, 0u);
-		ASSERT_TRUE(WaitUntilDrawing(window));
-		// The roof the player starts on fills the picture's bottom left corner.
-		ASSERT_TRUE(WaitForScene(window, 2, Side - 3));
 
 		ASSERT_TRUE(m_display->PressKey(window, "F11"));
 		int screenWidth = 0;
@@ -340,12 +346,8 @@ namespace brenvik
 	// keeps the start-up resolution's shape, centred between bars of the sky's colour.
 	TEST_F(FullscreenTest, TheWindowManagerResizesAndMaximisesTheWindowAndThePictureKeepsItsShape)
 	{
-		constexpr int Side = 540;
-		m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
-		const unsigned long window = StartProgramAndWaitForWindow();
+		const unsigned long window = StartSquareWindow();
 		ASSERT_NE(window, 0u);
-		ASSERT_TRUE(WaitUntilDrawing(window));
-		ASSERT_TRUE(WaitForScene(window, 2, Side - 3));
 
 		ASSERT_TRUE(m_display->AskForClientSize(window, 800, Side));
 		ASSERT_TRUE(WaitForClientSize(window, 800, Side));

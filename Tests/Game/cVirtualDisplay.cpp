@@ -44,6 +44,17 @@ namespace brenvik::Testing
 			return 0;
 		}
 
+		// A message of 32-bit data about i_window; its data is the caller's.
+		XEvent MakeClientMessage(Display* const i_display, const Window i_window, const char* const i_type)
+		{
+			XEvent event{};
+			event.xclient.type = ClientMessage;
+			event.xclient.window = i_window;
+			event.xclient.message_type = XInternAtom(i_display, i_type, False);
+			event.xclient.format = 32;
+			return event;
+		}
+
 		bool HasTitle(Display* const i_display, const Window i_window, const char* const i_title)
 		{
 			char* name = nullptr;
@@ -251,11 +262,7 @@ namespace brenvik::Testing
 
 	bool cVirtualDisplay::SendDeleteWindow(const unsigned long i_window) const
 	{
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.window = i_window;
-		event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-		event.xclient.format = 32;
+		XEvent event = MakeClientMessage(m_display, i_window, "WM_PROTOCOLS");
 		event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
 		event.xclient.data.l[1] = CurrentTime;
 		const bool sent = XSendEvent(m_display, i_window, False, NoEventMask, &event) != 0;
@@ -271,11 +278,7 @@ namespace brenvik::Testing
 
 	bool cVirtualDisplay::AskToMaximize(const unsigned long i_window) const
 	{
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.window = i_window;
-		event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
-		event.xclient.format = 32;
+		XEvent event = MakeClientMessage(m_display, i_window, "_NET_WM_STATE");
 		// Add both states, as asked by a user's action (source 2 in the desktop standard).
 		event.xclient.data.l[0] = 1;
 		event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
