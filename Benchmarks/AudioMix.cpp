@@ -1,4 +1,4 @@
-// The mixing callback's CPU time for one device buffer (512 samples, about 11 ms of sound) with
+// The mixing callback's CPU time for one device buffer (512 stereo frames, about 11 ms of sound) with
 // 0, 4 and all 16 voices sounding, and one play request through the queue.
 #include <Audio/cMixer.h>
 
@@ -24,7 +24,7 @@ namespace
 		{
 			queue.Push(0);
 		}
-		std::vector<int16_t> buffer(BufferSamples);
+		std::vector<int16_t> buffer(2 * BufferSamples);
 		uint32_t mixed = 0;
 		for (auto _ : io_state)
 		{
@@ -49,12 +49,12 @@ namespace
 	void PushAndTakeRequest(benchmark::State& io_state)
 	{
 		Audio::cPlayQueue queue;
-		uint8_t request = 0;
+		Audio::sPlayRequest request;
 		for (auto _ : io_state)
 		{
-			queue.Push(3);
+			queue.Push(3, {0.5f, 0.25f});
 			queue.Pop(request);
-			benchmark::DoNotOptimize(request);
+			benchmark::DoNotOptimize(request.sound);
 		}
 	}
 	BENCHMARK(PushAndTakeRequest);

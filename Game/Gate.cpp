@@ -49,7 +49,7 @@ namespace brenvik
 	{
 		sGate& gate = GateOf(io_userData);
 		gate.entity.SetEffect(gate.game->GetEffect(eTint::GateMoving));
-		gate.game->PlaySound(eSound::GateMoving);
+		gate.game->PlaySoundAt(eSound::GateMoving, gate.entity.position);
 	}
 
 	void cParvelle::OnGateOpeningUpdate(cStateMachine& io_stateMachine, void* const io_userData, float)

@@ -59,7 +59,7 @@ namespace brenvik
 	{
 		sMover& mover = MoverOf(io_userData);
 		mover.entity.SetEffect(mover.game->GetEffect(eTint::MoverMoving));
-		mover.game->PlaySound(eSound::MoverStarting);
+		mover.game->PlaySoundAt(eSound::MoverStarting, mover.entity.position);
 	}
 
 	void cParvelle::OnMoverMovingRightUpdate(

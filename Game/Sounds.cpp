@@ -1,6 +1,7 @@
 // The game's sounds: loaded with the level, played by the state callbacks that the events of a
 // run enter. None is essential: one that fails to load stays silent.
 #include "cParvelle.h"
+#include "SoundPlacement.h"
 
 #include <Audio/Audio.h>
 #include <Platform/Log.h>
@@ -19,14 +20,19 @@ namespace brenvik
 		}
 	}
 
-	void cParvelle::PlaySound(const eSound i_sound) const
+	void cParvelle::PlaySound(const eSound i_sound, const Audio::sPlacement& i_placement) const
 	{
 		// The world's own sounds (the mover, the gate) wait for the player's first key too.
 		if (!m_hasRunStarted)
 		{
 			return;
 		}
-		Audio::Play(m_sounds[static_cast<size_t>(i_sound)]);
+		Audio::Play(m_sounds[static_cast<size_t>(i_sound)], i_placement);
+	}
+
+	void cParvelle::PlaySoundAt(const eSound i_sound, const Math::sVec3& i_position) const
+	{
+		PlaySound(i_sound, PlaceSound(m_camera, i_position));
 	}
 
 	void cParvelle::ToggleMute()

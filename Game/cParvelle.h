@@ -120,7 +120,9 @@ namespace brenvik
 		void SubmitSilhouette(eSilhouette i_silhouette, const sMotionState& i_where, float i_seconds);
 		void LoadSounds();
 		// Nothing plays before the player's first run or jump key of the program run.
-		void PlaySound(eSound i_sound) const;
+		void PlaySound(eSound i_sound, const Audio::sPlacement& i_placement = {}) const;
+		// PlaySound for a sound of the world at i_position, heard from where the camera is now.
+		void PlaySoundAt(eSound i_sound, const Math::sVec3& i_position) const;
 		// M: the sound muted or back, logged.
 		void ToggleMute();
 

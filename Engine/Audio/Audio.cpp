@@ -34,11 +34,11 @@ namespace brenvik::Audio
 		std::atomic<bool> s_isMuted = false;
 		std::atomic<float> s_volume = DefaultVolume;
 
-		void MixForDevice(int16_t* const o_samples, const uint32_t i_count)
+		void MixForDevice(int16_t* const o_frames, const uint32_t i_frameCount)
 		{
 			const float gain =
 				s_isMuted.load(std::memory_order_relaxed) ? 0.0f : s_volume.load(std::memory_order_relaxed);
-			s_mixer.Mix(o_samples, i_count, gain);
+			s_mixer.Mix(o_frames, i_frameCount, gain);
 		}
 
 		// Both ends of the device on one thread, as the platform halves need (COM's apartment on
@@ -141,7 +141,7 @@ namespace brenvik::Audio
 		}
 		EndDeviceThread();
 		s_isAccepting = false;
-		tSoundId leftOver = NoSound;
+		sPlayRequest leftOver;
 		while (s_queue.Pop(leftOver))
 		{
 		}
@@ -175,13 +175,13 @@ namespace brenvik::Audio
 		return Outcomes::Success;
 	}
 
-	void Play(const tSoundId i_sound)
+	void Play(const tSoundId i_sound, const sPlacement& i_placement)
 	{
 		if (i_sound == NoSound || !s_isAccepting.load(std::memory_order_relaxed))
 		{
 			return;
 		}
-		s_queue.Push(i_sound);
+		s_queue.Push(i_sound, i_placement);
 	}
 
 	void SetMuted(const bool i_isMuted)
@@ -204,9 +204,16 @@ namespace brenvik::Audio
 		s_isAccepting = i_isAccepting;
 	}
 
-	bool TakeRequestForTesting(tSoundId& o_sound)
+	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement)
 	{
-		return !s_isDeviceOpen && s_queue.Pop(o_sound);
+		sPlayRequest request;
+		if (s_isDeviceOpen || !s_queue.Pop(request))
+		{
+			return false;
+		}
+		o_sound = request.sound;
+		o_placement = request.placement;
+		return true;
 	}
 
 	bool AreRequestsWaitingForTesting()

@@ -1,5 +1,6 @@
 // Audio: the sound effects of a program. Sounds are loaded from WAV files before the run; the
-// simulation asks for one to play, and the platform's audio thread mixes what plays into its output.
+// simulation asks for one to play, placed or not, and the platform's audio thread mixes what plays
+// into its stereo output.
 //
 // Sound is never essential: without a device (a server, CI) Start logs one line and the program
 // runs silent, and a sound that fails to load stays silent while the others play. Nothing here
@@ -14,6 +15,8 @@
 // Play on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
 // SetVolume on any thread.
 #pragma once
+
+#include "sPlacement.h"
 
 #include <Platform/cOutcome.h>
 
@@ -40,8 +43,9 @@ namespace brenvik::Audio
 	// The sound at i_path, loaded once per path; o_sound is NoSound when the file is missing or
 	// damaged (its line is logged).
 	cOutcome LoadSound(const char* i_path, tSoundId& o_sound);
-	// Asks for i_sound to start; does nothing for NoSound, without a device, or when the queue is full.
-	void Play(tSoundId i_sound);
+	// Asks for i_sound to start, heard as i_placement says; does nothing for NoSound, without a
+	// device, or when the queue is full.
+	void Play(tSoundId i_sound, const sPlacement& i_placement = {});
 
 	void SetMuted(bool i_isMuted);
 	bool IsMuted();
@@ -51,7 +55,7 @@ namespace brenvik::Audio
 	// For tests only: takes requests without a device (true) or stops taking them (false).
 	void AcceptRequestsForTesting(bool i_isAccepting);
 	// For tests only, without a device: the oldest request waiting, as the mixer would take it.
-	bool TakeRequestForTesting(tSoundId& o_sound);
+	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement);
 	// For tests only: whether requests wait that the mixer has not taken yet.
 	bool AreRequestsWaitingForTesting();
 }

@@ -8,10 +8,11 @@
 
 namespace brenvik::Audio::Device
 {
-	// Fills a buffer of mono 16-bit samples; must not allocate, lock or log.
-	using tMix = void (*)(int16_t* o_samples, uint32_t i_count);
+	// Fills a buffer of i_frameCount stereo frames of 16-bit samples, left then right; must not
+	// allocate, lock or log.
+	using tMix = void (*)(int16_t* o_frames, uint32_t i_frameCount);
 
-	// Opens the default output at SampleRate, mono, 16-bit, and starts calling i_mix. False, with
+	// Opens the default output at SampleRate, stereo, 16-bit, and starts calling i_mix. False, with
 	// the reason in o_problem, when there is no device to open.
 	bool Open(tMix i_mix, std::string& o_description, std::string& o_problem);
 	// Stops the calls to the mix function, then releases the device (nothing when none is open)

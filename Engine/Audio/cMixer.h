@@ -1,6 +1,7 @@
-// cMixer: sums up to VoiceCount playing sounds into the device's buffer, with clipping. Each
-// call first starts the voices the queue asks for, in order; when every voice is busy, the one
-// that has played longest gives way.
+// cMixer: sums up to VoiceCount playing sounds into the device's stereo buffer, with clipping.
+// Each call first starts the voices the queue asks for, in order, each at the channel gains of
+// its placing; a request out of earshot (gain 0) takes no voice. When every voice is busy, the
+// one that has played longest gives way.
 //
 // It never allocates, locks or logs: Mix runs on the audio device's thread, and only there.
 #pragma once
@@ -21,8 +22,9 @@ namespace brenvik::Audio
 		// The sounds a request's index chooses; they must outlive the mixer's use of them.
 		cMixer(const sSound* i_sounds, size_t i_soundCount, cPlayQueue& io_queue);
 
-		// Fills i_count samples with the voices' sum times i_gain, clipped to 16 bits.
-		void Mix(int16_t* o_samples, uint32_t i_count, float i_gain);
+		// Fills i_frameCount frames (a left then a right sample each) with the voices' sum times i_gain,
+		// clipped to 16 bits.
+		void Mix(int16_t* o_frames, uint32_t i_frameCount, float i_gain);
 		// How many voices are sounding.
 		size_t GetActiveVoiceCount() const;
 		// Silences every voice (the queue is left as it is).
@@ -33,6 +35,8 @@ namespace brenvik::Audio
 		{
 			const sSound* sound = nullptr;
 			uint32_t position = 0;
+			float leftGain = 1.0f;
+			float rightGain = 1.0f;
 		};
 
 		void StartRequestedVoices();

@@ -4,12 +4,20 @@
 // Push only on the producer thread, Pop only on the consumer thread; IsEmpty on either.
 #pragma once
 
+#include "sPlacement.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 namespace brenvik::Audio
 {
+	struct sPlayRequest
+	{
+		uint8_t sound = 0;
+		sPlacement placement;
+	};
+
 	class cPlayQueue
 	{
 	public:
@@ -17,13 +25,13 @@ namespace brenvik::Audio
 		static constexpr size_t Capacity = 64;
 
 		// False when the queue is full; the request is dropped.
-		bool Push(uint8_t i_sound);
+		bool Push(uint8_t i_sound, const sPlacement& i_placement = {});
 		// False when nothing is waiting.
-		bool Pop(uint8_t& o_sound);
+		bool Pop(sPlayRequest& o_request);
 		bool IsEmpty() const;
 
 	private:
-		uint8_t m_requests[Capacity] = {};
+		sPlayRequest m_requests[Capacity] = {};
 		// Both only grow; their difference is the number waiting.
 		std::atomic<size_t> m_written = 0;
 		std::atomic<size_t> m_read = 0;

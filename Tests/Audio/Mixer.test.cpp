@@ -1,11 +1,13 @@
-// The mixer: voices add up, the sum is scaled and clipped, a seventeenth sound takes the place
-// of the one that has played longest, and mixing allocates nothing.
+// The mixer: voices add up, the sum is scaled and clipped, each voice is heard on the side and at
+// the level of its placing, a seventeenth sound takes the place of the one that has played
+// longest, and mixing allocates nothing.
 #include <Audio/cMixer.h>
 
 #include <Support/cAllocationCounter.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace brenvik
@@ -17,14 +19,26 @@ namespace brenvik
 		const int16_t Long[] = {1, 1, 1, 1, 1, 1, 1, 1};
 		const Audio::sSound Sounds[] = {{Loud, 5}, {Quiet, 3}, {Long, 8}, {nullptr, 0}};
 
+		// The frames of unplaced sounds: each sample on both channels.
+		std::vector<int16_t> OnBoth(const std::vector<int16_t>& i_samples)
+		{
+			std::vector<int16_t> frames;
+			for (const int16_t sample : i_samples)
+			{
+				frames.insert(frames.end(), {sample, sample});
+			}
+			return frames;
+		}
+
 		class MixerTest : public testing::Test
 		{
 		protected:
+			// i_count frames, left and right.
 			std::vector<int16_t> Mix(const uint32_t i_count, const float i_gain = 1.0f)
 			{
-				std::vector<int16_t> samples(i_count, 12345);
-				m_mixer.Mix(samples.data(), i_count, i_gain);
-				return samples;
+				std::vector<int16_t> frames(2 * i_count, 12345);
+				m_mixer.Mix(frames.data(), i_count, i_gain);
+				return frames;
 			}
 
 			Audio::cPlayQueue m_queue;
@@ -57,7 +71,7 @@ namespace brenvik
 			{
 				ASSERT_TRUE(m_queue.Push(request));
 			}
-			EXPECT_EQ(Mix(6, c.gain), c.expected);
+			EXPECT_EQ(Mix(6, c.gain), OnBoth(c.expected));
 			EXPECT_EQ(m_mixer.GetActiveVoiceCount(), 0u);
 		}
 	}
@@ -65,9 +79,40 @@ namespace brenvik
 	TEST_F(MixerTest, AVoiceGoesOnAcrossBuffersAndANewRequestStartsAtTheNextBuffer)
 	{
 		ASSERT_TRUE(m_queue.Push(0));
-		EXPECT_EQ(Mix(2), (std::vector<int16_t>{20000, 20000}));
+		EXPECT_EQ(Mix(2), OnBoth({20000, 20000}));
 		ASSERT_TRUE(m_queue.Push(1));
-		EXPECT_EQ(Mix(4), (std::vector<int16_t>{-19000, -21000, 1100, 0}));
+		EXPECT_EQ(Mix(4), OnBoth({-19000, -21000, 1100, 0}));
+	}
+
+	TEST_F(MixerTest, APlacedVoiceIsHeardAtItsLevelOnItsSideAndOneOutOfEarshotTakesNoVoice)
+	{
+		const float NotANumber = std::numeric_limits<float>::quiet_NaN();
+		const struct
+		{
+			const char* name;
+			Audio::sPlacement placement;
+			std::vector<int16_t> expected;
+			size_t voiceCount;
+		} cases[] = {
+			{"unplaced: both channels at full level", {}, {1000, 1000, -1000, -1000}, 1},
+			{"left only", {1.0f, -1.0f}, {1000, 0, -1000, 0}, 1},
+			{"right only", {1.0f, 1.0f}, {0, 1000, 0, -1000}, 1},
+			{"half right: the left at half level", {1.0f, 0.5f}, {500, 1000, -500, -1000}, 1},
+			{"half level in the middle", {0.5f, 0.0f}, {500, 500, -500, -500}, 1},
+			{"a quarter level, half left", {0.25f, -0.5f}, {250, 125, -250, -125}, 1},
+			{"beyond the ends counts as the ends", {2.0f, -3.0f}, {1000, 0, -1000, 0}, 1},
+			{"out of earshot", {0.0f, 0.3f}, {0, 0, 0, 0}, 0},
+			{"a level below silence", {-1.0f, 0.0f}, {0, 0, 0, 0}, 0},
+			{"a level that is not a number", {NotANumber, 0.0f}, {0, 0, 0, 0}, 0},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			m_mixer.StopAll();
+			ASSERT_TRUE(m_queue.Push(1, c.placement));
+			EXPECT_EQ(Mix(2), c.expected);
+			EXPECT_EQ(m_mixer.GetActiveVoiceCount(), c.voiceCount);
+		}
 	}
 
 	TEST_F(MixerTest, WhenEveryVoiceIsBusyTheOneThatHasPlayedLongestGivesWay)
@@ -80,20 +125,23 @@ namespace brenvik
 		}
 		Mix(1);
 		EXPECT_EQ(m_mixer.GetActiveVoiceCount(), Audio::cMixer::VoiceCount);
-		// The first voice, four samples in, is replaced: 15 voices of Long plus Quiet.
+		// A silent request gives no voice's place away.
+		ASSERT_TRUE(m_queue.Push(1, {0.0f, 0.0f}));
+		EXPECT_EQ(Mix(1), OnBoth({16}));
+		// The first voice, five samples in, is replaced: 15 voices of Long plus Quiet.
 		ASSERT_TRUE(m_queue.Push(1));
-		EXPECT_EQ(Mix(1), (std::vector<int16_t>{15 + 1000}));
+		EXPECT_EQ(Mix(1), OnBoth({15 + 1000}));
 		EXPECT_EQ(m_mixer.GetActiveVoiceCount(), Audio::cMixer::VoiceCount);
 	}
 
 	TEST_F(MixerTest, MixingAllocatesNothing)
 	{
-		std::vector<int16_t> samples(512);
+		std::vector<int16_t> frames(2 * 512);
 		const Testing::cAllocationCounter counter;
 		for (int buffer = 0; buffer < 20; ++buffer)
 		{
-			m_queue.Push(static_cast<uint8_t>(buffer % 3));
-			m_mixer.Mix(samples.data(), static_cast<uint32_t>(samples.size()), 0.8f);
+			m_queue.Push(static_cast<uint8_t>(buffer % 3), {0.5f, 0.5f});
+			m_mixer.Mix(frames.data(), 512, 0.8f);
 		}
 		EXPECT_EQ(counter.GetAllocationCount(), 0u);
 	}

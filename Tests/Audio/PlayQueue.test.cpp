@@ -14,18 +14,25 @@ namespace brenvik
 	{
 		Audio::cPlayQueue queue;
 		EXPECT_TRUE(queue.IsEmpty());
+		// Each with a placing of its own, which comes out with it.
+		const auto placementOf = [](const size_t i_index)
+		{
+			return Audio::sPlacement{static_cast<float>(i_index) / 64.0f, -static_cast<float>(i_index) / 128.0f};
+		};
 		for (size_t i = 0; i < Audio::cPlayQueue::Capacity; ++i)
 		{
-			ASSERT_TRUE(queue.Push(static_cast<uint8_t>(i)));
+			ASSERT_TRUE(queue.Push(static_cast<uint8_t>(i), placementOf(i)));
 		}
 		EXPECT_FALSE(queue.Push(255));
 		for (size_t i = 0; i < Audio::cPlayQueue::Capacity; ++i)
 		{
-			uint8_t request = 0;
+			Audio::sPlayRequest request;
 			ASSERT_TRUE(queue.Pop(request));
-			EXPECT_EQ(request, static_cast<uint8_t>(i));
+			EXPECT_EQ(request.sound, static_cast<uint8_t>(i));
+			EXPECT_EQ(request.placement.gain, placementOf(i).gain);
+			EXPECT_EQ(request.placement.pan, placementOf(i).pan);
 		}
-		uint8_t request = 0;
+		Audio::sPlayRequest request;
 		EXPECT_FALSE(queue.Pop(request));
 		EXPECT_TRUE(queue.IsEmpty());
 	}
@@ -41,10 +48,10 @@ namespace brenvik
 			{
 				while (received.size() < RequestCount)
 				{
-					uint8_t request = 0;
+					Audio::sPlayRequest request;
 					if (queue.Pop(request))
 					{
-						received.push_back(request);
+						received.push_back(request.sound);
 					}
 					else
 					{

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t 
 	{
 		queue.Push(0);
 	}
-	int16_t buffer[256];
+	// 256 stereo frames.
+	int16_t buffer[2 * 256];
 	for (uint32_t mixed = 0; mixed < sampleCount && mixed < 8 * 256; mixed += 256)
 	{
 		mixer.Mix(buffer, 256, 1.0f);

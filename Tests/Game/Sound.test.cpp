@@ -1,5 +1,6 @@
 // What the game asks to hear: nothing before the player's first key, then one effect for each
-// event of a run, named by the game's own table, taken from the queue the mixer reads.
+// event of a run, named by the game's own table, taken from the queue the mixer reads; the
+// world's sounds placed where the camera sees them.
 #include "GameFixture.h"
 #include "SoundTaps.h"
 
@@ -14,6 +15,11 @@ namespace brenvik
 	namespace
 	{
 		using Application::Keyboard::eKey;
+
+		bool IsWorldSound(const eSound i_sound)
+		{
+			return i_sound == eSound::MoverStarting || i_sound == eSound::GateMoving;
+		}
 
 		class GameSoundTest : public Testing::GameFixture
 		{
@@ -32,9 +38,7 @@ namespace brenvik
 			std::vector<eSound> PlayerSounds() const
 			{
 				std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
-				std::erase_if(sounds,
-					[](const eSound i_sound)
-					{ return i_sound == eSound::MoverStarting || i_sound == eSound::GateMoving; });
+				std::erase_if(sounds, IsWorldSound);
 				return sounds;
 			}
 
@@ -62,7 +66,7 @@ namespace brenvik
 		}
 	}
 
-	TEST_F(GameSoundTest, NothingPlaysBeforeTheFirstKeyThenTheWorldIsHeardToo)
+	TEST_F(GameSoundTest, NothingPlaysBeforeTheFirstKeyThenTheWorldAsksToBeHeardToo)
 	{
 		// Ten seconds: the mover and the gate go through their cycles, the player lands at the start.
 		Step({}, 600);
@@ -75,6 +79,61 @@ namespace brenvik
 		EXPECT_TRUE(Contains(sounds, eSound::Land));
 		EXPECT_TRUE(Contains(sounds, eSound::MoverStarting));
 		EXPECT_TRUE(Contains(sounds, eSound::GateMoving));
+	}
+
+	TEST_F(GameSoundTest, FromTheStartTheMoverAndTheGateAreOutOfEarshotNearThemTheyAreHeardOnTheirSide)
+	{
+		// Sixteen seconds standing at the start after the first key: the world goes through its cycles.
+		Step({eKey::Space});
+		Step({}, 16 * 60);
+		size_t worldSoundCount = 0;
+		for (const Testing::sRequestedSound& request : Testing::TakeRequests(m_probe))
+		{
+			if (IsWorldSound(request.sound))
+			{
+				++worldSoundCount;
+				EXPECT_EQ(request.placement.gain, 0.0f) << "sound " << static_cast<int>(request.sound);
+			}
+		}
+		EXPECT_GT(worldSoundCount, 0u) << "the mover and the gate should have gone through their cycles";
+		RecordProperty("worldSoundsFromTheStart", static_cast<int>(worldSoundCount));
+
+		// The camera over the middle of the mover's travel, held there each step: the mover's sounds
+		// are in view, the gate's off to the right, near enough to be heard faintly.
+		const sMover& mover = m_probe.Mover();
+		const Math::sVec3 middle = (mover.leftEnd + mover.rightEnd) * 0.5f;
+		const Math::sVec3 overTheMover{middle.x, middle.y + 2.9f, m_probe.Camera().position.z};
+		std::vector<Testing::sRequestedSound> heard;
+		for (int step = 0; step < 16 * 60; ++step)
+		{
+			m_probe.Camera().position = overTheMover;
+			Step({});
+			for (const Testing::sRequestedSound& request : Testing::TakeRequests(m_probe))
+			{
+				heard.push_back(request);
+			}
+		}
+		bool isMoverHeard = false;
+		bool isGateHeard = false;
+		for (const Testing::sRequestedSound& request : heard)
+		{
+			if (request.sound == eSound::MoverStarting)
+			{
+				isMoverHeard = true;
+				EXPECT_EQ(request.placement.gain, 1.0f);
+				EXPECT_GT(request.placement.pan, -1.0f);
+				EXPECT_LT(request.placement.pan, 1.0f);
+			}
+			if (request.sound == eSound::GateMoving)
+			{
+				isGateHeard = true;
+				EXPECT_GT(request.placement.gain, 0.0f);
+				EXPECT_LT(request.placement.gain, 1.0f);
+				EXPECT_EQ(request.placement.pan, 1.0f);
+			}
+		}
+		EXPECT_TRUE(isMoverHeard);
+		EXPECT_TRUE(isGateHeard);
 	}
 
 	TEST_F(GameSoundTest, EachEventOfARunPlaysItsEffectOnce)

@@ -1,7 +1,8 @@
 // What a headless replay really plays, recorded by SDL's disk audio driver: each effect is a
-// one-sample mark of its own bit, so every sample of the recording says which effects started
-// in that buffer. They must be the ones the same replay asks for in-process, in that order, and
-// the run must be the one it is without any sound.
+// one-sample mark of its own bit, so every frame of the recording says which effects started
+// in that buffer. They must be the ones the same replay asks for in-process to be heard, in that
+// order, each on both channels alike (the player's own and the world's out of earshot are not
+// panned), and the run must be the one it is without any sound.
 #include "GameFixture.h"
 #include "SoundTaps.h"
 
@@ -71,7 +72,17 @@ namespace brenvik
 		InitializeGame();
 		Audio::AcceptRequestsForTesting(true);
 		ASSERT_TRUE(PlayReplay(m_game, Replay));
-		const std::vector<eSound> expected = Testing::TakeRequestedSounds(m_probe);
+		// A request out of earshot takes no voice, and so leaves no mark.
+		std::vector<eSound> expected;
+		for (const Testing::sRequestedSound& request : Testing::TakeRequests(m_probe))
+		{
+			if (request.placement.gain > 0.0f)
+			{
+				ASSERT_EQ(request.placement.gain, 1.0f);
+				ASSERT_EQ(request.placement.pan, 0.0f);
+				expected.push_back(request.sound);
+			}
+		}
 		ASSERT_GE(expected.size(), 4u) << "the replay should jump, land, restart and jump";
 		EXPECT_EQ(expected.front(), eSound::Jump);
 
@@ -87,18 +98,23 @@ namespace brenvik
 		EXPECT_FALSE(silentPicture.empty());
 		EXPECT_EQ(m_directory.ReadFile("last.png"), silentPicture);
 		const std::string played = m_directory.ReadFile("played.raw");
-		ASSERT_EQ(played.size() % 2, 0u);
-		// Each sample with marks: the effects that started in its buffer, in any order among themselves.
-		size_t next = 0;
-		for (size_t offset = 0; offset < played.size(); offset += 2)
+		ASSERT_EQ(played.size() % 4, 0u) << "stereo frames of two 16-bit samples";
+		const auto sampleAt = [&played](const size_t i_offset)
 		{
-			const auto sample = static_cast<int16_t>(
-				static_cast<uint8_t>(played[offset]) | (static_cast<uint8_t>(played[offset + 1]) << 8));
+			return static_cast<int16_t>(
+				static_cast<uint8_t>(played[i_offset]) | (static_cast<uint8_t>(played[i_offset + 1]) << 8));
+		};
+		// Each frame with marks: the effects that started in its buffer, in any order among themselves.
+		size_t next = 0;
+		for (size_t offset = 0; offset < played.size(); offset += 4)
+		{
+			const int16_t sample = sampleAt(offset);
+			ASSERT_EQ(sampleAt(offset + 2), sample) << "the right channel of frame " << offset / 4;
 			if (sample == 0)
 			{
 				continue;
 			}
-			ASSERT_GT(sample, 0) << "at sample " << offset / 2;
+			ASSERT_GT(sample, 0) << "at frame " << offset / 4;
 			const auto marks = static_cast<unsigned>(sample);
 			const size_t count = static_cast<size_t>(std::popcount(marks));
 			ASSERT_LE(next + count, expected.size()) << "more effects played than asked for";

@@ -242,6 +242,7 @@ namespace brenvik
 	{
 	protected:
 		static constexpr uint32_t Sky = 0x546B9E;
+		static constexpr int Side = 540;
 
 		static void SetUpTestSuite() { s_managedDisplay = new Testing::cVirtualDisplay(true); }
 		static void TearDownTestSuite()
@@ -284,6 +285,16 @@ namespace brenvik
 			return false;
 		}
 
+		// The program with a Side x Side picture, once the scene shows in it; 0 if it never does.
+		unsigned long StartSquareWindow()
+		{
+			m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
+			const unsigned long window = StartProgramAndWaitForWindow();
+			// The roof the player starts on fills the picture's bottom left corner.
+			const bool isShowing = window != 0 && WaitUntilDrawing(window) && WaitForScene(window, 2, Side - 3);
+			return isShowing ? window : 0;
+		}
+
 		static Testing::cVirtualDisplay* s_managedDisplay;
 	};
 
@@ -291,13 +302,8 @@ namespace brenvik
 
 	TEST_F(FullscreenTest, F11AndAltEnterToggleAScreenWideWindowWhosePictureKeepsItsShapeBetweenBars)
 	{
-		constexpr int Side = 540;
-		m_directory.WriteFile("settings.ini", "resolutionWidth = 540\nresolutionHeight = 540\n");
-		const unsigned long window = StartProgramAndWaitForWindow();
+		const unsigned long window = StartSquareWindow();
 		ASSERT_NE(window, 0u);
-		ASSERT_TRUE(WaitUntilDrawing(window));
-		// The roof the player starts on fills the picture's bottom left corner.
-		ASSERT_TRUE(WaitForScene(window, 2, Side - 3));
 
 		ASSERT_TRUE(m_display->PressKey(window, "F11"));
 		int screenWidth = 0;
@@ -334,6 +340,46 @@ namespace brenvik
 		EXPECT_TRUE(WaitForClientSize(window, screenWidth, screenHeight));
 		ASSERT_TRUE(m_display->SendDeleteWindow(window));
 		EXPECT_EQ(WaitForExit(30.0), 0);
+	}
+
+	// The window manager's resize and maximise reach the program as fullscreen does: the picture
+	// keeps the start-up resolution's shape, centred between bars of the sky's colour.
+	TEST_F(FullscreenTest, TheWindowManagerResizesAndMaximisesTheWindowAndThePictureKeepsItsShape)
+	{
+		const unsigned long window = StartSquareWindow();
+		ASSERT_NE(window, 0u);
+
+		ASSERT_TRUE(m_display->AskForClientSize(window, 800, Side));
+		ASSERT_TRUE(WaitForClientSize(window, 800, Side));
+		const int resizedLeft = (800 - Side) / 2;
+		EXPECT_TRUE(WaitForScene(window, resizedLeft + 2, Side - 3)) << "the picture's bottom left corner";
+		EXPECT_TRUE(m_display->WaitForPixel(window, resizedLeft - 3, Side - 3, Sky, 5.0)) << "the left bar";
+
+		ASSERT_TRUE(m_display->AskToMaximize(window));
+		int width = 0;
+		int height = 0;
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (std::chrono::steady_clock::now() < deadline && (width <= 800 || height <= Side))
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+			ASSERT_TRUE(m_display->GetClientSize(window, width, height));
+		}
+		ASSERT_GT(height, Side) << "the window was not maximised: " << width << " x " << height;
+		ASSERT_GT(width, height);
+		const int maximizedLeft = (width - height) / 2;
+		EXPECT_TRUE(WaitForScene(window, maximizedLeft + 2, height - 3)) << "the picture's bottom left corner";
+		EXPECT_TRUE(m_display->WaitForPixel(window, maximizedLeft - 3, height - 3, Sky, 5.0)) << "the left bar";
+		EXPECT_TRUE(m_display->WaitForPixel(window, maximizedLeft + height + 2, height - 3, Sky, 5.0))
+			<< "the right bar";
+
+		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
+		EXPECT_EQ(WaitForExit(30.0), 0);
+		// The resolution is the start-up one throughout: only the drawable changed.
+		const std::string log = m_directory.ReadFile("brenvik.log");
+		EXPECT_NE(log.find("\nThe main window's drawable is now 800 x 540; the picture is 540 x 540 at (130, 0)\n"),
+			std::string::npos)
+			<< log;
+		EXPECT_EQ(m_directory.ReadFile("settings.ini"), "resolutionWidth = 540\nresolutionHeight = 540\n");
 	}
 
 	// What other clients of the server can do to the window: each ends the program through its

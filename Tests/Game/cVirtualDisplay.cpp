@@ -44,6 +44,17 @@ namespace brenvik::Testing
 			return 0;
 		}
 
+		// A message of 32-bit data about i_window; its data is the caller's.
+		XEvent MakeClientMessage(Display* const i_display, const Window i_window, const char* const i_type)
+		{
+			XEvent event{};
+			event.xclient.type = ClientMessage;
+			event.xclient.window = i_window;
+			event.xclient.message_type = XInternAtom(i_display, i_type, False);
+			event.xclient.format = 32;
+			return event;
+		}
+
 		bool HasTitle(Display* const i_display, const Window i_window, const char* const i_title)
 		{
 			char* name = nullptr;
@@ -251,16 +262,31 @@ namespace brenvik::Testing
 
 	bool cVirtualDisplay::SendDeleteWindow(const unsigned long i_window) const
 	{
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.window = i_window;
-		event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-		event.xclient.format = 32;
+		XEvent event = MakeClientMessage(m_display, i_window, "WM_PROTOCOLS");
 		event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
 		event.xclient.data.l[1] = CurrentTime;
 		const bool sent = XSendEvent(m_display, i_window, False, NoEventMask, &event) != 0;
 		XFlush(m_display);
 		return sent;
+	}
+
+	bool cVirtualDisplay::AskForClientSize(const unsigned long i_window, const int i_width, const int i_height) const
+	{
+		XResizeWindow(m_display, i_window, static_cast<unsigned int>(i_width), static_cast<unsigned int>(i_height));
+		return XSync(m_display, False) != 0;
+	}
+
+	bool cVirtualDisplay::AskToMaximize(const unsigned long i_window) const
+	{
+		XEvent event = MakeClientMessage(m_display, i_window, "_NET_WM_STATE");
+		// Add both states, as asked by a user's action (source 2 in the desktop standard).
+		event.xclient.data.l[0] = 1;
+		event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+		event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+		event.xclient.data.l[3] = 2;
+		const bool sent = XSendEvent(m_display, DefaultRootWindow(m_display), False,
+							  SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+		return XSync(m_display, False) != 0 && sent;
 	}
 
 	bool cVirtualDisplay::DestroyWindow(const unsigned long i_window) const

@@ -1,6 +1,6 @@
 // cVirtualDisplay: an Xvfb server of its own for the tests of the real program in a real
 // window, and the few X requests those tests make: find the program's window, read its client
-// size, send it keys and the window manager's close request.
+// size, send it keys, the window manager's close request and a user's resize and maximise.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,10 @@ namespace brenvik::Testing
 		bool ReadPixel(unsigned long i_window, int i_x, int i_y, uint32_t& o_rgb) const;
 		// What a window manager sends when the user presses the close button.
 		bool SendDeleteWindow(unsigned long i_window) const;
+		// What a user asks of the window manager by dragging the window's border, and by its
+		// maximise button: the manager grants either only within the window's size hints.
+		bool AskForClientSize(unsigned long i_window, int i_width, int i_height) const;
+		bool AskToMaximize(unsigned long i_window) const;
 		// What another client can do to the program: destroy its window (xdotool windowclose),
 		// or end its connection to the server (xkill).
 		bool DestroyWindow(unsigned long i_window) const;

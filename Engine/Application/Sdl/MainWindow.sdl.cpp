@@ -290,8 +290,9 @@ namespace brenvik::Application
 		{
 			return prepared;
 		}
+		// Resizable and maximisable: the renderer fits the resolution's picture to whatever drawable results.
 		SDL_Window* const window = SDL_CreateWindow(i_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, i_width,
-			i_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+			i_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
 		o_window = FromSdl(window);
 		if (!window)
 		{

@@ -35,8 +35,9 @@ namespace brenvik::Application
 	{
 		// WS_EX_OVERLAPPEDWINDOW: a sunken client edge and a raised window edge.
 		constexpr DWORD WindowExtendedStyle = 0x00000300;
-		// A caption, a system menu and a minimise box: no sizing border, no maximise box.
-		constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+		// A caption, a system menu, a sizing border and the minimise and maximise boxes: the renderer
+		// fits the resolution's picture to whatever client size results.
+		constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 		// The window an exit request closes. Written on the main thread as the window comes and
 		// goes, read by the loop thread when it posts.

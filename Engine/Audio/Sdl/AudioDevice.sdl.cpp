@@ -14,14 +14,16 @@ namespace brenvik::Audio::Device
 	namespace
 	{
 		// About 11 ms: a request starts within that.
-		constexpr Uint16 BufferSamples = 512;
+		constexpr Uint16 BufferFrames = 512;
+		constexpr int ChannelCount = 2;
 
 		SDL_AudioDeviceID s_device = 0;
 		tMix s_mix = nullptr;
 
 		void SDLCALL Fill(void*, Uint8* const o_stream, const int i_byteCount)
 		{
-			s_mix(reinterpret_cast<int16_t*>(o_stream), static_cast<uint32_t>(i_byteCount) / sizeof(int16_t));
+			s_mix(reinterpret_cast<int16_t*>(o_stream),
+				static_cast<uint32_t>(i_byteCount) / (ChannelCount * sizeof(int16_t)));
 		}
 
 		// SDL's search for a device, whatever it found.
@@ -35,8 +37,8 @@ namespace brenvik::Audio::Device
 			SDL_AudioSpec desired{};
 			desired.freq = static_cast<int>(SampleRate);
 			desired.format = AUDIO_S16SYS;
-			desired.channels = 1;
-			desired.samples = BufferSamples;
+			desired.channels = ChannelCount;
+			desired.samples = BufferFrames;
 			desired.callback = &Fill;
 			s_mix = i_mix;
 			SDL_AudioSpec obtained{};

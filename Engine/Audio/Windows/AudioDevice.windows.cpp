@@ -17,11 +17,12 @@ namespace brenvik::Audio::Device
 	namespace
 	{
 		// Three buffers of about 11 ms: one playing, one queued, one being mixed.
-		constexpr UINT32 BufferSamples = 512;
+		constexpr UINT32 BufferFrames = 512;
+		constexpr UINT32 ChannelCount = 2;
 		constexpr size_t BufferCount = 3;
 
 		tMix s_mix = nullptr;
-		int16_t s_buffers[BufferCount][BufferSamples] = {};
+		int16_t s_buffers[BufferCount][BufferFrames * ChannelCount] = {};
 		IXAudio2* s_engine = nullptr;
 		IXAudio2MasteringVoice* s_masteringVoice = nullptr;
 		IXAudio2SourceVoice* s_sourceVoice = nullptr;
@@ -29,9 +30,9 @@ namespace brenvik::Audio::Device
 
 		void SubmitBuffer(IXAudio2SourceVoice* const io_voice, const size_t i_index)
 		{
-			s_mix(s_buffers[i_index], BufferSamples);
+			s_mix(s_buffers[i_index], BufferFrames);
 			XAUDIO2_BUFFER buffer{};
-			buffer.AudioBytes = BufferSamples * sizeof(int16_t);
+			buffer.AudioBytes = sizeof(s_buffers[i_index]);
 			buffer.pAudioData = reinterpret_cast<const BYTE*>(s_buffers[i_index]);
 			buffer.pContext = reinterpret_cast<void*>(i_index);
 			io_voice->SubmitSourceBuffer(&buffer);
@@ -104,17 +105,18 @@ namespace brenvik::Audio::Device
 		{
 			return Fail("create its engine", result, o_problem);
 		}
-		if (const HRESULT result = s_engine->CreateMasteringVoice(&s_masteringVoice, 1, SampleRate); FAILED(result))
+		if (const HRESULT result = s_engine->CreateMasteringVoice(&s_masteringVoice, ChannelCount, SampleRate);
+			FAILED(result))
 		{
 			return Fail("open an audio device", result, o_problem);
 		}
 		WAVEFORMATEX format{};
 		format.wFormatTag = WAVE_FORMAT_PCM;
-		format.nChannels = 1;
+		format.nChannels = ChannelCount;
 		format.nSamplesPerSec = SampleRate;
 		format.wBitsPerSample = 16;
-		format.nBlockAlign = sizeof(int16_t);
-		format.nAvgBytesPerSec = SampleRate * sizeof(int16_t);
+		format.nBlockAlign = ChannelCount * sizeof(int16_t);
+		format.nAvgBytesPerSec = SampleRate * format.nBlockAlign;
 		if (const HRESULT result = s_engine->CreateSourceVoice(&s_sourceVoice, &format, 0, 1.0f, &s_refill);
 			FAILED(result))
 		{

@@ -89,7 +89,9 @@ namespace brenvik
 		ASSERT_TRUE(GetWindowRect(window, &outer));
 		EXPECT_GT(outer.right - outer.left, 640);
 		EXPECT_GT(outer.bottom - outer.top, 360);
-		EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+		// A sizing border and a maximise box: the renderer fits the picture to any client size.
+		EXPECT_EQ(
+			GetWindowLongPtrW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX), WS_THICKFRAME | WS_MAXIMIZEBOX);
 		EXPECT_TRUE(m_log.HasLine("Registered main window class \"Brenvik Window Test Class\""));
 		EXPECT_TRUE(m_log.HasLine("Created main window \"Brenvik Window Test\""));
 		EXPECT_TRUE(m_log.HasLine("Set main window resolution to 640 x 360"));
