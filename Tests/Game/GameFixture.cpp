@@ -51,7 +51,8 @@ namespace brenvik::Testing
 		}
 	}
 
-	bool GameFixture::PlayReplay(cParvelle& io_game, const std::string& i_text)
+	bool GameFixture::PlayReplay(
+		cParvelle& io_game, const std::string& i_text, const std::function<void(uint64_t)>& i_afterStep)
 	{
 		namespace Run = Application::DeterministicRun;
 		std::string problem;
@@ -68,6 +69,10 @@ namespace brenvik::Testing
 			isLastStep = Run::BeginPass(stepsDone);
 			io_game.StepSimulation(StepSeconds);
 			++stepsDone;
+			if (i_afterStep)
+			{
+				i_afterStep(stepsDone);
+			}
 			Run::ReplayThrough(stepsDone);
 			io_game.ApplyInputAfterSteps();
 			Run::EndSteps(stepsDone);
