@@ -65,7 +65,7 @@ namespace brenvik
 			// A small window: the runs are long, and what is tested here is not drawn.
 			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			const std::string folder = directory.GetPath() + "/records";
-			ASSERT_EQ(RunProgram(folder, "--headless --replay data/replays/full-course.replay"), 0)
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0)
 				<< directory.ReadFile("stderr.txt");
 			const std::vector<std::string> goals =
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
@@ -75,7 +75,9 @@ namespace brenvik
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
-			ASSERT_EQ(RunProgram(folder, "--headless --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"), 0)
+			ASSERT_EQ(
+				RunProgram(folder, "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
+				0)
 				<< directory.ReadFile("stderr.txt");
 			const std::string date = LinesStartingWith(records, "date ").at(0).substr(5);
 			const std::vector<std::string> first = LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
@@ -92,6 +94,38 @@ namespace brenvik
 			// A check changes no record.
 			EXPECT_EQ(
 				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+		}
+
+		// Someone else's run, the shipped demo's included, is no record of the player's: it is neither shown
+		// against the record nor kept, unless asked.
+		TEST(RecordsProgram, AReplayOrAVerifyLeavesTheRecordsAloneUnlessKeepRecordsIsGiven)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			const std::string folder = directory.GetPath() + "/records";
+			// The player's record: slower than the demo's run.
+			ASSERT_EQ(
+				RunProgram(folder, "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
+				0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string records = directory.ReadFile("records/records");
+			const std::string replay = directory.ReadFile("records/best.replay");
+			ASSERT_FALSE(records.empty());
+			ASSERT_FALSE(replay.empty());
+			for (const char* const arguments :
+				{"--headless --replay data/replays/full-course.replay", "--verify data/replays/full-course.replay"})
+			{
+				SCOPED_TRACE(arguments);
+				ASSERT_EQ(RunProgram(folder, arguments), 0) << directory.ReadFile("stderr.txt");
+				EXPECT_EQ(directory.ReadFile("records/records"), records);
+				EXPECT_EQ(directory.ReadFile("records/best.replay"), replay);
+				EXPECT_TRUE(
+					LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+			}
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0);
+			EXPECT_NE(directory.ReadFile("records/best.replay"), replay);
+			EXPECT_FALSE(
+				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 		}
 
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)
