@@ -67,6 +67,7 @@ namespace brenvik::Testing
 		while (!isLastStep)
 		{
 			isLastStep = Run::BeginPass(stepsDone);
+			Run::BeginStep(stepsDone + 1);
 			io_game.StepSimulation(StepSeconds);
 			++stepsDone;
 			if (i_afterStep)

@@ -1,9 +1,11 @@
 // The records across program runs: a second run starts from the first one's record, a slower
 // run leaves it as it was, and the best run's replay proves its time through --verify.
 #include "cGameDirectory.h"
+#include "ReplayKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +128,32 @@ namespace brenvik
 			EXPECT_NE(directory.ReadFile("records/best.replay"), replay);
 			EXPECT_FALSE(
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+		}
+
+		// A replay counts paused passes as steps, so the best run's replay is cut by them too: with a pause
+		// before the run and one during it, best.replay still ends after the goal's step and proves its time.
+		TEST(RecordsProgram, TheBestReplayOfASessionWithPausesVerifiesToTheRunsTime)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			Testing::sReplayKeys keys = Testing::ParseReplayKeys(directory.ReadFile("data/replays/full-course.replay"));
+			ASSERT_GT(keys.keysFrom.begin()->first, 3u) << "the run starts after the pause before it";
+			// During the run: where the first line holds on until the next.
+			const uint64_t inRun = std::next(keys.keysFrom.begin())->first - 3;
+			ASSERT_GT(inRun, keys.keysFrom.begin()->first + 1);
+			constexpr uint64_t PausedPasses = 40;
+			Testing::PauseAt(keys, inRun, PausedPasses);
+			Testing::PauseAt(keys, 1, PausedPasses);
+			directory.WriteFile("paused.replay", Testing::FormatReplayKeys(keys));
+			const std::string folder = directory.GetPath() + "/records";
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay paused.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::vector<std::string> goals =
+				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			ASSERT_EQ(goals.size(), 1u);
+
+			EXPECT_EQ(RunProgram(folder, "--verify records/best.replay"), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 		}
 
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)

@@ -1,6 +1,7 @@
 // A run's timer, checkpoints, falls, goal and restarts, with the touches made as contacts so
 // that each case says exactly what the player met.
 #include "GameFixture.h"
+#include "ReplayKeys.h"
 
 #include <Collision/cCollider.h>
 #include <Platform/Log.h>
@@ -8,9 +9,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -391,44 +389,6 @@ namespace brenvik
 				return outcome;
 			}
 		};
-
-		// i_replay with R down after i_step as well, and let go after the step that follows.
-		std::string WithRestartAt(const std::string& i_replay, const uint64_t i_step)
-		{
-			std::map<uint64_t, std::string> keysFrom;
-			std::string endLine;
-			std::istringstream lines(i_replay);
-			std::string line;
-			std::getline(lines, line);
-			const std::string header = line;
-			while (std::getline(lines, line))
-			{
-				std::istringstream words(line);
-				uint64_t step = 0;
-				if (line.empty() || line[0] == '#' || !(words >> step))
-				{
-					continue;
-				}
-				std::string keys;
-				std::getline(words, keys);
-				if (keys == " end")
-				{
-					endLine = line;
-					continue;
-				}
-				keysFrom[step] = keys;
-			}
-			const auto heldThen = keysFrom.upper_bound(i_step);
-			const std::string held = heldThen == keysFrom.begin() ? "" : std::prev(heldThen)->second;
-			keysFrom[i_step] = held + " R";
-			keysFrom.try_emplace(i_step + 1, held);
-			std::string text = header + "\n";
-			for (const auto& [step, keys] : keysFrom)
-			{
-				text += std::to_string(step) + keys + "\n";
-			}
-			return text + endLine + "\n";
-		}
 	}
 
 	// R read after a step restarts the run before the next: up to the step before the goal's it takes the run
@@ -447,7 +407,9 @@ namespace brenvik
 		for (uint64_t step = goalStep - 7; step <= goalStep + 7; ++step)
 		{
 			SCOPED_TRACE("R after step " + std::to_string(step) + ", the goal's step " + std::to_string(goalStep));
-			const sOutcome restarted = Play(WithRestartAt(course, step));
+			Testing::sReplayKeys keys = Testing::ParseReplayKeys(course);
+			Testing::PressKeyAt(keys, step, "R");
+			const sOutcome restarted = Play(Testing::FormatReplayKeys(keys));
 			EXPECT_EQ(restarted.goalCount, step < goalStep ? 0u : 1u);
 			EXPECT_EQ(restarted.bestTime, step < goalStep ? 0.0f : demo.bestTime);
 		}
