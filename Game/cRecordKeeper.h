@@ -5,7 +5,8 @@
 // A records file that cannot be used is set aside as records.bad-N, never deleted or
 // overwritten; a folder that cannot be written costs one line per write and nothing else. It
 // does not decide what is a best: cParvelle does. Load, Start and Stop on the main thread (Stop
-// waits for a write in progress); Keep on the application-loop thread.
+// waits for a write in progress); Keep on the application-loop thread, which it never makes wait:
+// the hand-over to the writer takes no lock and, within the room Start made, allocates nothing.
 #pragma once
 
 #include "sRecord.h"
@@ -13,7 +14,8 @@
 #include <Application/DeterministicRun.h>
 #include <Platform/cBackgroundWorker.h>
 
-#include <mutex>
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,11 @@ namespace brenvik
 		const std::string& GetFolder() const { return m_folder; }
 		// True with o_record when a usable record is on file; a damaged one is logged and set aside.
 		bool Load(sRecord& o_record);
-		// Starts the writer, with room for a record's trace and a long session's keys.
+		// Starts the writer, with room in each hand-over for a record's trace and a long session's keys.
 		cOutcome Start();
 		// Hands a copy of the record to the writer, with the keys of the program run up to i_lastStep as the best
-		// run's replay when i_isNewBest; a write not yet begun is replaced.
+		// run's replay when i_isNewBest (that replay goes with each later record until written); a hand-over the
+		// writer has not taken is replaced.
 		void Keep(const sRecord& i_record, bool i_isNewBest, uint64_t i_lastStep);
 		// Waits for what was handed over to be written, then ends the writer.
 		cOutcome Stop();
@@ -47,6 +50,11 @@ namespace brenvik
 			uint64_t lastStep = 0;
 		};
 
+		// One slot is the loop's to fill, one the writer's, and the third waits between them.
+		static constexpr uint8_t SlotCount = 3;
+		// In m_waiting beside the index: the waiting slot holds a hand-over the writer has not taken.
+		static constexpr uint8_t FreshBit = 4;
+
 		static void Write(void* io_keeper);
 		void WriteFiles(const sWrite& i_write);
 		// Renames the file at i_path to the first free records.bad-N; the name it got, or "" (o_problem set).
@@ -55,11 +63,17 @@ namespace brenvik
 		std::string m_folder;
 		// Set when a damaged file could not be moved aside: it is never written over.
 		bool m_isWriteRefused = false;
-		std::mutex m_pendingLock;
-		sWrite m_pending;
-		bool m_hasPending = false;
-		// The writer's own copy, swapped with m_pending under the lock.
-		sWrite m_writing;
+		sWrite m_slots[SlotCount];
+		// Exchanged whole: the loop gives its filled slot for the waiting one, the writer its written one.
+		std::atomic<uint8_t> m_waiting = 1;
+		// The application-loop thread's: the slot it fills, and where the best run's replay ends in the session's
+		// keys (its count of key changes and its last step; no step before a best).
+		uint8_t m_filling = 0;
+		size_t m_bestChangeCount = 0;
+		uint64_t m_bestLastStep = 0;
+		// The writer's: the slot it writes, and the last step of the replay it last wrote.
+		uint8_t m_writing = 2;
+		uint64_t m_writtenReplayStep = 0;
 		Sync::cBackgroundWorker m_writer;
 	};
 }
