@@ -35,7 +35,7 @@ namespace brenvik
 		// Starts the writer, with room in each hand-over for a record's trace and a long session's keys.
 		cOutcome Start();
 		// Hands a copy of the record to the writer, with the keys of the program run up to i_lastStep as the best
-		// run's replay when i_isNewBest (that replay goes with each later record until written); a hand-over the
+		// run's replay when i_isNewBest (every later hand-over carries it; it is written once); a hand-over the
 		// writer has not taken is replaced.
 		void Keep(const sRecord& i_record, bool i_isNewBest, uint64_t i_lastStep);
 		// Waits for what was handed over to be written, then ends the writer.
