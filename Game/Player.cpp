@@ -295,7 +295,9 @@ namespace brenvik
 		}
 		if (layer == m_goalLayer)
 		{
-			m_hasReachedGoal = true;
+			// Only a timed run finishes: touched with a restart's respawn still to come, the goal would end the
+			// new run at 0 s.
+			m_hasReachedGoal = m_isRunTimerRunning;
 			return;
 		}
 		if (layer == m_killzoneLayer)

@@ -101,7 +101,8 @@ namespace brenvik
 			m_hasRecord = true;
 		}
 		m_record.isGhostShown = m_isGhostShown;
-		m_recordKeeper.Keep(m_record, isNewBest, m_stepCount);
+		// Cut where this step stands in the session's keys, which count paused passes as steps.
+		m_recordKeeper.Keep(m_record, isNewBest, Application::DeterministicRun::GetStepNumber());
 	}
 
 	void cParvelle::ToggleGhost()

@@ -312,7 +312,7 @@ namespace brenvik
 		std::string m_controlsHint;
 		bool m_isPaused = false;
 		bool m_wasPauseKeyDown = false;
-		// Steps since the program started, as a replay counts them.
+		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
 		// Steps of this run since its timer started; the ghost's place in the best run's trace.
 		uint32_t m_runStepCount = 0;

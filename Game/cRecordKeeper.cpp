@@ -139,32 +139,35 @@ namespace brenvik
 
 	cOutcome cRecordKeeper::Start()
 	{
-		for (sWrite* const write : {&m_pending, &m_writing})
+		for (sWrite& slot : m_slots)
 		{
-			write->record.trace.reserve(LargestTraceCount);
-			write->keys.reserve(ReservedKeyChangeCount);
+			slot.record.trace.reserve(LargestTraceCount);
+			slot.keys.reserve(ReservedKeyChangeCount);
 		}
 		return m_writer.Start(&Write, this);
 	}
 
 	void cRecordKeeper::Keep(const sRecord& i_record, const bool i_isNewBest, const uint64_t i_lastStep)
 	{
+		size_t count = 0;
+		const Application::DeterministicRun::sKeyChange* const changes =
+			Application::DeterministicRun::GetRecordedChanges(count);
+		if (i_isNewBest)
 		{
-			const std::lock_guard<std::mutex> lock(m_pendingLock);
-			// A replay still to be written stays with the record that follows it.
-			const bool hasReplay = i_isNewBest || (m_hasPending && m_pending.hasReplay);
-			m_pending.record = i_record;
-			if (i_isNewBest)
-			{
-				size_t count = 0;
-				const Application::DeterministicRun::sKeyChange* const changes =
-					Application::DeterministicRun::GetRecordedChanges(count);
-				m_pending.keys.assign(changes, changes + count);
-				m_pending.lastStep = i_lastStep;
-			}
-			m_pending.hasReplay = hasReplay;
-			m_hasPending = true;
+			m_bestChangeCount = count;
+			m_bestLastStep = i_lastStep;
 		}
+		sWrite& slot = m_slots[m_filling];
+		slot.record = i_record;
+		// A slot that went round with this best's keys still holds them.
+		if (m_bestLastStep > 0 && !(slot.hasReplay && slot.lastStep == m_bestLastStep))
+		{
+			// Within the room Start made; only a session with more key changes than that grows it here.
+			slot.keys.assign(changes, changes + m_bestChangeCount);
+			slot.lastStep = m_bestLastStep;
+		}
+		slot.hasReplay = m_bestLastStep > 0;
+		m_filling = m_waiting.exchange(m_filling | FreshBit, std::memory_order_acq_rel) & ~FreshBit;
 		m_writer.Signal();
 	}
 
@@ -176,16 +179,12 @@ namespace brenvik
 	void cRecordKeeper::Write(void* const io_keeper)
 	{
 		cRecordKeeper& keeper = *static_cast<cRecordKeeper*>(io_keeper);
+		if ((keeper.m_waiting.load(std::memory_order_acquire) & FreshBit) == 0)
 		{
-			const std::lock_guard<std::mutex> lock(keeper.m_pendingLock);
-			if (!keeper.m_hasPending)
-			{
-				return;
-			}
-			std::swap(keeper.m_pending, keeper.m_writing);
-			keeper.m_hasPending = false;
+			return;
 		}
-		keeper.WriteFiles(keeper.m_writing);
+		keeper.m_writing = keeper.m_waiting.exchange(keeper.m_writing, std::memory_order_acq_rel) & ~FreshBit;
+		keeper.WriteFiles(keeper.m_slots[keeper.m_writing]);
 	}
 
 	bool cRecordKeeper::Merge(const sWrite& i_write, sRecord& o_merged)

@@ -10,7 +10,8 @@
 // aside as records.bad-N, never deleted or overwritten; a folder that cannot be written costs one
 // line per write and nothing else. It does not decide what is a best: cParvelle does. Load, Start
 // and Stop on the main thread (Stop waits for a write in progress); Keep on the application-loop
-// thread.
+// thread, which it never makes wait: the hand-over to the writer takes no lock and, within the room
+// Start made, allocates nothing.
 #pragma once
 
 #include "sRecord.h"
@@ -18,7 +19,8 @@
 #include <Application/DeterministicRun.h>
 #include <Platform/cBackgroundWorker.h>
 
-#include <mutex>
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,10 +42,11 @@ namespace brenvik
 		bool Load(sRecord& o_record);
 		// For tests: replaces how the writer replaces each file.
 		void SetWriteFileForTesting(const tWriteFile i_writeFile) { m_writeFile = i_writeFile; }
-		// Starts the writer, with room for a record's trace and a long session's keys.
+		// Starts the writer, with room in each hand-over for a record's trace and a long session's keys.
 		cOutcome Start();
 		// Hands a copy of the record to the writer, with the keys of the program run up to i_lastStep as the best
-		// run's replay when i_isNewBest; a write not yet begun is replaced.
+		// run's replay when i_isNewBest (every later hand-over carries it); a hand-over the writer has not taken is
+		// replaced.
 		void Keep(const sRecord& i_record, bool i_isNewBest, uint64_t i_lastStep);
 		// Waits for what was handed over to be written, then ends the writer.
 		cOutcome Stop();
@@ -56,6 +59,11 @@ namespace brenvik
 			bool hasReplay = false;
 			uint64_t lastStep = 0;
 		};
+
+		// One slot is the loop's to fill, one the writer's, and the third waits between them.
+		static constexpr uint8_t SlotCount = 3;
+		// In m_waiting beside the index: the waiting slot holds a hand-over the writer has not taken.
+		static constexpr uint8_t FreshBit = 4;
 
 		static void Write(void* io_keeper);
 		void WriteFiles(const sWrite& i_write);
@@ -83,11 +91,16 @@ namespace brenvik
 		bool m_writtenGhostChoice = true;
 		// The writer's copy of the record on file, read again before each write.
 		sRecord m_onFile;
-		std::mutex m_pendingLock;
-		sWrite m_pending;
-		bool m_hasPending = false;
-		// The writer's own copy, swapped with m_pending under the lock.
-		sWrite m_writing;
+		sWrite m_slots[SlotCount];
+		// Exchanged whole: the loop gives its filled slot for the waiting one, the writer its written one.
+		std::atomic<uint8_t> m_waiting = 1;
+		// The application-loop thread's: the slot it fills, and where the best run's replay ends in the session's
+		// keys (its count of key changes and its last step; no step before a best).
+		uint8_t m_filling = 0;
+		size_t m_bestChangeCount = 0;
+		uint64_t m_bestLastStep = 0;
+		// The writer's: the slot it writes.
+		uint8_t m_writing = 2;
 		Sync::cBackgroundWorker m_writer;
 	};
 }

@@ -17,6 +17,7 @@ namespace
 {
 	constexpr const char* GameUsage =
 		"  --no-records       read and write no records (best time, ghost, the best run's replay)\n"
+		"  --keep-records     with --replay or --verify, read and write the records as a played run does\n"
 		"  --verify FILE      play a replay without drawing; exit 0 when a run reached the goal, 3 if none\n"
 		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
 
@@ -24,6 +25,8 @@ namespace
 	struct sGameOptions
 	{
 		bool isKeepingRecords = true;
+		// A replay is someone's run, not the player's: its records are kept only when asked.
+		bool isKeepingReplayRecords = false;
 		// Plays this replay without drawing and tells whether a run reached the goal.
 		const char* verifyPath = nullptr;
 	};
@@ -36,6 +39,10 @@ namespace
 			if (i > 0 && std::strcmp(i_arguments[i], "--no-records") == 0)
 			{
 				o_options.isKeepingRecords = false;
+			}
+			else if (i > 0 && std::strcmp(i_arguments[i], "--keep-records") == 0)
+			{
+				o_options.isKeepingReplayRecords = true;
 			}
 			else if (i > 0 && std::strcmp(i_arguments[i], "--verify") == 0)
 			{
@@ -95,14 +102,15 @@ int main(int argc, char** argv)
 	const bool isVerifying = gameOptions.verifyPath != nullptr;
 	if (isVerifying)
 	{
-		// A check of a replay's runs changes no record.
 		options.replayPath = gameOptions.verifyPath;
 		options.isHeadless = true;
 		options.isDrawing = false;
 		options.isMuted = true;
 		parvelle.EchoGoalLines(true);
 	}
-	const std::string recordsFolder = gameOptions.isKeepingRecords && !isVerifying ? FindRecordsFolder() : "";
+	const bool isKeepingRecords =
+		gameOptions.isKeepingRecords && (options.replayPath == nullptr || gameOptions.isKeepingReplayRecords);
+	const std::string recordsFolder = isKeepingRecords ? FindRecordsFolder() : "";
 	parvelle.UseRecords(recordsFolder.empty() ? nullptr : recordsFolder.c_str());
 	brenvik::Application::iApplication::sStartupArguments startup;
 	startup.commandLine = argc > 0 ? argv[0] : "";

@@ -125,6 +125,7 @@ namespace brenvik::Application
 			}
 			for (uint32_t step = 0; step < stepCount; ++step)
 			{
+				DeterministicRun::BeginStep(stepsDone + pausedPasses + step + 1);
 				StepSimulation(stepPeriod);
 				m_simulationTickCount += stepTickCount;
 				unsimulatedTickCount -= stepTickCount;

@@ -44,6 +44,7 @@ namespace brenvik::Application::DeterministicRun
 		tInputSet s_recordedInputs;
 		// Only what a replay can name is recorded: a key without a name can be bound to nothing.
 		tInputSet s_namedInputs;
+		uint64_t s_stepNumber = 0;
 
 		// The virtual clock: it stands still until the loop knows its step, then every reading
 		// (one per pass) is one step later than the one before.
@@ -360,6 +361,7 @@ namespace brenvik::Application::DeterministicRun
 		s_recording.clear();
 		s_recordedSteps = 0;
 		s_recordedInputs.reset();
+		s_stepNumber = 0;
 	}
 
 	void StartRecording(const char* const i_path)
@@ -471,5 +473,15 @@ namespace brenvik::Application::DeterministicRun
 		}
 		s_recordedSteps = i_stepsDone;
 		AppendChanges(i_stepsDone, ReadInputs(), s_recordedInputs, s_recording);
+	}
+
+	void BeginStep(const uint64_t i_step)
+	{
+		s_stepNumber = i_step;
+	}
+
+	uint64_t GetStepNumber()
+	{
+		return s_stepNumber;
 	}
 }

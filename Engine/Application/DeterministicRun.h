@@ -23,7 +23,8 @@
 // lines moved on by the passes paused.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
-// clean-up; BeginLoop, BeginPass, ReplayThrough and EndSteps on the application-loop thread only.
+// clean-up; BeginLoop, BeginPass, ReplayThrough, EndSteps, BeginStep and GetStepNumber on the
+// application-loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -77,4 +78,9 @@ namespace brenvik::Application::DeterministicRun
 	void ReplayThrough(uint64_t i_step);
 	// After the application read its keys following the steps of a pass.
 	void EndSteps(uint64_t i_stepsDone);
+	// Before each step, with its number as replays count steps (paused passes included).
+	void BeginStep(uint64_t i_step);
+	// The step being run (or last run) as replays count steps, for cutting a recording at it; 0 before the
+	// first. Application-loop thread.
+	uint64_t GetStepNumber();
 }

@@ -51,7 +51,8 @@ namespace brenvik::Testing
 		}
 	}
 
-	bool GameFixture::PlayReplay(cParvelle& io_game, const std::string& i_text)
+	bool GameFixture::PlayReplay(
+		cParvelle& io_game, const std::string& i_text, const std::function<void(uint64_t)>& i_afterStep)
 	{
 		namespace Run = Application::DeterministicRun;
 		std::string problem;
@@ -66,8 +67,13 @@ namespace brenvik::Testing
 		while (!isLastStep)
 		{
 			isLastStep = Run::BeginPass(stepsDone);
+			Run::BeginStep(stepsDone + 1);
 			io_game.StepSimulation(StepSeconds);
 			++stepsDone;
+			if (i_afterStep)
+			{
+				i_afterStep(stepsDone);
+			}
 			Run::ReplayThrough(stepsDone);
 			io_game.ApplyInputAfterSteps();
 			Run::EndSteps(stepsDone);

@@ -10,6 +10,8 @@
 #include <Application/Keyboard.h>
 #include <cParvelle.h>
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -29,9 +31,10 @@ namespace brenvik::Testing
 		void InitializeGame();
 		// Exactly these keys down, then i_count passes of one step each, keys read after each step.
 		void Step(std::initializer_list<Application::Keyboard::eKey> i_keys, int i_count = 1);
-		// Plays replay text as the loop plays a replay, one step per pass; false (and a failed test)
-		// if the text is refused.
-		static bool PlayReplay(cParvelle& io_game, const std::string& i_text);
+		// Plays replay text as the loop plays a replay, one step per pass, calling i_afterStep with each step's
+		// number; false (and a failed test) if the text is refused.
+		static bool PlayReplay(
+			cParvelle& io_game, const std::string& i_text, const std::function<void(uint64_t)>& i_afterStep = {});
 		// Steps with no key down until the player stands, at most i_limit steps; false if it never does.
 		bool StepUntilGrounded(int i_limit = 120);
 

@@ -1,10 +1,12 @@
 // The records across program runs: a second run starts from the first one's record, a slower
 // run leaves it as it was, and the best run's replay proves its time through --verify.
 #include "cGameDirectory.h"
+#include "ReplayKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +55,13 @@ namespace brenvik
 			return kept;
 		}
 
+		// The path, from the program's directory, of the replay the records in records/ name.
+		std::string BestReplayPath(const Testing::cGameDirectory& i_directory)
+		{
+			const std::vector<std::string> lines = LinesStartingWith(i_directory.ReadFile("records/records"), "replay ");
+			return lines.empty() ? std::string() : "records/" + lines[0].substr(7);
+		}
+
 		// "22.82" of "... reached the goal in 22.82 s ...".
 		std::string GoalTime(const std::string& i_goalLine)
 		{
@@ -66,18 +75,20 @@ namespace brenvik
 			// A small window: the runs are long, and what is tested here is not drawn.
 			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			const std::string folder = directory.GetPath() + "/records";
-			ASSERT_EQ(RunProgram(folder, "--headless --replay data/replays/full-course.replay"), 0)
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0)
 				<< directory.ReadFile("stderr.txt");
 			const std::vector<std::string> goals =
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
 			ASSERT_EQ(goals.size(), 1u);
 			const std::string records = directory.ReadFile("records/records");
-			const std::string replayPath = "records/" + LinesStartingWith(records, "replay ").at(0).substr(7);
+			const std::string replayPath = BestReplayPath(directory);
 			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
-			ASSERT_EQ(RunProgram(folder, "--headless --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"), 0)
+			ASSERT_EQ(
+				RunProgram(folder, "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
+				0)
 				<< directory.ReadFile("stderr.txt");
 			const std::string date = LinesStartingWith(records, "date ").at(0).substr(5);
 			const std::vector<std::string> first = LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
@@ -105,7 +116,7 @@ namespace brenvik
 			{
 				command += "(cd '" + i_directories[i] + "' && env -u DISPLAY -u WAYLAND_DISPLAY PARVELLE_DATA_HOME='" +
 					i_folder + "' " + PARVELLE_PATH + " --headless --replay " + i_replays[i] +
-					" >stdout.txt 2>stderr.txt) & ";
+					" --keep-records >stdout.txt 2>stderr.txt) & ";
 			}
 			ASSERT_EQ(std::system((command + "wait").c_str()), 0);
 		}
@@ -132,7 +143,7 @@ namespace brenvik
 			std::snprintf(best, sizeof best, "%.2f", std::stod(LinesStartingWith(records, "best ").at(0).substr(5)));
 			EXPECT_EQ(best, GoalTime(goals[0]));
 			EXPECT_EQ(LinesStartingWith(records, "runs "), std::vector<std::string>{"runs 3"});
-			const std::string replayPath = "records/" + LinesStartingWith(records, "replay ").at(0).substr(7);
+			const std::string replayPath = BestReplayPath(second);
 			EXPECT_EQ(RunProgram(folder, "--verify " + replayPath), 0) << second.ReadFile("stderr.txt");
 			EXPECT_EQ(second.ReadFile("stdout.txt"), goals[0] + "\n");
 
@@ -143,6 +154,66 @@ namespace brenvik
 			EXPECT_EQ(LinesStartingWith(after, "runs "), std::vector<std::string>{"runs 5"});
 			EXPECT_EQ(LinesStartingWith(after, "ghost "), std::vector<std::string>{"ghost hidden"});
 			EXPECT_EQ(LinesStartingWith(after, "best "), LinesStartingWith(records, "best "));
+		}
+
+		// Someone else's run, the shipped demo's included, is no record of the player's: it is neither shown
+		// against the record nor kept, unless asked.
+		TEST(RecordsProgram, AReplayOrAVerifyLeavesTheRecordsAloneUnlessKeepRecordsIsGiven)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			const std::string folder = directory.GetPath() + "/records";
+			// The player's record: slower than the demo's run.
+			ASSERT_EQ(
+				RunProgram(folder, "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
+				0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string records = directory.ReadFile("records/records");
+			const std::string replayPath = BestReplayPath(directory);
+			const std::string replay = directory.ReadFile(replayPath);
+			ASSERT_FALSE(records.empty());
+			ASSERT_FALSE(replay.empty());
+			for (const char* const arguments :
+				{"--headless --replay data/replays/full-course.replay", "--verify data/replays/full-course.replay"})
+			{
+				SCOPED_TRACE(arguments);
+				ASSERT_EQ(RunProgram(folder, arguments), 0) << directory.ReadFile("stderr.txt");
+				EXPECT_EQ(directory.ReadFile("records/records"), records);
+				EXPECT_EQ(directory.ReadFile(replayPath), replay);
+				EXPECT_TRUE(
+					LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+			}
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0);
+			EXPECT_NE(directory.ReadFile("records/records"), records);
+			EXPECT_NE(directory.ReadFile(BestReplayPath(directory)), replay);
+			EXPECT_FALSE(
+				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+		}
+
+		// A replay counts paused passes as steps, so the best run's replay is cut by them too: with a pause
+		// before the run and one during it, the best run's replay still ends after the goal's step and proves its time.
+		TEST(RecordsProgram, TheBestReplayOfASessionWithPausesVerifiesToTheRunsTime)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			Testing::sReplayKeys keys = Testing::ParseReplayKeys(directory.ReadFile("data/replays/full-course.replay"));
+			ASSERT_GT(keys.keysFrom.begin()->first, 3u) << "the run starts after the pause before it";
+			// During the run: where the first line holds on until the next.
+			const uint64_t inRun = std::next(keys.keysFrom.begin())->first - 3;
+			ASSERT_GT(inRun, keys.keysFrom.begin()->first + 1);
+			constexpr uint64_t PausedPasses = 40;
+			Testing::PauseAt(keys, inRun, PausedPasses);
+			Testing::PauseAt(keys, 1, PausedPasses);
+			directory.WriteFile("paused.replay", Testing::FormatReplayKeys(keys));
+			const std::string folder = directory.GetPath() + "/records";
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay paused.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::vector<std::string> goals =
+				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			ASSERT_EQ(goals.size(), 1u);
+
+			EXPECT_EQ(RunProgram(folder, "--verify " + BestReplayPath(directory)), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 		}
 
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)

@@ -1,12 +1,14 @@
 // A run's timer, checkpoints, falls, goal and restarts, with the touches made as contacts so
 // that each case says exactly what the player met.
 #include "GameFixture.h"
+#include "ReplayKeys.h"
 
 #include <Collision/cCollider.h>
 #include <Platform/Log.h>
 #include <Support/cLogCapture.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,13 @@ namespace brenvik
 				m_probe.ContactPlayer(contact, true);
 			}
 			void TouchCheckpoint(const size_t i_index) const { Touch(m_probe.Checkpoint(i_index).collider); }
+			// A run timed at i_seconds touching the goal, handled as the step of the contact handles it.
+			void ReachGoalAt(const float i_seconds) const
+			{
+				m_probe.TimeRun(i_seconds);
+				Touch(m_probe.Goal().collider);
+				m_probe.HandleGoal();
+			}
 
 			// The log lines of the run since the capture began that the game wrote about runs.
 			std::vector<std::string> RunLines() const
@@ -284,9 +293,7 @@ namespace brenvik
 				StepUntilRespawned();
 			}
 			m_capture.Clear();
-			m_probe.RunTime() = run.time;
-			Touch(m_probe.Goal().collider);
-			Step({});
+			ReachGoalAt(run.time);
 			EXPECT_EQ(RunLines(), std::vector<std::string>{run.line});
 			// The goal starts a new run from the start, through an uncounted Respawning on the next step.
 			EXPECT_EQ(m_probe.RunTime(), 0.0f);
@@ -300,16 +307,14 @@ namespace brenvik
 		EXPECT_EQ(m_probe.BestTime(), 8.25f);
 	}
 
-	// A run that reaches the goal at once (a collider that puts the player there) sets a best of 0 s,
-	// which must stay the best rather than read as none.
+	// A timed run that reaches the goal in 0 s sets a best of 0 s, which must stay the best rather than read
+	// as none.
 	TEST_F(RunProgressTest, ABestTimeOfNoSecondsIsKeptAsTheBest)
 	{
 		const float times[] = {0.0f, 5.0f};
 		for (const float time : times)
 		{
-			m_probe.RunTime() = time;
-			Touch(m_probe.Goal().collider);
-			Step({});
+			ReachGoalAt(time);
 			StepUntilRespawned();
 		}
 		const std::vector<std::string> lines = RunLines();
@@ -327,9 +332,7 @@ namespace brenvik
 		Step({});
 		StepUntilRespawned();
 		m_capture.Clear();
-		m_probe.RunTime() = 30.0f;
-		Touch(m_probe.Goal().collider);
-		Step({});
+		ReachGoalAt(30.0f);
 		EXPECT_EQ(RunLines(),
 			std::vector<std::string>{"Parvelle: run 1 reached the goal in 30.00 s with 1 falls (best time of this "
 									 "session: 30.00 s, a new best)"});
@@ -341,13 +344,74 @@ namespace brenvik
 {
 	TEST_F(RunProgressTest, TheGoalLineIsInTheLogFileAsSoonAsItIsWritten)
 	{
-		m_probe.RunTime() = 12.0f;
-		Touch(m_probe.Goal().collider);
-		Step({});
+		ReachGoalAt(12.0f);
 		const std::string file = m_directory.ReadFile(Log::FileName);
 		EXPECT_TRUE(
 			file.ends_with("Parvelle: run 1 reached the goal in 12.00 s with 0 falls (best time of this session: "
 						   "12.00 s, a new best)\n"))
 			<< file;
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// The runs of the demo replay, each game from its start.
+		class GoalAfterRestartTest : public Testing::GameFixture
+		{
+		protected:
+			struct sOutcome
+			{
+				uint32_t goalCount = 0;
+				float bestTime = 0.0f;
+			};
+
+			// A fresh game plays i_replay, calling i_afterStep after each step.
+			using tLook = std::function<void(uint64_t, const Testing::cParvelleProbe&)>;
+
+			static sOutcome Play(const std::string& i_replay, const tLook& i_afterStep = {})
+			{
+				Application::Keyboard::Reset();
+				cParvelle game;
+				const Testing::cParvelleProbe probe(game);
+				EXPECT_EQ(game.Initialize(), Outcomes::Success);
+				PlayReplay(game, i_replay,
+					[&](const uint64_t i_step)
+					{
+						if (i_afterStep)
+						{
+							i_afterStep(i_step, probe);
+						}
+					});
+				const sOutcome outcome{probe.GoalCount(), probe.BestTime()};
+				game.CleanUp();
+				return outcome;
+			}
+		};
+	}
+
+	// R read after a step restarts the run before the next: up to the step before the goal's it takes the run
+	// away (the goal then touched by the restarted, untimed run finishes nothing), from the goal's step on the
+	// run is finished first.
+	TEST_F(GoalAfterRestartTest, RAroundTheDemoRunsGoalStepNeverFinishesARunInNoTime)
+	{
+		const std::string course = m_directory.ReadFile("data/replays/full-course.replay");
+		uint64_t goalStep = 0;
+		const sOutcome demo = Play(course,
+			[&goalStep](const uint64_t i_step, const Testing::cParvelleProbe& i_probe)
+			{ goalStep = goalStep == 0 && i_probe.GoalCount() > 0 ? i_step : goalStep; });
+		ASSERT_EQ(demo.goalCount, 1u);
+		ASSERT_GT(demo.bestTime, 0.0f);
+		ASSERT_GT(goalStep, 7u);
+		for (uint64_t step = goalStep - 7; step <= goalStep + 7; ++step)
+		{
+			SCOPED_TRACE("R after step " + std::to_string(step) + ", the goal's step " + std::to_string(goalStep));
+			Testing::sReplayKeys keys = Testing::ParseReplayKeys(course);
+			Testing::PressKeyAt(keys, step, "R");
+			const sOutcome restarted = Play(Testing::FormatReplayKeys(keys));
+			EXPECT_EQ(restarted.goalCount, step < goalStep ? 0u : 1u);
+			EXPECT_EQ(restarted.bestTime, step < goalStep ? 0.0f : demo.bestTime);
+		}
 	}
 }

@@ -165,9 +165,9 @@ namespace brenvik
 		{
 			StepUntilGrounded();
 			PlayerSounds();
-			m_probe.RunTime() = time;
+			m_probe.TimeRun(time);
 			Touch(m_probe.Goal().collider);
-			Step({});
+			m_probe.HandleGoal();
 			EXPECT_EQ(PlayerSounds(), std::vector<eSound>{sound});
 			Step({});
 			EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::Respawn});

@@ -101,4 +101,67 @@ namespace brenvik
 			EXPECT_EQ(*game.GetAllocationCount(), 0u);
 		}
 	}
+
+	namespace
+	{
+		// Counts the loop thread's allocations from a step well into the run to the replay's end, the goal
+		// included: the record kept, its trace and the session's keys handed to the records' writer.
+		class cGoalCountedParvelle final : public Testing::cForwardingParvelle
+		{
+		public:
+			explicit cGoalCountedParvelle(const std::string& i_recordsFolder)
+			{
+				m_game.UseRecords(i_recordsFolder.c_str());
+			}
+
+			void StepSimulation(const float i_secondCount) override
+			{
+				if (m_stepCount == WarmUpStepCount)
+				{
+					m_counter.emplace();
+				}
+				cForwardingParvelle::StepSimulation(i_secondCount);
+				++m_stepCount;
+				if (m_counter && m_game.GetGoalCount() > 0 && ++m_stepsAfterGoal == 2)
+				{
+					m_allocationCount = m_counter->GetAllocationCount();
+					m_counter.reset();
+				}
+			}
+
+			// Read after the run: the loop thread has ended.
+			std::optional<uint64_t> GetAllocationCount() const { return m_allocationCount; }
+			uint32_t GetGoalCount() const { return m_game.GetGoalCount(); }
+
+		private:
+			uint32_t m_stepCount = 0;
+			uint32_t m_stepsAfterGoal = 0;
+			std::optional<Testing::cAllocationCounter> m_counter;
+			std::optional<uint64_t> m_allocationCount;
+		};
+	}
+
+	// The goal hands the finished run to the records' writer without a step allocating for it.
+	TEST(SteadyAllocationTest, TheStepThatReachesTheGoalAllocatesNothingOnTheLoopThreadWithRecordsKept)
+	{
+		const Testing::cGameDirectory directory;
+		const Testing::cWorkingDirectory inGameDirectory(directory.GetPath());
+		ASSERT_TRUE(inGameDirectory.IsChanged());
+		const std::string replayPath = directory.GetPath() + "/data/replays/full-course.replay";
+		Application::sRunOptions options;
+		options.isHeadless = true;
+		options.replayPath = replayPath.c_str();
+		cGoalCountedParvelle game(directory.GetPath() + "/records");
+		ASSERT_EQ(Application::RunApplication(game, {}, options), 0);
+
+		ASSERT_EQ(game.GetGoalCount(), 1u);
+		ASSERT_TRUE(game.GetAllocationCount().has_value());
+		EXPECT_EQ(*game.GetAllocationCount(), 0u);
+		// The record and the replay it names are on file.
+		const std::string records = directory.ReadFile("records/records");
+		const size_t named = records.find("\nreplay ");
+		ASSERT_NE(named, std::string::npos) << records;
+		const std::string replayName = records.substr(named + 8, records.find('\n', named + 1) - named - 8);
+		EXPECT_FALSE(directory.ReadFile("records/" + replayName).empty());
+	}
 }

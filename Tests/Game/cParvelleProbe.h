@@ -29,6 +29,14 @@ namespace brenvik::Testing
 		size_t EffectCount() const;
 		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
 		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }
+		// A timed run at i_seconds, as if its first run key had come that long ago.
+		void TimeRun(const float i_seconds) const
+		{
+			m_game.m_isRunTimerRunning = true;
+			m_game.m_runTime = i_seconds;
+		}
+		// The goal handling of a step, for a contact made outside one.
+		void HandleGoal() const { m_game.HandleGoal(); }
 		float RunInput() const { return m_game.m_runInput; }
 		uint16_t FellOutIndex() const { return m_game.m_fellOutIndex; }
 		sMover& Mover() const { return m_game.m_mover; }

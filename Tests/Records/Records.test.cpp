@@ -388,6 +388,33 @@ namespace brenvik
 				EXPECT_EQ(readFile(RecordsFile::ReplayNameFor(ReplayOf(300))), "")
 					<< item.failingName << ": a replay no record names";
 			}
+
+		// Hand-overs faster than the writer replace each other; a best's replay goes with the records after it.
+		TEST_F(RecordsTest, AfterABurstOfHandOversTheLastRecordIsOnFileWithTheLastBestsReplay)
+		{
+			m_keeper.SetFolder(m_directory.GetPath());
+			ASSERT_EQ(m_keeper.Start(), Outcomes::Success);
+			sRecord record = MakeRecord();
+			const struct
+			{
+				bool isNewBest;
+				uint64_t lastStep;
+			} handOvers[] = {{true, 100}, {false, 150}, {true, 200}, {false, 260}, {false, 270}};
+			for (const auto& handOver : handOvers)
+			{
+				++record.finishedRunCount;
+				record.isGhostShown = !record.isGhostShown;
+				// A new best is strictly faster, as the game keeps it.
+				record.bestTime -= handOver.isNewBest ? 1.0f : 0.0f;
+				m_keeper.Keep(record, handOver.isNewBest, handOver.lastStep);
+			}
+			ASSERT_EQ(m_keeper.Stop(), Outcomes::Success);
+			sRecord read;
+			ASSERT_TRUE(m_keeper.Load(read));
+			EXPECT_EQ(read.finishedRunCount, record.finishedRunCount);
+			EXPECT_EQ(read.isGhostShown, record.isGhostShown);
+			EXPECT_EQ(read.bestTime, record.bestTime);
+			EXPECT_EQ(m_directory.ReadFile(read.replay), "parvelle-replay 1\n200 end\n");
 		}
 
 		TEST_F(RecordsTest, AFolderThatCannotBeWrittenCostsOneLineAndNothingElse)
