@@ -193,7 +193,7 @@ namespace brenvik
 		}
 		InitializeGame();
 		ASSERT_TRUE(StepUntilGrounded());
-		// Sounds play from the first run key on; the restart stops the timer, so the run's time is the one set.
+		// Sounds play from the first run key on; the restart stops the timer until the case times its run.
 		Step({eKey::Right});
 		Step({eKey::R});
 		for (int i = 0; i < 600 && m_probe.PlayerStateName() != std::string("Grounded"); ++i)
@@ -206,9 +206,10 @@ namespace brenvik
 		ASSERT_TRUE(ShowsTextStartingWith("Checkpoint 1")) << "the split before the goal";
 		Audio::AcceptRequestsForTesting(true);
 		m_capture.Clear();
-		m_probe.RunTime() = run.time;
+		// A run timed at the case's time touches the goal, handled as a step handles the contact.
+		m_probe.TimeRun(run.time);
 		Touch(m_probe.Goal().collider);
-		Step({});
+		m_probe.HandleGoal();
 		const std::vector<eSound> sounds = Testing::TakeRequestedSounds(m_probe);
 		Audio::AcceptRequestsForTesting(false);
 		EXPECT_EQ(std::count(sounds.begin(), sounds.end(), eSound::NewBest), run.isNewBest ? 1 : 0);

@@ -388,6 +388,7 @@ namespace brenvik
 				EXPECT_EQ(readFile(RecordsFile::ReplayNameFor(ReplayOf(300))), "")
 					<< item.failingName << ": a replay no record names";
 			}
+		}
 
 		// Hand-overs faster than the writer replace each other; a best's replay goes with the records after it.
 		TEST_F(RecordsTest, AfterABurstOfHandOversTheLastRecordIsOnFileWithTheLastBestsReplay)
