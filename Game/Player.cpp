@@ -123,9 +123,7 @@ namespace brenvik
 
 	void cParvelle::ReadJumpAssist()
 	{
-		bool isOn = false;
-		// A missing or wrong key has already said so, and leaves the assist off.
-		Settings::GetJumpAssist(isOn);
+		const bool isOn = Settings::GetBool("jumpAssist", false);
 		// Counted in steps so that a replay runs the same on any machine.
 		m_jumpAssistStepCount =
 			isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0;
