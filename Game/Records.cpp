@@ -3,7 +3,6 @@
 #include "cParvelle.h"
 
 #include <Application/DeterministicRun.h>
-#include <Application/Keyboard.h>
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -104,8 +103,7 @@ namespace brenvik
 
 	void cParvelle::ToggleGhost()
 	{
-		const bool isGhostKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::G);
-		if (isGhostKeyDown && !m_wasGhostKeyDown)
+		if (WasActionPressed(eAction::Ghost))
 		{
 			m_isGhostShown = !m_isGhostShown;
 			m_record.isGhostShown = m_isGhostShown;
@@ -114,7 +112,6 @@ namespace brenvik
 				m_recordKeeper.Keep(m_record, false, m_stepCount);
 			}
 		}
-		m_wasGhostKeyDown = isGhostKeyDown;
 	}
 
 	void cParvelle::SubmitGhost(const float i_seconds)

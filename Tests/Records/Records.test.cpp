@@ -166,7 +166,7 @@ namespace brenvik
 			sRecord read;
 			ASSERT_TRUE(m_keeper.Load(read));
 			EXPECT_EQ(read.bestTime, MakeRecord().bestTime);
-			EXPECT_EQ(m_directory.ReadFile("made/on/first/need/best.replay"), "parvelle-replay 1\n1389 end\n");
+			EXPECT_EQ(m_directory.ReadFile("made/on/first/need/best.replay"), "parvelle-replay 2\n1389 end\n");
 			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
 		}
 
