@@ -335,6 +335,17 @@ namespace brenvik
 		}
 	}
 
+	// A misspelt key went unnoticed; the game's own jumpAssist is read, so only the misspelling is named.
+	TEST(Headless, AKeyThatNothingReadsIsNamedOnceAndTheGamesOwnKeysAreNot)
+	{
+		const Testing::cGameDirectory directory;
+		directory.WriteFile("run.replay", "parvelle-replay 1\n5 end\n");
+		directory.WriteFile("settings.ini", "volum = 0.2\njumpAssist = true\n");
+		ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay"), 0) << directory.ReadFile("stderr.txt");
+		EXPECT_EQ(LinesWith(directory.ReadFile("brenvik.log"), "nothing reads"),
+			"The user settings file settings.ini has a key volum that nothing reads\n");
+	}
+
 	// The debug views draw over the frames only: the same replay gives the same log and records the same keys with
 	// both shown from the start, and the picture shows them.
 	TEST(Headless, AReplayWithTheDebugViewsShownGivesTheSameLogAndRecording)
