@@ -77,7 +77,6 @@ namespace brenvik::Application
 		void LogUnknownAction(const Settings::sKeysEntry& i_entry, Settings::cProblemLines& io_lines) const;
 		// One line for each key that i_rebound's actions share with another action.
 		void LogSharedKeys(const std::vector<bool>& i_rebound) const;
-		std::string JoinActionNames(const std::vector<size_t>& i_actions) const;
 
 		std::vector<sAction> m_actions;
 	};
