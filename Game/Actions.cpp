@@ -15,11 +15,23 @@ namespace brenvik
 		m_actions.Add("restart", {eKey::R}, {eControl::Back});
 		m_actions.Add("pause", {eKey::P}, {eControl::Start});
 		m_actions.Add("quit", {eKey::Escape}, {});
+		m_actions.Add("mute", {eKey::M}, {});
+		m_actions.Add("ghost", {eKey::G}, {});
 		m_actions.ApplyKeySettings();
 	}
 
 	bool cParvelle::IsActionDown(const eAction i_action) const
 	{
 		return m_actions.IsDown(static_cast<size_t>(i_action));
+	}
+
+	bool cParvelle::WasActionPressed(const eAction i_action)
+	{
+		return m_actions.WasPressed(static_cast<size_t>(i_action));
+	}
+
+	void cParvelle::ForgetActionPresses(const eAction i_action)
+	{
+		m_actions.ForgetPresses(static_cast<size_t>(i_action));
 	}
 }

@@ -10,9 +10,7 @@ namespace brenvik
 {
 	void cParvelle::ReactToPauseKeys()
 	{
-		const bool isPauseKeyDown = IsActionDown(eAction::Pause);
-		const bool isPausePressed = isPauseKeyDown && !m_wasPauseKeyDown;
-		m_wasPauseKeyDown = isPauseKeyDown;
+		const bool isPausePressed = WasActionPressed(eAction::Pause);
 		const bool hasLostFocus = Application::Keyboard::TakeFocusLoss();
 		if (!m_isPaused)
 		{
@@ -23,9 +21,7 @@ namespace brenvik
 			return;
 		}
 		// No step reads the restart key while paused, so it is read here.
-		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
-		const bool isRestartPressed = isRestartKeyDown && !m_wasRestartKeyDown;
-		m_wasRestartKeyDown = isRestartKeyDown;
+		const bool isRestartPressed = WasActionPressed(eAction::Restart);
 		if (isRestartPressed)
 		{
 			Log::Write("Parvelle: the run was restarted");
@@ -49,7 +45,12 @@ namespace brenvik
 		m_isPaused = false;
 		m_timeScale = 1.0f;
 		Log::Write("Parvelle: the game was resumed");
-		m_wasJumpKeyDown = false;
+		// What was pressed while paused does not act; a jump held on resuming counts as pressed then.
+		for (const eAction action : {eAction::Jump, eAction::Mute, eAction::Ghost})
+		{
+			ForgetActionPresses(action);
+		}
+		m_isJumpRequested = m_isJumpRequested || IsActionDown(eAction::Jump);
 		ReadRunAndJumpKeys();
 	}
 }

@@ -3,7 +3,7 @@
 // loaded, so every write here takes.
 #include "cParvelle.h"
 
-#include <Application/Keyboard.h>
+#include <Application/DeterministicRun.h>
 #include <Application/Settings.h>
 #include <Audio/Audio.h>
 #include <Collision/cCollider.h>
@@ -85,20 +85,16 @@ namespace brenvik
 	void cParvelle::ApplyInputAfterSteps()
 	{
 		ReadRunAndJumpKeys();
-		const bool isRestartKeyDown = IsActionDown(eAction::Restart);
-		if (isRestartKeyDown && !m_wasRestartKeyDown)
+		if (WasActionPressed(eAction::Restart))
 		{
 			Log::Write("Parvelle: the run was restarted");
 			RestartRun();
 		}
-		m_wasRestartKeyDown = isRestartKeyDown;
 		// Only the mixer hears it: the simulation runs the same muted or not.
-		const bool isMuteKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::M);
-		if (isMuteKeyDown && !m_wasMuteKeyDown)
+		if (WasActionPressed(eAction::Mute))
 		{
 			ToggleMute();
 		}
-		m_wasMuteKeyDown = isMuteKeyDown;
 		ToggleGhost();
 	}
 
@@ -113,19 +109,18 @@ namespace brenvik
 		{
 			m_runInput += 1.0f;
 		}
-		const bool isJumpKeyDown = IsActionDown(eAction::Jump);
-		if (isJumpKeyDown && !m_wasJumpKeyDown)
+		if (WasActionPressed(eAction::Jump))
 		{
 			m_isJumpRequested = true;
 		}
-		m_wasJumpKeyDown = isJumpKeyDown;
+		m_isJumpKeyDown = IsActionDown(eAction::Jump);
 	}
 
 	void cParvelle::ReadJumpAssist()
 	{
-		bool isOn = false;
-		// A missing or wrong key has already said so, and leaves the assist off.
-		Settings::GetJumpAssist(isOn);
+		// A replay plays with the assist it was recorded with.
+		const bool isOn =
+			Application::DeterministicRun::PinBool("jumpAssist", Settings::GetBool("jumpAssist", false), false);
 		// Counted in steps so that a replay runs the same on any machine.
 		m_jumpAssistStepCount =
 			isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0;
@@ -340,7 +335,7 @@ namespace brenvik
 	{
 		cParvelle& game = *static_cast<cParvelle*>(io_userData);
 		sPlayer& player = game.m_player;
-		if (player.isJumpHeld && !game.m_wasJumpKeyDown)
+		if (player.isJumpHeld && !game.m_isJumpKeyDown)
 		{
 			player.isJumpHeld = false;
 			if (player.entity.velocity.y > 0.0f)

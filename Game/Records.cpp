@@ -5,7 +5,6 @@
 #include "RecordsFile.h"
 
 #include <Application/DeterministicRun.h>
-#include <Application/Keyboard.h>
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -107,8 +106,7 @@ namespace brenvik
 
 	void cParvelle::ToggleGhost()
 	{
-		const bool isGhostKeyDown = Application::Keyboard::IsDown(Application::Keyboard::eKey::G);
-		if (isGhostKeyDown && !m_wasGhostKeyDown)
+		if (WasActionPressed(eAction::Ghost))
 		{
 			m_isGhostShown = !m_isGhostShown;
 			m_record.isGhostShown = m_isGhostShown;
@@ -117,7 +115,6 @@ namespace brenvik
 				m_recordKeeper.Keep(m_record, false, m_stepCount);
 			}
 		}
-		m_wasGhostKeyDown = isGhostKeyDown;
 	}
 
 	void cParvelle::SubmitGhost(const float i_seconds)

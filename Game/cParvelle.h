@@ -137,6 +137,8 @@ namespace brenvik
 		// The actions with their default keys and controls, rebound as the settings say.
 		void BindActions();
 		bool IsActionDown(eAction i_action) const;
+		bool WasActionPressed(eAction i_action);
+		void ForgetActionPresses(eAction i_action);
 		// The run keys and a jump press, read into the player's input.
 		void ReadRunAndJumpKeys();
 		bool IsPlayerRespawning() const;
@@ -262,15 +264,13 @@ namespace brenvik
 		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
 		Application::cActionMap m_actions;
 		float m_runInput = 0.0f;
-		bool m_wasJumpKeyDown = false;
+		bool m_isJumpKeyDown = false;
 		bool m_isJumpRequested = false;
 		// With the jump assist, how many steps a press stays offered after its first step and a
 		// wall stays held after its direction is let go; 0 without it, which is the default feel.
 		uint32_t m_jumpAssistStepCount = 0;
 		uint32_t m_jumpOfferStepsLeft = 0;
 		uint32_t m_wallHoldStepsLeft = 0;
-		bool m_wasRestartKeyDown = false;
-		bool m_wasMuteKeyDown = false;
 		// Set by the first run or jump key and kept through restarts.
 		bool m_hasRunStarted = false;
 		float m_runTime = 0.0f;
@@ -311,7 +311,6 @@ namespace brenvik
 		// Named by the keys bound, so made once they are.
 		std::string m_controlsHint;
 		bool m_isPaused = false;
-		bool m_wasPauseKeyDown = false;
 		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
 		// Steps of this run since its timer started; the ghost's place in the best run's trace.
@@ -319,7 +318,6 @@ namespace brenvik
 		bool m_isEchoingGoalLines = false;
 		bool m_isKeepingRecords = false;
 		bool m_hasRecord = false;
-		bool m_wasGhostKeyDown = false;
 		bool m_isGhostShown = true;
 		sRecord m_record;
 		std::vector<sTracePoint> m_runTrace;

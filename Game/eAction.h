@@ -13,5 +13,7 @@ namespace brenvik
 		Restart,
 		Pause,
 		Quit,
+		Mute,
+		Ghost,
 	};
 }

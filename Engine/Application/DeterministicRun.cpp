@@ -15,14 +15,18 @@
 #include <bitset>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <vector>
 
 namespace brenvik::Application::DeterministicRun
 {
 	namespace
 	{
-		// "<game>-replay 1": a replay of one game is refused by another.
-		std::string s_header = "brenvik-replay 1";
+		// "<game>-replay <version>": a replay of one game is refused by another.
+		std::string s_gameName = "brenvik";
+		// Version 1 carries only the keys; version 2 also what the run acted on (bindings,
+		// settings) and the presses let go before a step.
+		constexpr int LatestVersion = 2;
 		// The inputs a replay names: the keys by their usages, then the pad's controls.
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
@@ -32,6 +36,10 @@ namespace brenvik::Application::DeterministicRun
 		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;
+		// Whether the replay says what the run acted on, or leaves that to this machine (version 1).
+		bool s_isReplayPinning = false;
+		std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> s_replayKeys;
+		std::map<std::string, std::string, std::less<>> s_replayValues;
 		std::vector<sKeyChange> s_replay;
 		uint64_t s_lastStep = 0;
 		size_t s_nextChange = 0;
@@ -45,6 +53,14 @@ namespace brenvik::Application::DeterministicRun
 		// Only what a replay can name is recorded: a key without a name can be bound to nothing.
 		tInputSet s_namedInputs;
 		uint64_t s_stepNumber = 0;
+		// The press counts at the last EndSteps, and the keyboard's sum of them, which spares a
+		// look at every key in the many steps without a press.
+		std::array<uint32_t, InputCount> s_recordedPressCounts{};
+		uint32_t s_recordedKeyPresses = 0;
+
+		// What the run acts on beyond its keys, as a version 2 replay's lines after the first:
+		// "keys <action> <key>..." and "set <name> <value>", in the order they were first pinned.
+		std::vector<std::pair<std::string, std::string>> s_pins;
 
 		// The virtual clock: it stands still until the loop knows its step, then every reading
 		// (one per pass) is one step later than the one before.
@@ -63,6 +79,24 @@ namespace brenvik::Application::DeterministicRun
 		}
 
 		constexpr Clock::sSource s_virtualSource{&QueryVirtualFrequency, &ReadVirtualCounter};
+
+		std::string MakeHeader(const int i_version)
+		{
+			return s_gameName + "-replay " + std::to_string(i_version);
+		}
+
+		void SetPin(std::string i_key, std::string i_line)
+		{
+			for (auto& pin : s_pins)
+			{
+				if (pin.first == i_key)
+				{
+					pin.second = std::move(i_line);
+					return;
+				}
+			}
+			s_pins.emplace_back(std::move(i_key), std::move(i_line));
+		}
 
 		std::string_view NextWord(std::string_view& io_line)
 		{
@@ -143,19 +177,59 @@ namespace brenvik::Application::DeterministicRun
 			Gamepad::SetDown(static_cast<Gamepad::eControl>(i_input - PadInputBase), i_isDown);
 		}
 
-		// The changes that take io_inputs to i_next at i_step.
-		void AppendChanges(
-			const uint64_t i_step, const tInputSet& i_next, tInputSet& io_inputs, std::vector<sKeyChange>& io_changes)
+		// The changes that take io_inputs to i_next at i_step; each of i_taps then goes the other
+		// way and back, a press that its state alone does not show.
+		void AppendChanges(const uint64_t i_step, const tInputSet& i_next, const tInputSet& i_taps,
+			tInputSet& io_inputs, std::vector<sKeyChange>& io_changes)
 		{
 			const tInputSet changed = i_next ^ io_inputs;
-			for (size_t input = 0; input < InputCount && changed.any(); ++input)
+			for (size_t input = 0; input < InputCount && (changed.any() || i_taps.any()); ++input)
 			{
 				if (changed[input])
 				{
 					io_changes.push_back({i_step, static_cast<uint16_t>(input), i_next[input]});
 				}
+				if (i_taps[input])
+				{
+					io_changes.push_back({i_step, static_cast<uint16_t>(input), !i_next[input]});
+					io_changes.push_back({i_step, static_cast<uint16_t>(input), i_next[input]});
+				}
 			}
 			io_inputs = i_next;
+		}
+
+		uint32_t GetPressCount(const size_t i_input)
+		{
+			return i_input < PadInputBase
+				? Keyboard::GetPressCount(static_cast<Keyboard::eKey>(i_input))
+				: Gamepad::GetPressCount(static_cast<Gamepad::eControl>(i_input - PadInputBase));
+		}
+
+		// The named inputs pressed since the last call that their states in i_inputs, against
+		// s_recordedInputs, do not show: let go again, or let go and pressed anew.
+		tInputSet ReadTaps(const tInputSet& i_inputs)
+		{
+			tInputSet taps;
+			const uint32_t keyPresses = Keyboard::GetTotalPressCount();
+			const bool hasKeyPresses = keyPresses != s_recordedKeyPresses;
+			s_recordedKeyPresses = keyPresses;
+			for (size_t input = hasKeyPresses ? 0 : PadInputBase; input < InputCount; ++input)
+			{
+				const uint32_t count = GetPressCount(input);
+				const uint32_t shown = i_inputs[input] && !s_recordedInputs[input] ? 1 : 0;
+				taps[input] = s_namedInputs[input] && count - s_recordedPressCounts[input] > shown;
+				s_recordedPressCounts[input] = count;
+			}
+			return taps;
+		}
+
+		void StartPressCounts()
+		{
+			s_recordedKeyPresses = Keyboard::GetTotalPressCount();
+			for (size_t input = 0; input < InputCount; ++input)
+			{
+				s_recordedPressCounts[input] = GetPressCount(input);
+			}
 		}
 
 		// A word of a name with spaces ("Left Shift") stands in double quotes; else up to a space.
@@ -179,6 +253,21 @@ namespace brenvik::Application::DeterministicRun
 				}
 			}
 			return NextWord(io_line);
+		}
+
+		// NextNameWord, and in a version 2 replay a press mark before the name ("+Space",
+		// "+\"Left Shift\""): pressed since the line before and let go again, or pressed anew while held.
+		std::string_view NextInputWord(
+			std::string_view& io_line, const bool i_allowsTaps, bool& o_isQuoted, bool& o_isTap)
+		{
+			const size_t start = io_line.find_first_not_of(" \t\r");
+			o_isTap = i_allowsTaps && start != std::string_view::npos && start + 1 < io_line.size() &&
+				io_line[start] == '+' && std::string_view(" \t\r").find(io_line[start + 1]) == std::string_view::npos;
+			if (o_isTap)
+			{
+				io_line.remove_prefix(start + 1);
+			}
+			return NextNameWord(io_line, o_isQuoted);
 		}
 
 		void AppendNameWord(const char* const i_name, std::string& io_text)
@@ -223,19 +312,74 @@ namespace brenvik::Application::DeterministicRun
 			return text + "?)";
 		}
 
+		// A replay being read, line by line.
+		struct sParse
+		{
+			int version = 1;
+			std::vector<sKeyChange> changes;
+			tInputSet inputs;
+			uint64_t lastStep = 0;
+			bool hasLine = false;
+			bool hasEnd = false;
+			std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> keys;
+			std::map<std::string, std::string, std::less<>> values;
+		};
+
+		// "keys <action> <key>..." or "set <name> <value>", before the first step; i_kind is the
+		// first word. False with o_problem for a line that is neither.
+		bool ParsePinLine(
+			const std::string_view i_kind, std::string_view i_line, sParse& io_parse, std::string& o_problem)
+		{
+			const std::string name(NextWord(i_line));
+			if (name.empty())
+			{
+				o_problem = "a \"" + std::string(i_kind) + "\" line names what it sets";
+				return false;
+			}
+			if (i_kind == "set")
+			{
+				const std::string_view value = NextWord(i_line);
+				if (value.empty() || !NextWord(i_line).empty())
+				{
+					o_problem = "a \"set\" line gives one value to " + QuoteWord(name);
+					return false;
+				}
+				io_parse.values[name] = std::string(value);
+				return true;
+			}
+			std::vector<Keyboard::eKey>& keys = io_parse.keys[name];
+			keys.clear();
+			bool isQuoted = false;
+			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
+				 word = NextNameWord(i_line, isQuoted))
+			{
+				Keyboard::eKey key;
+				if (!Keyboard::FindKey(word, key))
+				{
+					o_problem = "there is no key " + QuoteWord(word) + " to bind to " + QuoteWord(name);
+					return false;
+				}
+				keys.push_back(key);
+			}
+			return true;
+		}
+
 		// One line after the header; false with o_problem for anything else.
-		bool ParseLine(std::string_view i_line, std::vector<sKeyChange>& io_changes, tInputSet& io_inputs,
-			uint64_t& io_lastStep, bool& io_hasLine, bool& io_hasEnd, std::string& o_problem)
+		bool ParseLine(std::string_view i_line, sParse& io_parse, std::string& o_problem)
 		{
 			const std::string_view stepWord = NextWord(i_line);
 			if (stepWord.empty() || stepWord.front() == '#')
 			{
 				return true;
 			}
-			if (io_hasEnd)
+			if (io_parse.hasEnd)
 			{
 				o_problem = "nothing may follow the end line";
 				return false;
+			}
+			if (io_parse.version >= 2 && !io_parse.hasLine && (stepWord == "keys" || stepWord == "set"))
+			{
+				return ParsePinLine(stepWord, i_line, io_parse, o_problem);
 			}
 			uint64_t step = 0;
 			const auto [last, error] = std::from_chars(stepWord.data(), stepWord.data() + stepWord.size(), step);
@@ -248,25 +392,29 @@ namespace brenvik::Application::DeterministicRun
 			// line may share that step; a recording writes exactly that.
 			std::string_view rest = i_line;
 			const bool isEndLine = NextWord(rest) == "end";
-			if (io_hasLine && (isEndLine ? step < io_lastStep : step <= io_lastStep))
+			if (io_parse.hasLine && (isEndLine ? step < io_parse.lastStep : step <= io_parse.lastStep))
 			{
-				o_problem = "step " + std::to_string(step) + " does not come after step " + std::to_string(io_lastStep);
+				o_problem =
+					"step " + std::to_string(step) + " does not come after step " + std::to_string(io_parse.lastStep);
 				return false;
 			}
 			tInputSet inputs;
+			tInputSet taps;
+			const bool allowsTaps = io_parse.version >= 2;
 			bool isQuoted = false;
-			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
-				 word = NextNameWord(i_line, isQuoted))
+			bool isTap = false;
+			for (std::string_view word = NextInputWord(i_line, allowsTaps, isQuoted, isTap); !word.empty();
+				 word = NextInputWord(i_line, allowsTaps, isQuoted, isTap))
 			{
-				if (!isQuoted && word == "end")
+				if (!isQuoted && !isTap && word == "end")
 				{
 					if (!NextWord(i_line).empty())
 					{
 						o_problem = "the end line names nothing after \"end\"";
 						return false;
 					}
-					io_hasEnd = true;
-					io_lastStep = step;
+					io_parse.hasEnd = true;
+					io_parse.lastStep = step;
 					return true;
 				}
 				size_t input = 0;
@@ -275,22 +423,31 @@ namespace brenvik::Application::DeterministicRun
 					o_problem = "there is no key " + QuoteWord(word) + SuggestInput(word);
 					return false;
 				}
-				inputs.set(input);
+				(isTap ? taps : inputs).set(input);
 			}
-			AppendChanges(step, inputs, io_inputs, io_changes);
-			io_lastStep = step;
-			io_hasLine = true;
+			AppendChanges(step, inputs, taps, io_parse.inputs, io_parse.changes);
+			io_parse.lastStep = step;
+			io_parse.hasLine = true;
 			return true;
+		}
+
+		// The version the first line gives, or 0 when it is no replay header of this game.
+		int ParseHeader(const std::string_view i_line)
+		{
+			for (int version = 1; version <= LatestVersion; ++version)
+			{
+				if (i_line == MakeHeader(version))
+				{
+					return version;
+				}
+			}
+			return 0;
 		}
 	}
 
 	bool ParseReplay(std::string_view i_text, const char* const i_name, std::string& o_problem)
 	{
-		std::vector<sKeyChange> changes;
-		tInputSet inputs;
-		bool hasLine = false;
-		bool hasEnd = false;
-		uint64_t lastStep = 0;
+		sParse parse;
 		size_t lineNumber = 0;
 		while (!i_text.empty() || lineNumber == 0)
 		{
@@ -303,21 +460,27 @@ namespace brenvik::Application::DeterministicRun
 				line.remove_suffix(1);
 			}
 			std::string problem;
-			if (lineNumber == 1 ? line != s_header
-								: !ParseLine(line, changes, inputs, lastStep, hasLine, hasEnd, problem))
+			if (lineNumber == 1)
+			{
+				parse.version = ParseHeader(line);
+			}
+			if (lineNumber == 1 ? parse.version == 0 : !ParseLine(line, parse, problem))
 			{
 				o_problem = std::string(i_name) + ":" + std::to_string(lineNumber) + ": " +
-					(lineNumber == 1 ? "a replay starts with the line \"" + s_header + "\"" : problem);
+					(lineNumber == 1 ? "a replay starts with the line \"" + MakeHeader(1) + "\"" : problem);
 				return false;
 			}
 		}
-		if (!hasEnd)
+		if (!parse.hasEnd)
 		{
 			o_problem = std::string(i_name) + ": the replay has no end line (\"<step> end\")";
 			return false;
 		}
-		s_replay = std::move(changes);
-		s_lastStep = lastStep;
+		s_replay = std::move(parse.changes);
+		s_isReplayPinning = parse.version >= 2;
+		s_replayKeys = std::move(parse.keys);
+		s_replayValues = std::move(parse.values);
+		s_lastStep = parse.lastStep;
 		s_nextChange = 0;
 		s_isReplaying = true;
 		s_virtualTicksPerRead = 0;
@@ -328,7 +491,35 @@ namespace brenvik::Application::DeterministicRun
 
 	void SetGameName(const std::string_view i_name)
 	{
-		s_header = std::string(i_name) + "-replay 1";
+		s_gameName = std::string(i_name);
+	}
+
+	void PinKeys(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults,
+		std::vector<Keyboard::eKey>& io_keys)
+	{
+		if (s_isReplaying && s_isReplayPinning)
+		{
+			const auto found = s_replayKeys.find(i_action);
+			io_keys = found != s_replayKeys.end() ? found->second : i_defaults;
+		}
+		std::string line = "keys " + std::string(i_action);
+		for (const Keyboard::eKey key : io_keys)
+		{
+			AppendNameWord(Keyboard::GetKeyName(key), line);
+		}
+		SetPin("keys " + std::string(i_action), std::move(line));
+	}
+
+	bool PinBool(const std::string_view i_name, const bool i_value, const bool i_default)
+	{
+		bool value = i_value;
+		if (s_isReplaying && s_isReplayPinning)
+		{
+			const auto found = s_replayValues.find(i_name);
+			value = found != s_replayValues.end() ? found->second == "true" : i_default;
+		}
+		SetPin("set " + std::string(i_name), "set " + std::string(i_name) + (value ? " true" : " false"));
+		return value;
 	}
 
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
@@ -349,6 +540,11 @@ namespace brenvik::Application::DeterministicRun
 		return s_isReplaying;
 	}
 
+	bool IsReplayingKeysOnly()
+	{
+		return s_isReplaying && !s_isReplayPinning;
+	}
+
 	void Reset()
 	{
 		if (s_isReplaying)
@@ -356,7 +552,11 @@ namespace brenvik::Application::DeterministicRun
 			Clock::SetSource(nullptr);
 		}
 		s_isReplaying = false;
+		s_isReplayPinning = false;
+		s_replayKeys.clear();
+		s_replayValues.clear();
 		s_replay.clear();
+		s_pins.clear();
 		s_isRecording = false;
 		s_recording.clear();
 		s_recordedSteps = 0;
@@ -374,6 +574,7 @@ namespace brenvik::Application::DeterministicRun
 		s_recordedSteps = 0;
 		s_recordedInputs.reset();
 		s_namedInputs = FindNamedInputs();
+		StartPressCounts();
 	}
 
 	bool IsRecording()
@@ -394,14 +595,23 @@ namespace brenvik::Application::DeterministicRun
 
 	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
 	{
-		std::string text = s_header + "\n";
+		std::string text = MakeHeader(LatestVersion) + "\n";
+		for (const auto& pin : s_pins)
+		{
+			text += pin.second + "\n";
+		}
 		tInputSet inputs;
+		// Within the step: the inputs changed once, and those changed again (a press between steps).
+		tInputSet changed;
+		tInputSet taps;
 		for (size_t i = 0; i < i_count; ++i)
 		{
 			const sKeyChange& change = i_changes[i];
 			if (change.input < InputCount)
 			{
 				inputs.set(change.input, change.isDown);
+				taps[change.input] = taps[change.input] || changed[change.input];
+				changed.set(change.input);
 			}
 			if (i + 1 < i_count && i_changes[i + 1].step == change.step)
 			{
@@ -415,7 +625,18 @@ namespace brenvik::Application::DeterministicRun
 					AppendNameWord(GetInputName(input), text);
 				}
 			}
+			for (size_t input = 0; input < InputCount && taps.any(); ++input)
+			{
+				if (taps[input])
+				{
+					std::string word;
+					AppendNameWord(GetInputName(input), word);
+					text += " +" + word.substr(1);
+				}
+			}
 			text += '\n';
+			changed.reset();
+			taps.reset();
 		}
 		text += std::to_string(i_lastStep) + " end\n";
 		return text;
@@ -472,7 +693,9 @@ namespace brenvik::Application::DeterministicRun
 			return;
 		}
 		s_recordedSteps = i_stepsDone;
-		AppendChanges(i_stepsDone, ReadInputs(), s_recordedInputs, s_recording);
+		const tInputSet inputs = ReadInputs();
+		const tInputSet taps = ReadTaps(inputs);
+		AppendChanges(i_stepsDone, inputs, taps, s_recordedInputs, s_recording);
 	}
 
 	void BeginStep(const uint64_t i_step)

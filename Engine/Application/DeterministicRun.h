@@ -9,15 +9,20 @@
 // the recorded run saw.
 //
 // The replay file is text:
-//   <game>-replay 1      the game's name as SetGameName gave it ("brenvik" until then)
-//   <step> [key ...]     exactly these keys are down after this step (counted from 1): the input read after it
-//                        and the steps that follow see them
+//   <game>-replay 2      the game's name as SetGameName gave it ("brenvik" until then)
+//   keys <action> [key ...]   the keys the action played with (PinKeys), one line per action
+//   set <name> <value>   a setting the run acted on (PinBool)
+//   <step> [key ...] [+key ...]   exactly these keys are down after this step (counted from 1): the input read
+//                        after it and the steps that follow see them; a "+key" was also pressed since the line
+//                        before and let go again (or let go and pressed anew), which its state alone cannot show
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
 // keys are named as KeyNames names them, in any case, a name with a space in double quotes
 // ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
-// GamepadSouth, GamepadStart and GamepadBack; a line may be empty or start with '#'.
+// GamepadSouth, GamepadStart and GamepadBack; a line may be empty or start with '#'. The "keys"
+// and "set" lines come before the first step. A recording writes version 2. Version 1 ("<game>-replay 1")
+// has neither those lines nor "+key": it plays with the bindings and settings of the machine it is played on.
 // A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
 // keys go on through a pause; a replay with pauses is the same replay without them, its later
 // lines moved on by the passes paused.
@@ -27,10 +32,13 @@
 // application-loop thread only.
 #pragma once
 
+#include "Keyboard.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brenvik::Application::DeterministicRun
 {
@@ -51,7 +59,19 @@ namespace brenvik::Application::DeterministicRun
 	// Parses replay text; what LoadReplay does once the file is read. i_name stands for the file.
 	bool ParseReplay(std::string_view i_text, const char* i_name, std::string& o_problem);
 	bool IsReplaying();
-	// Ends a replay or recording and restores the system clock (for tests, and for a second run in one process).
+	// True in a replay of version 1, which shows no press between steps: a press there is only
+	// a key going down from one step to the next.
+	bool IsReplayingKeysOnly();
+
+	// The keys an action plays with, so that a run replays the same wherever it is played: a
+	// recording keeps io_keys; a version 2 replay replaces them with its own for i_action, or
+	// with i_defaults when it has none; a version 1 replay leaves them. Main thread, before the loop.
+	void PinKeys(
+		std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults, std::vector<Keyboard::eKey>& io_keys);
+	// PinKeys for a boolean setting the run acts on: the value to act on.
+	bool PinBool(std::string_view i_name, bool i_value, bool i_default);
+	// Ends a replay or recording, forgets what was pinned and restores the system clock (for tests, and for a
+	// second run in one process).
 	void Reset();
 
 	// Keeps the keys of every step from now on; with a path, WriteRecording writes them there at exit.

@@ -8,6 +8,12 @@ namespace brenvik::Application::Gamepad
 	namespace
 	{
 		std::array<std::atomic<bool>, static_cast<size_t>(eControl::Count)> s_isDown{};
+		std::array<std::atomic<uint32_t>, static_cast<size_t>(eControl::Count)> s_pressCounts{};
+	}
+
+	uint32_t GetPressCount(const eControl i_control)
+	{
+		return i_control < eControl::Count ? s_pressCounts[static_cast<size_t>(i_control)].load() : 0;
 	}
 
 	bool IsDown(const eControl i_control)
@@ -17,9 +23,14 @@ namespace brenvik::Application::Gamepad
 
 	void SetDown(const eControl i_control, const bool i_isDown)
 	{
-		if (i_control < eControl::Count)
+		if (i_control >= eControl::Count)
 		{
-			s_isDown[static_cast<size_t>(i_control)].store(i_isDown);
+			return;
+		}
+		const size_t index = static_cast<size_t>(i_control);
+		if (!s_isDown[index].exchange(i_isDown) && i_isDown)
+		{
+			s_pressCounts[index].fetch_add(1);
 		}
 	}
 

@@ -27,7 +27,10 @@ namespace brenvik::Application::Gamepad
 	// True while the control is held.
 	bool IsDown(eControl i_control);
 
+	// How many times the control has gone down, as Keyboard::GetPressCount counts a key's presses.
+	uint32_t GetPressCount(eControl i_control);
+
 	void SetDown(eControl i_control, bool i_isDown);
-	// Every control up, as when the pad that plays is unplugged.
+	// Every control up, as when the pad that plays is unplugged; the press counts stay.
 	void Reset();
 }

@@ -8,6 +8,8 @@ namespace brenvik::Application::Keyboard
 	namespace
 	{
 		std::array<std::atomic<uint16_t>, KeyCount> s_keyStates{};
+		std::array<std::atomic<uint32_t>, KeyCount> s_pressCounts{};
+		std::atomic<uint32_t> s_totalPressCount = 0;
 		std::atomic<bool> s_hasLostFocus = false;
 
 		bool IsKey(const eKey i_key)
@@ -67,6 +69,21 @@ namespace brenvik::Application::Keyboard
 			static_cast<uint16_t>(previous | DownBit | ((previous & DownBit) ? 0 : PressedSinceLastQueryBit))))
 		{
 		}
+		if ((previous & DownBit) == 0)
+		{
+			s_pressCounts[static_cast<size_t>(i_key)].fetch_add(1);
+			s_totalPressCount.fetch_add(1);
+		}
+	}
+
+	uint32_t GetTotalPressCount()
+	{
+		return s_totalPressCount.load();
+	}
+
+	uint32_t GetPressCount(const eKey i_key)
+	{
+		return IsKey(i_key) ? s_pressCounts[static_cast<size_t>(i_key)].load() : 0;
 	}
 
 	void Reset()

@@ -21,6 +21,7 @@ namespace brenvik::Application::Keyboard
 		M = 16,
 		P = 19,
 		R = 21,
+		S = 22,
 		W = 26,
 		Return = 40,
 		Escape = 41,
@@ -47,10 +48,15 @@ namespace brenvik::Application::Keyboard
 	bool IsDown(eKey i_key);
 	// Whether each key is down, all in one call, for a pass that looks at every key.
 	void ReadDownKeys(tKeyWords& o_isDown);
+	// How many times the key has gone down since the program started: it only rises (wrapping),
+	// so a reader that kept an earlier count sees a press even when the key is up again.
+	uint32_t GetPressCount(eKey i_key);
+	// The sum of every key's press count, which changes with any press.
+	uint32_t GetTotalPressCount();
 
 	// A key at or past KeyCount is ignored.
 	void SetKeyDown(eKey i_key, bool i_isDown);
-	// Every key up, nothing pressed.
+	// Every key up, nothing pressed; the press counts stay.
 	void Reset();
 	// The window lost the keyboard, so no key-up will come for a held key: every key up, and the loss noted.
 	void LoseFocus();

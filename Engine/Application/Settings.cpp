@@ -1,15 +1,18 @@
 #include "Settings.h"
 
+#include "cProblemLines.h"
 #include "LuaLimits.h"
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>
+#include <Platform/QuotedWord.h>
 
 #include <lua.hpp>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 
 namespace brenvik::Settings
 {
@@ -20,8 +23,6 @@ namespace brenvik::Settings
 	cOutcome s_heightOutcome = Outcomes::Failure;
 	float s_volume = 0.0f;
 	cOutcome s_volumeOutcome = Outcomes::Failure;
-	bool s_isJumpAssistOn = false;
-	cOutcome s_jumpAssistOutcome = Outcomes::Failure;
 	bool s_isFullscreenOn = false;
 	cOutcome s_fullscreenOutcome = Outcomes::Failure;
 	bool s_isVerticalSyncOn = false;
@@ -30,6 +31,7 @@ namespace brenvik::Settings
 	cOutcome s_frameRateLimitOutcome = Outcomes::Failure;
 	std::vector<sKeysEntry> s_keys;
 	cOutcome s_keysOutcome = Outcomes::Failure;
+	std::vector<sValue> s_values;
 }
 
 namespace
@@ -156,18 +158,13 @@ namespace
 		}
 		if (!lua_isboolean(i_state, -1))
 		{
-			Log::Write("The user settings file %s specifies a %s for %s instead of a boolean", Settings::FileName,
+			Log::Write("The user settings file %s specifies a %s for %s instead of a boolean", PathText(),
 				lua_typename(i_state, lua_type(i_state, -1)), i_key);
 			return Outcomes::InvalidFile;
 		}
 		io_value = lua_toboolean(i_state, -1) != 0;
 		Log::Write("User settings defined %s as %s", i_key, io_value ? "true" : "false");
 		return Outcomes::Success;
-	}
-
-	cOutcome CheckJumpAssistValue(lua_State* const i_state, bool& io_value)
-	{
-		return CheckBooleanValue(i_state, "jumpAssist", io_value);
 	}
 
 	cOutcome CheckFullscreenValue(lua_State* const i_state, bool& io_value)
@@ -189,8 +186,8 @@ namespace
 		}
 		if (!lua_isinteger(i_state, -1))
 		{
-			Log::Write("The user settings file %s specifies a %s for frameRateLimit instead of an integer",
-				Settings::FileName, lua_typename(i_state, lua_type(i_state, -1)));
+			Log::Write("The user settings file %s specifies a %s for frameRateLimit instead of an integer", PathText(),
+				lua_typename(i_state, lua_type(i_state, -1)));
 			return Outcomes::InvalidFile;
 		}
 		const long long value = static_cast<long long>(lua_tointeger(i_state, -1));
@@ -198,7 +195,7 @@ namespace
 		{
 			Log::Write("The user settings file %s specifies a frameRateLimit (%lli) outside %u to %u, so the frame "
 					   "rate is not limited",
-				Settings::FileName, value, Settings::MinimumFrameRateLimit, Settings::MaximumFrameRateLimit);
+				PathText(), value, Settings::MinimumFrameRateLimit, Settings::MaximumFrameRateLimit);
 			return Outcomes::InvalidFile;
 		}
 		io_value = static_cast<uint32_t>(value);
@@ -310,6 +307,69 @@ namespace
 		return Outcomes::Success;
 	}
 
+	// The keys the engine reads itself, which are not kept for the game.
+	constexpr const char* EngineKeys[] = {
+		"resolutionWidth", "resolutionHeight", "volume", "fullscreen", "verticalSync", "frameRateLimit", "keys"};
+
+	bool IsEngineKey(const std::string& i_name)
+	{
+		return std::find(std::begin(EngineKeys), std::end(EngineKeys), i_name) != std::end(EngineKeys);
+	}
+
+	// The value on top into o_value; a table or a function keeps only its type.
+	void CopyValue(lua_State* const i_state, Settings::sValue& o_value)
+	{
+		const int type = lua_type(i_state, -1);
+		o_value.type = lua_typename(i_state, type);
+		if (type == LUA_TBOOLEAN)
+		{
+			o_value.boolean = lua_toboolean(i_state, -1) != 0;
+		}
+		else if (type == LUA_TNUMBER)
+		{
+			o_value.number = static_cast<double>(lua_tonumber(i_state, -1));
+		}
+		else if (type == LUA_TSTRING)
+		{
+			o_value.text = DescribeField(i_state, -1);
+		}
+	}
+
+	// The game's key i_name, marked as read; nullptr when the file has none (or was not read).
+	Settings::sValue* FindValue(const char* const i_name)
+	{
+		if (Settings::LoadOnce().Failed())
+		{
+			return nullptr;
+		}
+		const auto found = std::lower_bound(Settings::s_values.begin(), Settings::s_values.end(), i_name,
+			[](const Settings::sValue& i_value, const char* const i_key) { return i_value.name < i_key; });
+		if (found == Settings::s_values.end() || found->name != i_name)
+		{
+			return nullptr;
+		}
+		found->isRead = true;
+		return &*found;
+	}
+
+	// The value of the game's key when it is of Lua's type i_type; else nullptr, with the line
+	// of a wrong type, as the engine's own keys give it.
+	const Settings::sValue* FindValueOfType(const char* const i_name, const char* const i_type, const char* i_noun)
+	{
+		const Settings::sValue* const value = FindValue(i_name);
+		if (value == nullptr)
+		{
+			return nullptr;
+		}
+		if (std::string_view(value->type) != i_type)
+		{
+			Log::Write("The user settings file %s specifies a %s for %s instead of %s", PathText(), value->type, i_name,
+				i_noun);
+			return nullptr;
+		}
+		return value;
+	}
+
 	// Reads one optional key from the table on top with its judge, leaving the table on top.
 	template <typename tValue>
 	cOutcome ReadOptionalKey(lua_State* const io_state, const char* const i_key,
@@ -347,15 +407,15 @@ namespace
 		}
 		if (outcome.Succeeded())
 		{
-			outcome = Settings::ReadJumpAssistKey(io_state);
-		}
-		if (outcome.Succeeded())
-		{
 			outcome = Settings::ReadDisplayKeys(io_state);
 		}
 		if (outcome.Succeeded())
 		{
 			outcome = Settings::ReadKeysKey(io_state);
+		}
+		if (outcome.Succeeded())
+		{
+			outcome = Settings::ReadOtherKeys(io_state);
 		}
 		lua_pop(io_state, 1);
 		return outcome;
@@ -407,11 +467,6 @@ namespace brenvik::Settings
 		return GetLoadedValue(s_volume, s_volumeOutcome, io_volume);
 	}
 
-	cOutcome GetJumpAssist(bool& io_isOn)
-	{
-		return GetLoadedValue(s_isJumpAssistOn, s_jumpAssistOutcome, io_isOn);
-	}
-
 	cOutcome GetFullscreen(bool& io_isOn)
 	{
 		return GetLoadedValue(s_isFullscreenOn, s_fullscreenOutcome, io_isOn);
@@ -430,6 +485,52 @@ namespace brenvik::Settings
 	cOutcome GetKeys(std::vector<sKeysEntry>& io_entries)
 	{
 		return GetLoadedValue(s_keys, s_keysOutcome, io_entries);
+	}
+
+	bool GetBool(const char* const i_name, const bool i_default)
+	{
+		const sValue* const value = FindValueOfType(i_name, "boolean", "a boolean");
+		if (value == nullptr)
+		{
+			return i_default;
+		}
+		Log::Write("User settings defined %s as %s", i_name, value->boolean ? "true" : "false");
+		return value->boolean;
+	}
+
+	double GetNumber(const char* const i_name, const double i_default)
+	{
+		const sValue* const value = FindValueOfType(i_name, "number", "a number");
+		if (value == nullptr)
+		{
+			return i_default;
+		}
+		Log::Write("User settings defined %s of %g", i_name, value->number);
+		return value->number;
+	}
+
+	std::string GetString(const char* const i_name, const std::string& i_default)
+	{
+		const sValue* const value = FindValueOfType(i_name, "string", "a string");
+		if (value == nullptr)
+		{
+			return i_default;
+		}
+		Log::Write("User settings defined %s as %s", i_name, QuoteWord(value->text).c_str());
+		return value->text;
+	}
+
+	void ReportUnreadKeys()
+	{
+		cProblemLines lines;
+		for (const sValue& value : s_values)
+		{
+			if (!value.isRead && lines.Admit())
+			{
+				Log::Write("The user settings file %s has a key %s that nothing reads", PathText(), value.name.c_str());
+			}
+		}
+		lines.WriteLeftOut("keys that nothing reads");
 	}
 
 	cOutcome LoadOnce()
@@ -514,9 +615,42 @@ namespace brenvik::Settings
 		return ReadOptionalKey(io_state, "volume", &CheckVolumeValue, s_volume, s_volumeOutcome);
 	}
 
-	cOutcome ReadJumpAssistKey(lua_State* const io_state)
+	cOutcome ReadOtherKeys(lua_State* const io_state)
 	{
-		return ReadOptionalKey(io_state, "jumpAssist", &CheckJumpAssistValue, s_isJumpAssistOn, s_jumpAssistOutcome);
+		// The key and the value above the table; the engine's own keys are not the game's.
+		if (!lua_checkstack(io_state, 2))
+		{
+			Log::WriteError("Lua can't allocate enough stack space to read each user setting");
+			return Outcomes::OutOfMemory;
+		}
+		std::vector<sValue> values;
+		lua_pushnil(io_state);
+		while (lua_next(io_state, -2) != 0)
+		{
+			// Nothing here raises a Lua error, so the stack is as it was whatever is thrown.
+			try
+			{
+				sValue value;
+				value.name = DescribeField(io_state, -2);
+				if (!IsEngineKey(value.name))
+				{
+					CopyValue(io_state, value);
+					values.push_back(std::move(value));
+				}
+			}
+			catch (const std::bad_alloc&)
+			{
+				Log::WriteError("There is not enough memory to keep the keys of the user settings file %s", PathText());
+				lua_pop(io_state, 2);
+				return Outcomes::OutOfMemory;
+			}
+			lua_pop(io_state, 1);
+		}
+		// Found by name, and reported in the same order on every run.
+		std::stable_sort(values.begin(), values.end(),
+			[](const sValue& i_left, const sValue& i_right) { return i_left.name < i_right.name; });
+		s_values = std::move(values);
+		return Outcomes::Success;
 	}
 
 	cOutcome ReadDisplayKeys(lua_State* const io_state)
@@ -564,8 +698,6 @@ namespace brenvik::Settings
 		s_heightOutcome = Outcomes::Failure;
 		s_volume = 0.0f;
 		s_volumeOutcome = Outcomes::Failure;
-		s_isJumpAssistOn = false;
-		s_jumpAssistOutcome = Outcomes::Failure;
 		s_isFullscreenOn = false;
 		s_fullscreenOutcome = Outcomes::Failure;
 		s_isVerticalSyncOn = false;
@@ -574,5 +706,6 @@ namespace brenvik::Settings
 		s_frameRateLimitOutcome = Outcomes::Failure;
 		s_keys.clear();
 		s_keysOutcome = Outcomes::Failure;
+		s_values.clear();
 	}
 }

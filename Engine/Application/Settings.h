@@ -1,15 +1,17 @@
 // Settings: the optional user settings file "settings.ini" where Locations puts it (the current
 // directory unless the program is an installed one), which may replace the main window's
-// resolution, the sound's volume, whether jumps are forgiving, how the picture is shown
-// (fullscreen, vertical sync and a frame rate limit) and the keys of the game's actions.
+// resolution, the sound's volume, how the picture is shown (fullscreen, vertical sync and a frame
+// rate limit), the keys of the game's actions, and any key of the game's own (GetBool, GetNumber,
+// GetString).
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// only "resolutionWidth", "resolutionHeight", "volume", "jumpAssist", "fullscreen", "verticalSync",
-// "frameRateLimit" and "keys" are read from it. "keys" is only copied out as the file gives it: the
-// game's actions judge its entries. A path that is not a regular file is not run. Every problem is
-// logged and leaves the application's own value in place; none stops start-up. The file is never
-// read again in the run, even when it appears or changes later.
+// the engine reads "resolutionWidth", "resolutionHeight", "volume", "fullscreen", "verticalSync",
+// "frameRateLimit" and "keys" from it, and keeps every other top-level key's value for the game.
+// "keys" is only copied out as the file gives it: the game's actions judge its entries. A path
+// that is not a regular file is not run. Every problem is logged and leaves the application's own
+// value in place; none stops start-up. The file is never read again in the run, even when it
+// appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -38,9 +40,6 @@ namespace brenvik::Settings
 
 	// GetResolutionWidth for the volume, a number from 0.0 to 1.0.
 	cOutcome GetVolume(float& io_volume);
-
-	// GetResolutionWidth for the jump assist, a boolean.
-	cOutcome GetJumpAssist(bool& io_isOn);
 
 	// GetResolutionWidth for starting in fullscreen, a boolean.
 	cOutcome GetFullscreen(bool& io_isOn);
@@ -71,6 +70,15 @@ namespace brenvik::Settings
 	// GetResolutionWidth for the "keys" table: its entries in the order of their action names.
 	cOutcome GetKeys(std::vector<sKeysEntry>& io_entries);
 
+	// A top-level key of the game's own (none of the engine's): its value when it is of the type asked for, else
+	// i_default, a key of another type with one line. The line of a value taken names it.
+	bool GetBool(const char* i_name, bool i_default);
+	double GetNumber(const char* i_name, double i_default);
+	std::string GetString(const char* i_name, const std::string& i_default);
+	// One line for each top-level key that neither the engine nor a Get above has read; at most
+	// a few, then their count. The framework calls it once the application has started.
+	void ReportUnreadKeys();
+
 	// The one-time load: the first call runs the file and stores its outcome, later calls return it.
 	cOutcome LoadOnce();
 
@@ -82,8 +90,8 @@ namespace brenvik::Settings
 	cOutcome ReadResolutionKeys(lua_State* io_state);
 	// Reads "volume" from the table on top into its value and outcome below, as ReadResolutionKeys.
 	cOutcome ReadVolumeKey(lua_State* io_state);
-	// Reads "jumpAssist" from the table on top as ReadVolumeKey.
-	cOutcome ReadJumpAssistKey(lua_State* io_state);
+	// Copies every top-level key's value from the table on top, for GetBool and its kin.
+	cOutcome ReadOtherKeys(lua_State* io_state);
 	// Reads "fullscreen", "verticalSync" and "frameRateLimit" from the table on top as ReadVolumeKey.
 	cOutcome ReadDisplayKeys(lua_State* io_state);
 	// Copies "keys" from the table on top as ReadVolumeKey reads its key.
@@ -102,8 +110,6 @@ namespace brenvik::Settings
 	extern cOutcome s_heightOutcome;
 	extern float s_volume;
 	extern cOutcome s_volumeOutcome;
-	extern bool s_isJumpAssistOn;
-	extern cOutcome s_jumpAssistOutcome;
 	extern bool s_isFullscreenOn;
 	extern cOutcome s_fullscreenOutcome;
 	extern bool s_isVerticalSyncOn;
@@ -112,4 +118,19 @@ namespace brenvik::Settings
 	extern cOutcome s_frameRateLimitOutcome;
 	extern std::vector<sKeysEntry> s_keys;
 	extern cOutcome s_keysOutcome;
+
+	// A top-level key's value as the file gave it, for each key but the engine's own.
+	struct sValue
+	{
+		// The key as its lines write it: a key that is not a string in brackets ("[1]").
+		std::string name;
+		// Lua's name of the value's type.
+		const char* type = "nil";
+		bool boolean = false;
+		double number = 0.0;
+		std::string text;
+		bool isRead = false;
+	};
+	// In the order of their names.
+	extern std::vector<sValue> s_values;
 }

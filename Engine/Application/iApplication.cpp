@@ -165,6 +165,8 @@ namespace brenvik::Application
 		{
 			return outcome;
 		}
+		// Only now has the application read every key of its own.
+		Settings::ReportUnreadKeys();
 		// Once the application has started, where the device's line has always stood in the log; a
 		// start that fails logs nothing of the device.
 		StartAudio();

@@ -140,7 +140,10 @@ namespace brenvik
 				{"User settings defined the keys of jump as \"Space\", \"Left Shift\", \"Keypad 0\""},
 				DefaultsWith({{"jump", {"Space", "Left Shift", "Keypad 0"}}})},
 			{"one key for two actions", "keys = { jump = {\"R\"} }\n",
-				{"User settings defined the keys of jump as \"R\""}, DefaultsWith({{"jump", {"R"}}})},
+				{"User settings defined the keys of jump as \"R\"",
+					"The user settings file settings.ini binds \"R\" to jump and restart, so the key plays each of "
+					"them"},
+				DefaultsWith({{"jump", {"R"}}})},
 		};
 		for (const sCase& c : cases)
 		{
@@ -191,5 +194,141 @@ namespace brenvik
 		Application::Gamepad::SetDown(eControl::Left, true);
 		EXPECT_FALSE(actions.IsDown(Right)) << "another action's control";
 		EXPECT_FALSE(actions.IsDown(99)) << "no such action";
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// Between two reads of jump: a key or control of it goes down (true) or up (false).
+		struct sEvent
+		{
+			bool isPad;
+			eKey key;
+			bool isDown;
+		};
+		constexpr sEvent SpaceDown{false, eKey::Space, true};
+		constexpr sEvent SpaceUp{false, eKey::Space, false};
+		constexpr sEvent UpDown{false, eKey::Up, true};
+		constexpr sEvent PadDown{true, eKey::Space, true};
+		constexpr sEvent PadUp{true, eKey::Space, false};
+	}
+
+	// A press let go before the game's next read was lost: only whether the action was held showed.
+	TEST_F(ActionMapTest, APressIsSeenOnceAtTheNextReadEvenWhenLetGoBeforeIt)
+	{
+		const struct
+		{
+			const char* name;
+			std::vector<std::vector<sEvent>> reads;
+			std::vector<bool> pressed;
+		} cases[] = {
+			{"pressed and let go between reads", {{SpaceDown, SpaceUp}, {}}, {true, false}},
+			{"held over three reads", {{SpaceDown}, {}, {}}, {true, false, false}},
+			{"let go and pressed anew while held", {{SpaceDown}, {SpaceUp, SpaceDown}, {}}, {true, true, false}},
+			{"the pad's control too", {{PadDown, PadUp}, {}}, {true, false}},
+			{"a second key while the first holds it", {{SpaceDown}, {UpDown}}, {true, false}},
+			{"twice between reads is one press", {{SpaceDown, SpaceUp, SpaceDown, SpaceUp}, {}}, {true, false}},
+		};
+		constexpr size_t Jump = 2;
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Application::Keyboard::Reset();
+			Application::Gamepad::Reset();
+			Application::cActionMap actions = MakeActions();
+			std::vector<bool> pressed;
+			for (const std::vector<sEvent>& events : c.reads)
+			{
+				for (const sEvent& event : events)
+				{
+					event.isPad ? Application::Gamepad::SetDown(eControl::South, event.isDown)
+								: Application::Keyboard::SetKeyDown(event.key, event.isDown);
+				}
+				pressed.push_back(actions.WasPressed(Jump));
+			}
+			EXPECT_EQ(pressed, c.pressed);
+		}
+		EXPECT_FALSE(Application::cActionMap().WasPressed(0)) << "no such action";
+	}
+
+	TEST_F(ActionMapTest, ForgottenPressesAreNotSeenButAHoldIsStillComparedWithTheLastRead)
+	{
+		Application::cActionMap actions = MakeActions();
+		constexpr size_t Jump = 2;
+		Application::Keyboard::SetKeyDown(eKey::Space, true);
+		Application::Keyboard::SetKeyDown(eKey::Space, false);
+		actions.ForgetPresses(Jump);
+		EXPECT_FALSE(actions.WasPressed(Jump)) << "pressed and let go before the forgetting";
+		Application::Keyboard::SetKeyDown(eKey::Space, true);
+		actions.ForgetPresses(Jump);
+		EXPECT_TRUE(actions.WasPressed(Jump)) << "held since: up at the last read, down now";
+		Application::Keyboard::SetKeyDown(eKey::Space, false);
+	}
+
+	// 200,000 wrong entries wrote 200,000 lines; one key given to two actions said nothing.
+	TEST_F(ActionMapTest, AFloodOfWrongEntriesWritesAFewLinesAndACountAndASharedKeyOneLine)
+	{
+		const std::string prefix = "The user settings file settings.ini ";
+		const std::string noAction = "which is no action (the actions are left, right, jump, restart, pause and quit)";
+		std::string list;
+		for (int i = 1; i <= 200000; ++i)
+		{
+			list += std::to_string(i) + ",";
+		}
+		const struct
+		{
+			const char* name;
+			std::string contents;
+			std::vector<std::string> lines;
+		} cases[] = {
+			{"a list of 200,000 entries", "keys = {" + list + "}\n",
+				// In the order of their names as text.
+				{prefix + "specifies keys for [100000], " + noAction,
+					prefix + "specifies keys for [100001], " + noAction,
+					prefix + "specifies keys for [100002], " + noAction,
+					prefix + "specifies keys for [100003], " + noAction,
+					prefix + "specifies keys for [100004], " + noAction,
+					prefix + "has 199995 more wrong entries in keys"}},
+			{"one action's 200,000 wrong keys", "keys = { jump = {" + list + "} }\n",
+				{prefix + "specifies a number as key 1 of jump instead of a key name; jump keeps its default keys",
+					prefix + "specifies a number as key 2 of jump instead of a key name; jump keeps its default keys",
+					prefix + "specifies a number as key 3 of jump instead of a key name; jump keeps its default keys",
+					prefix + "specifies a number as key 4 of jump instead of a key name; jump keeps its default keys",
+					prefix + "specifies a number as key 5 of jump instead of a key name; jump keeps its default keys",
+					prefix + "has 199995 more wrong entries in keys"}},
+			{"one key for two rebound actions", "keys = { jump = {\"W\", \"S\"}, left = {\"S\", \"A\"} }\n",
+				{"User settings defined the keys of left as \"S\", \"A\"",
+					"User settings defined the keys of jump as \"W\", \"S\"",
+					prefix + "binds \"S\" to left and jump, so the key plays each of them"}},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.name);
+			Settings::ResetForTesting();
+			const Testing::cScratchDirectory directory;
+			directory.WriteFile(Settings::FileName, c.contents);
+			ASSERT_EQ(Settings::LoadOnce(), Outcomes::Success);
+			Application::cActionMap actions = MakeActions();
+			const Testing::cLogCapture capture;
+			actions.ApplyKeySettings();
+			EXPECT_EQ(capture.GetLines(), c.lines);
+		}
+	}
+
+	// The engine's own names of keys are those KeyNames gives, S among them.
+	TEST_F(ActionMapTest, EveryNamedKeyIsTheKeyOfItsName)
+	{
+		const std::pair<eKey, const char*> keys[] = {{eKey::A, "A"}, {eKey::D, "D"}, {eKey::G, "G"}, {eKey::M, "M"},
+			{eKey::P, "P"}, {eKey::R, "R"}, {eKey::S, "S"}, {eKey::W, "W"}, {eKey::Return, "Return"},
+			{eKey::Escape, "Escape"}, {eKey::Space, "Space"}, {eKey::F5, "F5"}, {eKey::Right, "Right"},
+			{eKey::Left, "Left"}, {eKey::Down, "Down"}, {eKey::Up, "Up"}, {eKey::LeftShift, "Left Shift"}};
+		for (const auto& [key, name] : keys)
+		{
+			eKey found{};
+			EXPECT_TRUE(Application::Keyboard::FindKey(name, found)) << name;
+			EXPECT_EQ(found, key) << name;
+		}
 	}
 }

@@ -47,6 +47,10 @@ namespace brenvik
 				{{ReadLines[0], panic, unhandled}, Outcomes::Failure},
 				// So can the volume's, read after both.
 				{{ReadLines[0], ReadLines[1], panic, unhandled}, Outcomes::Failure},
+				// Or where the keys a game may read are looked for, after both.
+				{{ReadLines[0], ReadLines[1],
+					 "There is not enough memory to keep the keys of the user settings file settings.ini"},
+					Outcomes::OutOfMemory},
 				// Where the search for the file converts its name (Windows), memory can run out there too.
 				{{"The user settings file \"settings.ini\" doesn't exist. Using default settings instead."},
 					Outcomes::FileNotFound},

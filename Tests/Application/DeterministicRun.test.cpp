@@ -120,7 +120,7 @@ namespace brenvik
 			{"parvelle-replay 1\n1 Right\n# a comment\n\n30 Right Space\r\n45 end\n", ""},
 			{"parvelle-replay 1\n5 end", ""},
 			{"", "r:1: a replay starts with the line \"parvelle-replay 1\""},
-			{"parvelle-replay 2\n5 end\n", "r:1: a replay starts with the line \"parvelle-replay 1\""},
+			{"parvelle-replay 3\n5 end\n", "r:1: a replay starts with the line \"parvelle-replay 1\""},
 			{"parvelle-replay 1\n1 Right\n", "r: the replay has no end line (\"<step> end\")"},
 			{"parvelle-replay 1\n0 Right\n5 end\n",
 				"r:2: a line must start with a step number of at least 1, not \"0\""},
@@ -144,6 +144,20 @@ namespace brenvik
 			{"parvelle-replay 1\n2 \"\" Right\n4 end\n", "r:2: there is no key \"\\\"\\\"\""},
 			// Quoted, it is the key End, not the end mark.
 			{"parvelle-replay 1\n2 \"end\"\n4 end\n", ""},
+			// Version 2: what the run acted on before the steps, and presses let go between steps.
+			{"parvelle-replay 2\nkeys jump W \"Left Shift\"\nkeys quit\nset jumpAssist true\n2 Right +W +\"Left "
+			 "Shift\"\n4 end\n",
+				""},
+			{"parvelle-replay 1\n2 +W\n4 end\n", "r:2: there is no key \"+W\""},
+			{"parvelle-replay 1\nkeys jump W\n4 end\n",
+				"r:2: a line must start with a step number of at least 1, not \"keys\""},
+			{"parvelle-replay 2\n2 Right\nkeys jump W\n4 end\n",
+				"r:3: a line must start with a step number of at least 1, not \"keys\""},
+			{"parvelle-replay 2\nkeys jump Jump\n4 end\n", "r:2: there is no key \"Jump\" to bind to \"jump\""},
+			{"parvelle-replay 2\nkeys\n4 end\n", "r:2: a \"keys\" line names what it sets"},
+			{"parvelle-replay 2\nset jumpAssist\n4 end\n", "r:2: a \"set\" line gives one value to \"jumpAssist\""},
+			{"parvelle-replay 2\n2 +Jump\n4 end\n", "r:2: there is no key \"Jump\""},
+			{"parvelle-replay 2\n2 + W\n4 end\n", "r:2: there is no key \"+\""},
 		};
 		for (const sCase& c : cases)
 		{
@@ -214,7 +228,7 @@ namespace brenvik
 		DeterministicRun::EndSteps(12);
 		DeterministicRun::EndSteps(20);
 		const std::string recording = DeterministicRun::FormatRecording();
-		EXPECT_EQ(recording, "parvelle-replay 1\n3 Right\n9 Space Right\n12\n20 end\n");
+		EXPECT_EQ(recording, "parvelle-replay 2\n3 Right\n9 Space Right\n12\n20 end\n");
 		std::string problem;
 		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
 	}
@@ -267,7 +281,7 @@ namespace brenvik
 		EXPECT_EQ(seen,
 			(std::vector<std::string>{
 				"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth", "+PadStart", "", ""}));
-		EXPECT_EQ(DeterministicRun::FormatRecording(), replay);
+		EXPECT_EQ(DeterministicRun::FormatRecording(), "parvelle-replay 2" + replay.substr(replay.find('\n')));
 	}
 
 	// Found by fuzzing: a run whose keys change in its last step (Escape pressed to quit) wrote a
@@ -279,8 +293,60 @@ namespace brenvik
 		Application::Keyboard::SetKeyDown(eKey::Escape, true);
 		DeterministicRun::EndSteps(2);
 		const std::string recording = DeterministicRun::FormatRecording();
-		EXPECT_EQ(recording, "parvelle-replay 1\n2 Escape\n2 end\n");
+		EXPECT_EQ(recording, "parvelle-replay 2\n2 Escape\n2 end\n");
 		std::string problem;
 		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+	}
+
+	// A press and its release between two steps left nothing in a recording; a replay of
+	// version 2 carries it, and what the run acted on, and plays with those wherever it is played.
+	TEST_F(DeterministicRunTest, APressLetGoBetweenStepsAndThePinnedValuesAreRecordedAndReplayed)
+	{
+		DeterministicRun::StartRecording(nullptr);
+		std::vector<Application::Keyboard::eKey> keys = {eKey::W};
+		DeterministicRun::PinKeys("jump", {eKey::Space}, keys);
+		EXPECT_TRUE(DeterministicRun::PinBool("jumpAssist", true, false));
+		DeterministicRun::EndSteps(1);
+		Application::Keyboard::SetKeyDown(eKey::W, true);
+		Application::Keyboard::SetKeyDown(eKey::W, false);
+		Application::Keyboard::SetKeyDown(eKey::LeftShift, true);
+		DeterministicRun::EndSteps(2);
+		Application::Keyboard::SetKeyDown(eKey::LeftShift, false);
+		Application::Keyboard::SetKeyDown(eKey::LeftShift, true);
+		DeterministicRun::EndSteps(3);
+		Application::Keyboard::SetKeyDown(eKey::LeftShift, false);
+		DeterministicRun::EndSteps(4);
+		const std::string recording = DeterministicRun::FormatRecording();
+		EXPECT_EQ(recording,
+			"parvelle-replay 2\nkeys jump W\nset jumpAssist true\n2 \"Left Shift\" +W\n"
+			"3 \"Left Shift\" +\"Left Shift\"\n4\n4 end\n");
+		DeterministicRun::Reset();
+
+		std::string problem;
+		ASSERT_TRUE(DeterministicRun::ParseReplay(recording, "r", problem)) << problem;
+		std::vector<Application::Keyboard::eKey> replayed = {eKey::Up};
+		DeterministicRun::PinKeys("jump", {eKey::Space}, replayed);
+		EXPECT_EQ(replayed, keys) << "the replay's keys, not this machine's";
+		std::vector<Application::Keyboard::eKey> unnamed = {eKey::Up};
+		DeterministicRun::PinKeys("dash", {eKey::D}, unnamed);
+		EXPECT_EQ(unnamed, std::vector<Application::Keyboard::eKey>{eKey::D}) << "an action it has no line for";
+		EXPECT_TRUE(DeterministicRun::PinBool("jumpAssist", false, false));
+		EXPECT_TRUE(DeterministicRun::PinBool("other", false, true)) << "a value it has no line for";
+		const uint32_t wPresses = Application::Keyboard::GetPressCount(eKey::W);
+		const uint32_t shiftPresses = Application::Keyboard::GetPressCount(eKey::LeftShift);
+		DeterministicRun::ReplayThrough(2);
+		EXPECT_EQ(Application::Keyboard::GetPressCount(eKey::W), wPresses + 1);
+		EXPECT_FALSE(Application::Keyboard::IsDown(eKey::W));
+		DeterministicRun::ReplayThrough(3);
+		EXPECT_EQ(Application::Keyboard::GetPressCount(eKey::LeftShift), shiftPresses + 2);
+		EXPECT_TRUE(Application::Keyboard::IsDown(eKey::LeftShift));
+
+		DeterministicRun::Reset();
+		ASSERT_TRUE(DeterministicRun::ParseReplay("parvelle-replay 1\n4 end\n", "r", problem)) << problem;
+		std::vector<Application::Keyboard::eKey> local = {eKey::Up};
+		DeterministicRun::PinKeys("jump", {eKey::Space}, local);
+		EXPECT_EQ(local, std::vector<Application::Keyboard::eKey>{eKey::Up}) << "version 1 plays with this machine's";
+		EXPECT_TRUE(DeterministicRun::PinBool("jumpAssist", true, false));
+		EXPECT_TRUE(DeterministicRun::IsReplayingKeysOnly());
 	}
 }

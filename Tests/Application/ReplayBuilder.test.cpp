@@ -31,7 +31,7 @@ namespace brenvik
 			const char* error;
 		} cases[] = {
 			{"parvelle-replay 1\n3 Jump\n9 end\n", "bad.replay:2: there is no key \"Jump\""},
-			{"parvelle-replay 2\n9 end\n", "bad.replay:1: a replay starts with the line \"parvelle-replay 1\""},
+			{"parvelle-replay 3\n9 end\n", "bad.replay:1: a replay starts with the line \"parvelle-replay 1\""},
 			{"parvelle-replay 1\n3 Right\n", "bad.replay: the replay has no end line (\"<step> end\")"},
 		};
 		for (const auto& testCase : cases)

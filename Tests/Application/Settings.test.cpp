@@ -240,30 +240,84 @@ namespace brenvik
 		}
 	}
 
-	TEST_F(SettingsTest, JumpAssistTakesABooleanAndAnythingElseLeavesItOff)
+	TEST_F(SettingsTest, AGameKeyOfTheTypeAskedForIsTakenAndAnyOtherLeavesTheDefault)
 	{
+		enum class eGet
+		{
+			Bool,
+			Number,
+			String
+		};
+		// Each getter's default reads "default" here.
+		const auto get = [](const eGet i_get) -> std::string
+		{
+			switch (i_get)
+			{
+			case eGet::Bool: return Settings::GetBool("jumpAssist", false) ? "true" : "default";
+			case eGet::Number:
+			{
+				const double number = Settings::GetNumber("jumpAssist", -1.0);
+				return number == -1.0 ? "default" : std::to_string(number);
+			}
+			case eGet::String: return Settings::GetString("jumpAssist", "default");
+			}
+			return "";
+		};
 		const std::string prefix = "The user settings file settings.ini specifies a ";
 		const struct
 		{
 			const char* contents;
+			eGet get;
 			std::vector<std::string> lines;
-			cOutcome outcome;
-			bool isOn;
+			std::string value;
 		} cases[] = {
-			{"jumpAssist = true", {"User settings defined jumpAssist as true"}, Outcomes::Success, true},
-			{"jumpAssist = false", {"User settings defined jumpAssist as false"}, Outcomes::Success, false},
-			{"", {}, Outcomes::Failure, false},
-			{"jumpAssist = 1", {prefix + "number for jumpAssist instead of a boolean"}, Outcomes::InvalidFile, false},
-			{"jumpAssist = \"true\"", {prefix + "string for jumpAssist instead of a boolean"}, Outcomes::InvalidFile,
-				false},
-			{"jumpAssist = {}", {prefix + "table for jumpAssist instead of a boolean"}, Outcomes::InvalidFile, false},
+			{"jumpAssist = true", eGet::Bool, {"User settings defined jumpAssist as true"}, "true"},
+			{"jumpAssist = false", eGet::Bool, {"User settings defined jumpAssist as false"}, "default"},
+			{"", eGet::Bool, {}, "default"},
+			{"jumpAssist = 1", eGet::Bool, {prefix + "number for jumpAssist instead of a boolean"}, "default"},
+			{"jumpAssist = \"true\"", eGet::Bool, {prefix + "string for jumpAssist instead of a boolean"}, "default"},
+			{"jumpAssist = {}", eGet::Bool, {prefix + "table for jumpAssist instead of a boolean"}, "default"},
+			{"jumpAssist = 0.25", eGet::Number, {"User settings defined jumpAssist of 0.25"}, "0.250000"},
+			{"jumpAssist = true", eGet::Number, {prefix + "boolean for jumpAssist instead of a number"}, "default"},
+			{"jumpAssist = \"Left Shift\"", eGet::String, {"User settings defined jumpAssist as \"Left Shift\""},
+				"Left Shift"},
+			{"jumpAssist = 3", eGet::String, {prefix + "number for jumpAssist instead of a string"}, "default"},
 		};
 		for (const auto& c : cases)
 		{
-			bool isOn = false;
-			EXPECT_EQ(ReadOptionalKey(c.contents, &Settings::GetJumpAssist, isOn, c.lines), c.outcome);
-			EXPECT_EQ(isOn, c.isOn);
+			SCOPED_TRACE(c.contents);
+			Settings::ResetForTesting();
+			m_directory.WriteFile(Settings::FileName, c.contents);
+			ASSERT_EQ(Settings::LoadOnce(), Outcomes::Success);
+			const Testing::cLogCapture capture;
+			EXPECT_EQ(get(c.get), c.value);
+			EXPECT_EQ(capture.GetLines(), c.lines);
 		}
+	}
+
+	TEST_F(SettingsTest, EveryKeyThatNothingReadsGetsOneLineAndAFloodOfThemAFewAndACount)
+	{
+		m_directory.WriteFile(Settings::FileName,
+			"volum = 0.2\nvolume = 0.5\njumpAssist = true\nkeys = {}\nfullscreen = false\n_ENV[1] = 2\n"
+			"for i = 1, 20000 do _ENV[\"unknown\" .. i] = i end\n");
+		ASSERT_EQ(Settings::LoadOnce(), Outcomes::Success);
+		EXPECT_TRUE(Settings::GetBool("jumpAssist", false));
+		Testing::cLogCapture capture;
+		Settings::ReportUnreadKeys();
+		const std::string prefix = "The user settings file settings.ini has a key ";
+		EXPECT_EQ(capture.GetLines(),
+			(std::vector<std::string>{prefix + "[1] that nothing reads", prefix + "unknown1 that nothing reads",
+				prefix + "unknown10 that nothing reads", prefix + "unknown100 that nothing reads",
+				prefix + "unknown1000 that nothing reads",
+				"The user settings file settings.ini has 19997 more keys that nothing reads"}));
+
+		Settings::ResetForTesting();
+		m_directory.WriteFile(Settings::FileName, "volum = 0.2\njumpAssist = true\n");
+		ASSERT_EQ(Settings::LoadOnce(), Outcomes::Success);
+		capture.Clear();
+		Settings::ReportUnreadKeys();
+		EXPECT_EQ(capture.GetLines(),
+			(std::vector<std::string>{prefix + "jumpAssist that nothing reads", prefix + "volum that nothing reads"}));
 	}
 
 	TEST_F(SettingsTest, FullscreenAndVerticalSyncTakeBooleansAndAnythingElseLeavesThemOff)

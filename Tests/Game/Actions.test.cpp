@@ -5,6 +5,7 @@
 #include <Application/Gamepad.h>
 #include <Application/KeyNames.h>
 #include <Application/Settings.h>
+#include <Audio/Audio.h>
 
 #include <Support/cLogCapture.h>
 
@@ -93,5 +94,46 @@ namespace brenvik
 		EXPECT_FALSE(m_probe.IsPaused());
 		const std::vector<std::string> lines = capture.GetLines();
 		EXPECT_EQ(std::count(lines.begin(), lines.end(), "Parvelle: the run was restarted"), 1);
+	}
+
+	// A key pressed and let go between two steps was lost, and M and G could not be moved.
+	TEST_F(ActionsTest, APressLetGoBetweenStepsActsAndMuteAndGhostAreRebindable)
+	{
+		Start("keys = { mute = {\"N\"}, ghost = {\"H\"} }\n");
+		Application::Keyboard::SetKeyDown(eKey::Space, true);
+		Application::Keyboard::SetKeyDown(eKey::Space, false);
+		Step({});
+		EXPECT_EQ(State(), "Airborne") << "the jump pressed and let go before the step";
+		ASSERT_TRUE(StepUntilGrounded());
+
+		const bool wasMuted = Audio::IsMuted();
+		const bool wasGhostShown = m_probe.IsGhostShown();
+		Step({eKey::M});
+		Step({eKey::G});
+		EXPECT_EQ(Audio::IsMuted(), wasMuted) << "M no longer mutes";
+		EXPECT_EQ(m_probe.IsGhostShown(), wasGhostShown) << "G no longer shows the ghost";
+		for (const char* const name : {"N", "H"})
+		{
+			Application::Keyboard::SetKeyDown(Key(name), true);
+			Application::Keyboard::SetKeyDown(Key(name), false);
+		}
+		Step({});
+		EXPECT_NE(Audio::IsMuted(), wasMuted);
+		EXPECT_NE(m_probe.IsGhostShown(), wasGhostShown);
+		Audio::SetMuted(wasMuted);
+
+		// While paused no step runs and nothing reads the jump: only ReactToInput.
+		Step({eKey::P});
+		m_game.ReactToInput();
+		ASSERT_TRUE(m_probe.IsPaused());
+		Application::Keyboard::SetKeyDown(eKey::P, false);
+		Application::Keyboard::SetKeyDown(eKey::Space, true);
+		Application::Keyboard::SetKeyDown(eKey::Space, false);
+		m_game.ReactToInput();
+		Application::Keyboard::SetKeyDown(eKey::P, true);
+		m_game.ReactToInput();
+		ASSERT_FALSE(m_probe.IsPaused());
+		Step({});
+		EXPECT_EQ(State(), "Grounded") << "a press made while paused does not act after it";
 	}
 }

@@ -39,6 +39,69 @@ namespace brenvik
 			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		}
 
+		// i_replay with each key renamed as i_names says; word by word, and not in the comments.
+		std::string RenameKeys(
+			const std::string& i_replay, const std::vector<std::pair<std::string, std::string>>& i_names)
+		{
+			std::string replay;
+			size_t start = 0;
+			while (start < i_replay.size())
+			{
+				const size_t end = std::min(i_replay.find('\n', start), i_replay.size());
+				std::string line = i_replay.substr(start, end - start);
+				start = end + 1;
+				if (!line.starts_with("#"))
+				{
+					for (const auto& [from, to] : i_names)
+					{
+						for (size_t at = line.find(" " + from); at != std::string::npos;
+							 at = line.find(" " + from, at + 1))
+						{
+							const size_t after = at + 1 + from.size();
+							if (after == line.size() || line[after] == ' ')
+							{
+								line.replace(at + 1, from.size(), to);
+							}
+						}
+					}
+				}
+				replay += line + "\n";
+			}
+			return replay;
+		}
+
+		// The lines of i_log that contain i_word.
+		std::string LinesWith(const std::string& i_log, const std::string& i_word)
+		{
+			std::string lines;
+			for (size_t lineStart = 0; lineStart < i_log.size();)
+			{
+				const size_t lineEnd = i_log.find('\n', lineStart) + 1;
+				const std::string line = i_log.substr(lineStart, lineEnd - lineStart);
+				lines += line.find(i_word) != std::string::npos ? line : "";
+				lineStart = lineEnd;
+			}
+			return lines;
+		}
+
+		// A replay's step lines: what is left once its first line and the lines of what it pinned are gone.
+		std::string StepLines(const std::string& i_replay)
+		{
+			std::string steps;
+			size_t start = i_replay.find('\n') + 1;
+			while (start > 0 && start < i_replay.size())
+			{
+				const size_t end = i_replay.find('\n', start);
+				const std::string line = i_replay.substr(start, end - start + 1);
+				if (!line.starts_with("keys ") && !line.starts_with("set "))
+				{
+					steps += line;
+				}
+				start = end + 1;
+			}
+			return steps;
+		}
+
 		// This process's environment with the user's folders under the current directory, as
 		// RunWithoutDisplay has them; made before a fork, since the child may not allocate.
 		std::vector<std::string> MakeScratchHomeEnvironment()
@@ -177,7 +240,9 @@ namespace brenvik
 				<< directory.ReadFile("stderr.txt");
 			logs[run] = directory.ReadFile("brenvik.log");
 			screenshots[run] = directory.ReadFile("last.png");
-			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
+			const std::string again = directory.ReadFile("again.replay");
+			EXPECT_TRUE(again.starts_with("parvelle-replay 2\n")) << again;
+			EXPECT_EQ(StepLines(again), StepLines(replay));
 		}
 		EXPECT_EQ(logs[0], logs[1]);
 		EXPECT_NE(
@@ -218,32 +283,7 @@ namespace brenvik
 			{
 				directory.WriteFile("settings.ini", cases[i].settings);
 			}
-			// Word by word, and not in the comments.
-			std::string replay;
-			size_t start = 0;
-			while (start < course.size())
-			{
-				const size_t end = std::min(course.find('\n', start), course.size());
-				std::string line = course.substr(start, end - start);
-				start = end + 1;
-				if (!line.starts_with("#"))
-				{
-					for (const auto& [from, to] : cases[i].names)
-					{
-						for (size_t at = line.find(" " + from); at != std::string::npos;
-							 at = line.find(" " + from, at + 1))
-						{
-							const size_t after = at + 1 + from.size();
-							if (after == line.size() || line[after] == ' ')
-							{
-								line.replace(at + 1, from.size(), to);
-							}
-						}
-					}
-				}
-				replay += line + "\n";
-			}
-			directory.WriteFile("run.replay", replay);
+			directory.WriteFile("run.replay", RenameKeys(course, cases[i].names));
 			ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay --screenshot last.png"), 0)
 				<< directory.ReadFile("stderr.txt");
 			const std::string log = directory.ReadFile("brenvik.log");
@@ -272,6 +312,46 @@ namespace brenvik
 		EXPECT_EQ(screenshots[2], screenshots[0]);
 	}
 
+	// A run recorded with rebound keys and the jump assist verified with exit 3 without that
+	// settings file, and the assist changed its falls: a recording carries both, and its replay
+	// plays with them whatever the settings where it is played.
+	TEST(Headless, ARecordingPlaysWithTheKeysAndAssistItWasRecordedWithWhateverTheSettings)
+	{
+		const Testing::cGameDirectory directory;
+		const std::string course = directory.ReadFile("data/replays/full-course.replay");
+		ASSERT_FALSE(course.empty());
+		directory.WriteFile("run.replay", RenameKeys(course, {{"Space", "W"}}));
+		directory.WriteFile("settings.ini", "keys = { jump = {\"W\"} }\njumpAssist = true\n");
+		ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay --record again.replay"), 0)
+			<< directory.ReadFile("stderr.txt");
+		const std::string recorded = LinesWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
+		ASSERT_NE(recorded.find("reached the goal"), std::string::npos) << recorded;
+		const char* const elsewhere[] = {nullptr, "keys = { jump = {\"Up\"} }\njumpAssist = false\n"};
+		for (const char* const settings : elsewhere)
+		{
+			SCOPED_TRACE(settings ? settings : "no settings file");
+			std::filesystem::remove("settings.ini");
+			if (settings)
+			{
+				directory.WriteFile("settings.ini", settings);
+			}
+			EXPECT_EQ(RunWithoutDisplay("--verify again.replay"), 0) << directory.ReadFile("stderr.txt");
+			ASSERT_EQ(RunWithoutDisplay("--headless --replay again.replay"), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(LinesWith(directory.ReadFile("brenvik.log"), "Parvelle: "), recorded);
+		}
+	}
+
+	// A misspelt key went unnoticed; the game's own jumpAssist is read, so only the misspelling is named.
+	TEST(Headless, AKeyThatNothingReadsIsNamedOnceAndTheGamesOwnKeysAreNot)
+	{
+		const Testing::cGameDirectory directory;
+		directory.WriteFile("run.replay", "parvelle-replay 1\n5 end\n");
+		directory.WriteFile("settings.ini", "volum = 0.2\njumpAssist = true\n");
+		ASSERT_EQ(RunWithoutDisplay("--headless --replay run.replay"), 0) << directory.ReadFile("stderr.txt");
+		EXPECT_EQ(LinesWith(directory.ReadFile("brenvik.log"), "nothing reads"),
+			"The user settings file settings.ini has a key volum that nothing reads\n");
+	}
+
 	// The debug views draw over the frames only: the same replay gives the same log and records the same keys with
 	// both shown from the start, and the picture shows them.
 	TEST(Headless, AReplayWithTheDebugViewsShownGivesTheSameLogAndRecording)
@@ -289,7 +369,7 @@ namespace brenvik
 			ASSERT_EQ(RunWithoutDisplay(arguments.c_str()), 0) << directory.ReadFile("stderr.txt");
 			logs[run] = directory.ReadFile("brenvik.log");
 			screenshots[run] = directory.ReadFile("last.png");
-			EXPECT_EQ(directory.ReadFile("again.replay"), replay);
+			EXPECT_EQ(StepLines(directory.ReadFile("again.replay")), StepLines(replay));
 		}
 		EXPECT_EQ(logs[0], logs[1]);
 		EXPECT_NE(screenshots[0], screenshots[1]);

@@ -28,10 +28,9 @@ namespace brenvik
 				}
 			}
 
-			// One pass of the loop's input part with exactly this key down (or none).
+			// One pass of the loop's input part with this key down or up; a key held stays held.
 			void Pass(const bool i_isDown, const eKey i_key)
 			{
-				Application::Keyboard::Reset();
 				Application::Keyboard::SetKeyDown(i_key, i_isDown);
 				m_game.ReactToInput();
 			}

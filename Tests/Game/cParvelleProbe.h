@@ -48,6 +48,7 @@ namespace brenvik::Testing
 		uint32_t FallCount() const { return m_game.m_fallCount; }
 		bool IsRestartPending() const { return m_game.m_isRestartPending; }
 		bool IsPaused() const { return m_game.m_isPaused; }
+		bool IsGhostShown() const { return m_game.m_isGhostShown; }
 		float TimeScale() const { return m_game.m_timeScale; }
 		static void MoveMover(sMover& io_mover, const float i_change) { cParvelle::MoveMover(io_mover, i_change); }
 		void FollowPlayerWithCamera(const float i_seconds) const { m_game.FollowPlayerWithCamera(i_seconds); }

@@ -259,9 +259,9 @@ namespace brenvik
 			sRecord read;
 			ASSERT_TRUE(m_keeper.Load(read));
 			EXPECT_EQ(read.bestTime, MakeRecord().bestTime);
-			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor("parvelle-replay 1\n1389 end\n"));
+			EXPECT_EQ(read.replay, RecordsFile::ReplayNameFor("parvelle-replay 2\n1389 end\n"));
 			EXPECT_EQ(m_directory.ReadFile(std::string("made/on/first/need/") + read.replay),
-				"parvelle-replay 1\n1389 end\n");
+				"parvelle-replay 2\n1389 end\n");
 			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
 		}
 
@@ -275,7 +275,7 @@ namespace brenvik
 
 		std::string ReplayOf(const uint64_t i_lastStep)
 		{
-			return "parvelle-replay 1\n" + std::to_string(i_lastStep) + " end\n";
+			return "parvelle-replay 2\n" + std::to_string(i_lastStep) + " end\n";
 		}
 
 		// Two programs on one folder, each with what it read at its start: the one that writes later keeps
@@ -415,7 +415,7 @@ namespace brenvik
 			EXPECT_EQ(read.finishedRunCount, record.finishedRunCount);
 			EXPECT_EQ(read.isGhostShown, record.isGhostShown);
 			EXPECT_EQ(read.bestTime, record.bestTime);
-			EXPECT_EQ(m_directory.ReadFile(read.replay), "parvelle-replay 1\n200 end\n");
+			EXPECT_EQ(m_directory.ReadFile(read.replay), "parvelle-replay 2\n200 end\n");
 		}
 
 		TEST_F(RecordsTest, AFolderThatCannotBeWrittenCostsOneLineAndNothingElse)

@@ -1,5 +1,6 @@
-// Settings files that only POSIX can make.
+// Settings files that only POSIX can make, and an installed program's settings file.
 #include <Application/Settings.h>
+#include <Platform/Locations.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,47 @@ namespace brenvik
 									 "regular file. Using default settings instead."});
 		Log::Close();
 		Settings::ResetForTesting();
+	}
+
+	// An installed program's file is not in the current folder: a line that gave only its bare
+	// name sent the player to look for it in the wrong place.
+	TEST(SettingsPosix, EveryLineOfAnInstalledProgramNamesTheFileByItsPath)
+	{
+		const Testing::cScratchDirectory directory;
+		const char* const saved = std::getenv("XDG_CONFIG_HOME");
+		const std::string savedText = saved != nullptr ? saved : "";
+		ASSERT_EQ(setenv("XDG_CONFIG_HOME", (directory.GetPath() + "/config").c_str(), 1), 0);
+		Locations::Settle("Parvelle", ".");
+		ASSERT_TRUE(Locations::IsInstalled());
+		const std::string path = Locations::SettingsFile();
+		ASSERT_TRUE(Locations::MakeFoldersFor(path));
+		directory.WriteFile("config/parvelle/settings.ini",
+			"resolutionWidth = 0\nresolutionHeight = 1.5\nvolume = 2\nfullscreen = 1\nverticalSync = {}\n"
+			"frameRateLimit = 5\nkeys = 3\njumpAssist = 1\nvolum = 0.2\n");
+		Settings::ResetForTesting();
+		Log::EnsureOpen();
+		{
+			const Testing::cLogCapture capture;
+			ASSERT_EQ(Settings::LoadOnce(), Outcomes::Success);
+			EXPECT_FALSE(Settings::GetBool("jumpAssist", false));
+			Settings::ReportUnreadKeys();
+			const std::vector<std::string> lines = capture.GetLines();
+			EXPECT_EQ(lines.size(), 9u);
+			for (const std::string& line : lines)
+			{
+				EXPECT_TRUE(line.starts_with("The user settings file " + path + " ")) << line;
+			}
+		}
+		Log::Close();
+		Settings::ResetForTesting();
+		Locations::ResetForTesting();
+		if (saved != nullptr)
+		{
+			setenv("XDG_CONFIG_HOME", savedText.c_str(), 1);
+		}
+		else
+		{
+			unsetenv("XDG_CONFIG_HOME");
+		}
 	}
 }
