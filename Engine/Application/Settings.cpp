@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace brenvik::Settings
 {
@@ -465,6 +467,16 @@ namespace brenvik::Settings
 		{
 			Log::WriteError(
 				"The user settings file \"%s\" is not a regular file. Using default settings instead.", PathText());
+			return Outcomes::InvalidFile;
+		}
+		// Lua would read a file of gigabytes through to its end before it refused it.
+		std::error_code sizeError;
+		const uintmax_t size = std::filesystem::file_size(Locations::ToPath(PathText()), sizeError);
+		if (!sizeError && size > Settings::LargestFile)
+		{
+			Log::WriteError("The user settings file \"%s\" is %ju bytes, more than the %ju bytes a settings file may "
+							"have. Using default settings instead.",
+				PathText(), size, static_cast<uintmax_t>(Settings::LargestFile));
 			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))
