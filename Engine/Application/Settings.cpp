@@ -474,9 +474,10 @@ namespace brenvik::Settings
 		const uintmax_t size = std::filesystem::file_size(Locations::ToPath(PathText()), sizeError);
 		if (!sizeError && size > Settings::LargestFile)
 		{
-			Log::WriteError("The user settings file \"%s\" is %ju bytes, more than the %ju bytes a settings file may "
+			Log::WriteError("The user settings file \"%s\" is %llu bytes, more than the %llu bytes a settings file may "
 							"have. Using default settings instead.",
-				PathText(), size, static_cast<uintmax_t>(Settings::LargestFile));
+				PathText(), static_cast<unsigned long long>(size),
+				static_cast<unsigned long long>(Settings::LargestFile));
 			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))
