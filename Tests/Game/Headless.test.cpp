@@ -353,9 +353,9 @@ namespace brenvik
 	{
 		const Testing::cScratchDirectory directory;
 		// A value left out must not take the next option for it, and an empty one names no file.
-		for (const char* arguments : {"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot",
-				 "--replay", "--record", "--record --mute", "--screenshot --watch", "--record ''", "--verify",
-				 "--verify --mute", "--verify ''"})
+		for (const char* arguments :
+			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record",
+				"--record --mute", "--screenshot --watch", "--record ''", "--verify", "--verify --mute", "--verify ''"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
