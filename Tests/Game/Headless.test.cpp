@@ -441,8 +441,8 @@ namespace brenvik
 	TEST(Headless, WithWatchAChangedMeshIsDrawnAtItsNewSizeAndABrokenOneKeepsTheOld)
 	{
 		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
-		// Never ends by itself: each run ends with a close once its changes are in.
-		directory.WriteFile("still.replay", "parvelle-replay 1\n1000000 end\n");
+		// Its 100 minutes never end within the test: each run ends with a close once its changes are in.
+		directory.WriteFile("still.replay", "parvelle-replay 1\n360000 end\n");
 		const std::string meshPath = "data/meshes/player.meshbin";
 		const std::string original = directory.ReadFile(meshPath);
 		const std::string brokenLine =
