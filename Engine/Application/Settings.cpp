@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace brenvik::Settings
@@ -471,7 +472,16 @@ namespace brenvik::Settings
 		}
 		// Lua would read a file of gigabytes through to its end before it refused it.
 		std::error_code sizeError;
-		const uintmax_t size = std::filesystem::file_size(Locations::ToPath(PathText()), sizeError);
+		uintmax_t size = 0;
+		try
+		{
+			size = std::filesystem::file_size(Locations::ToPath(PathText()), sizeError);
+		}
+		catch (const std::bad_alloc&)
+		{
+			// Memory ran out converting the path (Windows): unchecked, the file is still bound by Lua's own limits.
+			sizeError = std::make_error_code(std::errc::not_enough_memory);
+		}
 		if (!sizeError && size > Settings::LargestFile)
 		{
 			Log::WriteError("The user settings file \"%s\" is %llu bytes, more than the %llu bytes a settings file may "
