@@ -7,6 +7,7 @@
 #include <Application/cActionMap.h>
 #include <Application/DebugViews.h>
 #include <Application/DeterministicRun.h>
+#include <Application/EndingSignal.h>
 #include <Application/Gamepad.h>
 #include <Application/GraphicsApiName.h>
 #include <Application/iApplication.h>

@@ -24,19 +24,12 @@ namespace brenvik
 		constexpr uint32_t LargestBadCopyNumber = 10000;
 		constexpr size_t ReservedKeyChangeCount = 1u << 16;
 
-		// The size is asked first, so that a huge file (a sparse one, another program's) costs nothing to refuse.
+		// Capped at the largest the game writes, so that a huge file (a sparse one, another program's) costs nothing
+		// to refuse.
 		cOutcome ReadCapped(const std::string& i_path, sFileContents& o_contents, std::string& o_problem)
 		{
-			std::error_code error;
-			const uintmax_t size = std::filesystem::file_size(Locations::ToPath(i_path), error);
-			if (!error && size > RecordsFile::LargestSize)
-			{
-				o_problem = "is too large (" + std::to_string(size) + " bytes; a records file has at most " +
-					std::to_string(RecordsFile::LargestSize) + ")";
-				return Outcomes::InvalidFile;
-			}
 			std::string readProblem;
-			const cOutcome read = Os::ReadWholeFile(i_path.c_str(), o_contents, &readProblem);
+			const cOutcome read = Os::ReadWholeFileUpTo(i_path.c_str(), RecordsFile::LargestSize, o_contents, &readProblem);
 			if (!read)
 			{
 				o_problem = "can't be read (" + readProblem + ")";

@@ -3,6 +3,7 @@
 #include "cParvelle.h"
 
 #include <Application/DeterministicRun.h>
+#include <Application/EndingSignal.h>
 #include <Application/RunOptions.h>
 #include <Platform/Locations.h>
 #include <Platform/UserDataFolder.h>
@@ -15,11 +16,16 @@
 
 namespace
 {
-	constexpr const char* GameUsage =
+	constexpr const char* GameOptions =
 		"  --no-records       read and write no records (best time, ghost, the best run's replay)\n"
 		"  --keep-records     with --replay or --verify, read and write the records as a played run does\n"
-		"  --verify FILE      play a replay without drawing; exit 0 when a run reached the goal, 3 if none\n"
+		"  --verify FILE      play a replay without drawing and tell whether a run reached the goal\n"
 		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
+	// A signal must not pass for a replay that never reached the goal.
+	constexpr int VerifyFoundNoGoal = 3;
+	constexpr int VerifyCutShort = 4;
+	constexpr const char* GameExitCodes = "  3  --verify: the replay ended and no run reached the goal\n"
+										  "  4  --verify: a signal ended the check before the replay did\n";
 
 	// The game's own options; the rest are the engine's run options.
 	struct sGameOptions
@@ -31,8 +37,10 @@ namespace
 		const char* verifyPath = nullptr;
 	};
 
-	// Takes the game's options out of the arguments; false when --verify has no file.
-	bool TakeGameOptions(int i_count, char** i_arguments, sGameOptions& o_options, std::vector<const char*>& o_rest)
+	// Takes the game's options out of the arguments; false, with the usage on standard error, when --verify has no
+	// file.
+	bool TakeGameOptions(int i_count, char** i_arguments, const brenvik::Application::sApplicationUsage& i_usage,
+		sGameOptions& o_options, std::vector<const char*>& o_rest)
 	{
 		for (int i = 0; i < i_count; ++i)
 		{
@@ -46,9 +54,9 @@ namespace
 			}
 			else if (i > 0 && std::strcmp(i_arguments[i], "--verify") == 0)
 			{
-				if (i + 1 >= i_count)
+				if (i + 1 >= i_count || !brenvik::Application::IsOptionValue(i_arguments[i + 1]))
 				{
-					std::fprintf(stderr, "%s: --verify needs a replay file\n", i_arguments[0]);
+					brenvik::Application::RefuseOption(i_arguments[0], "--verify", i_usage);
 					return false;
 				}
 				o_options.verifyPath = i_arguments[++i];
@@ -61,36 +69,62 @@ namespace
 		return true;
 	}
 
-	// PARVELLE_DATA_HOME, else the user's data folder; "" when there is none (said on standard error).
-	std::string FindRecordsFolder()
+	// PARVELLE_DATA_HOME, else the user's data folder; false with o_problem when there is none.
+	bool LocateRecordsFolder(std::string& o_folder, std::string& o_problem)
 	{
 		const char* const chosen = std::getenv("PARVELLE_DATA_HOME");
 		if (chosen && chosen[0] != '\0')
 		{
-			return brenvik::Locations::FromStartingFolder(chosen);
+			o_folder = brenvik::Locations::FromStartingFolder(chosen);
+			return true;
 		}
+		return brenvik::Os::FindUserDataFolder("Parvelle", o_folder, o_problem).Succeeded();
+	}
+
+	// The records folder, or "" when there is none (said on standard error).
+	std::string FindRecordsFolder()
+	{
 		std::string folder;
 		std::string problem;
-		if (!brenvik::Os::FindUserDataFolder("Parvelle", folder, problem))
+		if (!LocateRecordsFolder(folder, problem))
 		{
 			std::fprintf(stderr, "No records are kept: %s\n", problem.c_str());
 			return "";
 		}
 		return folder;
 	}
+
+	// The usage's line on where the records go.
+	std::string DescribeRecordsFolder()
+	{
+		std::string folder;
+		std::string problem;
+		if (!LocateRecordsFolder(folder, problem))
+		{
+			return "  the records: none are kept, since " + problem + "\n";
+		}
+		return "  the records (records, best.replay): " + folder + " (PARVELLE_DATA_HOME=FOLDER chooses another)\n";
+	}
 }
 
 int main(int argc, char** argv)
 {
+	const std::string recordsPlace = DescribeRecordsFolder();
+	brenvik::Application::sApplicationUsage usage;
+	usage.name = "Parvelle";
+	usage.synopsis = "[--no-records] [--keep-records] [--verify FILE]";
+	usage.options = GameOptions;
+	usage.exitCodes = GameExitCodes;
+	usage.files = recordsPlace.c_str();
 	sGameOptions gameOptions;
 	std::vector<const char*> arguments;
-	if (!TakeGameOptions(argc, argv, gameOptions, arguments))
+	if (!TakeGameOptions(argc, argv, usage, gameOptions, arguments))
 	{
 		return 2;
 	}
 	brenvik::Application::sRunOptions options;
 	switch (brenvik::Application::ParseRunOptions(
-		static_cast<int>(arguments.size()), arguments.data(), "Parvelle " PARVELLE_VERSION, options, GameUsage))
+		static_cast<int>(arguments.size()), arguments.data(), "Parvelle " PARVELLE_VERSION, options, usage))
 	{
 	case brenvik::Application::eRunOptionsVerdict::Run: break;
 	case brenvik::Application::eRunOptionsVerdict::Answered: return 0;
@@ -117,7 +151,12 @@ int main(int argc, char** argv)
 	const int exitCode = brenvik::Application::RunApplication(parvelle, startup, options);
 	if (isVerifying && exitCode == 0)
 	{
-		return parvelle.GetGoalCount() > 0 ? 0 : 3;
+		if (brenvik::Application::EndingSignal::HasArrived())
+		{
+			std::fprintf(stderr, "A signal ended the check before the replay did\n");
+			return VerifyCutShort;
+		}
+		return parvelle.GetGoalCount() > 0 ? 0 : VerifyFoundNoGoal;
 	}
 	return exitCode;
 }

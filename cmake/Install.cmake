@@ -37,6 +37,10 @@ set(PARVELLE_MANUAL ${CMAKE_BINARY_DIR}/Packaging/parvelle.6.gz)
 parvelle_add_gzipped(${PROJECT_SOURCE_DIR}/Packaging/changelog ${PARVELLE_CHANGELOG})
 parvelle_add_gzipped(${PROJECT_SOURCE_DIR}/Packaging/parvelle.6 ${PARVELLE_MANUAL})
 add_custom_target(parvelle-documents ALL DEPENDS ${PARVELLE_CHANGELOG} ${PARVELLE_MANUAL})
+# What the .deb holds and nothing else, which scripts/package builds (CPack then builds nothing
+# more: Packaging.cmake).
+add_custom_target(game-package)
+add_dependencies(game-package parvelle game-data parvelle-documents)
 install(FILES ${PARVELLE_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/Packaging/copyright
 	${PARVELLE_CHANGELOG}

@@ -18,6 +18,9 @@ if(WIN32)
 	set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
 	set(CPACK_GENERATOR DEB)
+	# CPack's install step would otherwise build every target first, each test suite and benchmark
+	# among them; scripts/package builds game-package, what the package holds, before it.
+	set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 	set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 	# "games" would ask for the program in /usr/games; it is installed as bin/parvelle.
 	set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -388,6 +388,12 @@ namespace brenvik::Application::DeterministicRun
 				o_problem = "a line must start with a step number of at least 1, not " + QuoteWord(stepWord);
 				return false;
 			}
+			if (step > LastReplayStep)
+			{
+				o_problem = "step " + std::to_string(step) + " is beyond the last step a replay may have, " +
+					std::to_string(LastReplayStep) + " (100 minutes at 60 steps a second)";
+				return false;
+			}
 			// A run may end in the step its keys last changed (Escape pressed to quit), so the end
 			// line may share that step; a recording writes exactly that.
 			std::string_view rest = i_line;
@@ -525,7 +531,7 @@ namespace brenvik::Application::DeterministicRun
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
 	{
 		sFileContents contents;
-		if (!Os::ReadWholeFile(i_path, contents, &o_problem))
+		if (!Os::ReadWholeFileUpTo(i_path, LargestReplayFile, contents, &o_problem))
 		{
 			return false;
 		}

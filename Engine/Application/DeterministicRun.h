@@ -51,10 +51,18 @@ namespace brenvik::Application::DeterministicRun
 		bool isDown;
 	};
 
+	// The last step a replay may name: 100 minutes at 60 steps a second. --verify plays a replay as fast as it can,
+	// so a step far beyond would hold it for hours; a line past it is refused with its number.
+	inline constexpr uint64_t LastReplayStep = 100 * 60 * 60;
+	// The largest replay file read: a line for each of those steps with several keys down is some 20 MB; a larger
+	// file is refused from its size, before it is read.
+	inline constexpr uint64_t LargestReplayFile = 64u << 20;
+
 	// The name a replay's first line carries, for replays read and written from now on. Main thread, before
 	// start-up.
 	void SetGameName(std::string_view i_name);
-	// Reads a replay; from then on the run is a replay. False with o_problem naming the line.
+	// Reads a replay of at most LargestReplayFile bytes; from then on the run is a replay. False with o_problem naming
+	// the line, or the file when it is too large.
 	bool LoadReplay(const char* i_path, std::string& o_problem);
 	// Parses replay text; what LoadReplay does once the file is read. i_name stands for the file.
 	bool ParseReplay(std::string_view i_text, const char* i_name, std::string& o_problem);

@@ -15,7 +15,9 @@ namespace brenvik::Application
 		const char* const i_name, const char* const i_version)
 	{
 		sRunOptions options;
-		switch (ParseRunOptions(i_argumentCount, i_arguments, i_version, options))
+		sApplicationUsage usage;
+		usage.name = i_name;
+		switch (ParseRunOptions(i_argumentCount, i_arguments, i_version, options, usage))
 		{
 		case eRunOptionsVerdict::Run: break;
 		case eRunOptionsVerdict::Answered: return 0;

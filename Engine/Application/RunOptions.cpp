@@ -21,11 +21,11 @@ namespace brenvik::Application
 {
 	namespace
 	{
-		void PrintUsage(std::FILE* const io_stream, const char* const i_program, const char* const i_applicationUsage)
+		void PrintUsage(std::FILE* const io_stream, const char* const i_program, const sApplicationUsage& i_usage)
 		{
 			std::fprintf(io_stream,
 				"Usage: %s [--headless] [--screenshot FILE] [--frames N] [--replay FILE] [--record FILE] [--mute]\n"
-				"       [--no-hud] [--debug-view colliders|state]... [--watch]\n"
+				"       [--no-hud] [--debug-view colliders|state]... [--watch]%s%s\n"
 				"       %s --help | --version\n"
 				"  --headless         run without a visible window\n"
 				"  --screenshot FILE  write the last drawn frame to FILE as PNG at exit\n"
@@ -40,8 +40,17 @@ namespace brenvik::Application
 				"  --help             print this and exit\n"
 				"  --version          print the program's version and exit\n"
 				"%s"
-				"Other arguments are ignored.\n",
-				i_program, i_program, i_applicationUsage ? i_applicationUsage : "");
+				"No value may be empty or start with \"--\": write a file of such a name as ./--name.\n"
+				"Other arguments are ignored.\n"
+				"Exit codes:\n"
+				"  0  the run ended as asked: Escape, a closed window, a signal, --frames or the replay's end\n"
+				"  1  start-up failed, or the connection to the display was lost\n"
+				"  2  an option was misused, or the replay can't be played\n"
+				"%s"
+				"Files:\n"
+				"%s%s",
+				i_program, i_usage.synopsis[0] != '\0' ? " " : "", i_usage.synopsis, i_program, i_usage.options,
+				i_usage.exitCodes, Locations::DescribePlaces(i_usage.name).c_str(), i_usage.files);
 		}
 
 		// The options that take a value, which are misused without one.
@@ -83,17 +92,30 @@ namespace brenvik::Application
 		}
 	}
 
+	bool IsOptionValue(const char* const i_argument)
+	{
+		return i_argument[0] != '\0' && std::strncmp(i_argument, "--", 2) != 0;
+	}
+
+	eRunOptionsVerdict RefuseOption(
+		const char* const i_program, const char* const i_option, const sApplicationUsage& i_usage)
+	{
+		std::fprintf(stderr, "%s: the option %s needs a valid value\n", i_program, i_option);
+		PrintUsage(stderr, i_program, i_usage);
+		return eRunOptionsVerdict::Misused;
+	}
+
 	eRunOptionsVerdict ParseRunOptions(const int i_argumentCount, const char* const* const i_arguments,
-		const char* const i_programVersion, sRunOptions& o_options, const char* const i_applicationUsage)
+		const char* const i_programVersion, sRunOptions& o_options, const sApplicationUsage& i_usage)
 	{
 		const char* const program = i_argumentCount > 0 ? i_arguments[0] : "parvelle";
 		for (int i = 1; i < i_argumentCount; ++i)
 		{
 			const char* const argument = i_arguments[i];
-			const bool hasValue = i + 1 < i_argumentCount;
+			const bool hasValue = i + 1 < i_argumentCount && IsOptionValue(i_arguments[i + 1]);
 			if (std::strcmp(argument, "--help") == 0)
 			{
-				PrintUsage(stdout, program, i_applicationUsage);
+				PrintUsage(stdout, program, i_usage);
 				return eRunOptionsVerdict::Answered;
 			}
 			if (std::strcmp(argument, "--version") == 0)
@@ -141,9 +163,7 @@ namespace brenvik::Application
 			}
 			else if (IsOption(argument))
 			{
-				std::fprintf(stderr, "%s: the option %s needs a valid value\n", program, argument);
-				PrintUsage(stderr, program, i_applicationUsage);
-				return eRunOptionsVerdict::Misused;
+				return RefuseOption(program, argument, i_usage);
 			}
 			else
 			{

@@ -33,6 +33,21 @@ namespace brenvik::Application
 		std::vector<const char*> ignoredArguments;
 	};
 
+	// What an application adds to the engine's usage, which --help prints and a misused option shows.
+	struct sApplicationUsage
+	{
+		// Names its user folders, as Locations::Settle takes it, for the usage's last part: where the files go.
+		const char* name = "brenvik";
+		// Its options on the usage line: "[--no-records] [--verify FILE]".
+		const char* synopsis = "";
+		// A line for each of its options, then any notes; every line ends in a line feed.
+		const char* options = "";
+		// Its own exit codes after the engine's 0, 1 and 2, as "  3  what it means\n" lines.
+		const char* exitCodes = "";
+		// Where its own files go, after the engine's, as "  ...\n" lines.
+		const char* files = "";
+	};
+
 	enum class eRunOptionsVerdict
 	{
 		Run,
@@ -45,9 +60,14 @@ namespace brenvik::Application
 	// Reads --headless, --screenshot FILE, --frames N, --replay FILE, --record FILE, --mute, --no-hud,
 	// --debug-view NAME, --watch,
 	// --help and --version (which prints "<i_programVersion> (<graphics API>)"); see the verdicts.
-	// i_applicationUsage, lines of the application's own options, joins the usage.
+	// An option's value is never empty nor another option (IsOptionValue). i_usage joins the usage.
 	eRunOptionsVerdict ParseRunOptions(int i_argumentCount, const char* const* i_arguments,
-		const char* i_programVersion, sRunOptions& o_options, const char* i_applicationUsage = nullptr);
+		const char* i_programVersion, sRunOptions& o_options, const sApplicationUsage& i_usage = {});
+	// Whether an option may take i_argument as its value: not empty, and not starting with "--" (a file of
+	// such a name is written ./--name), so that a forgotten value never swallows the next option.
+	bool IsOptionValue(const char* i_argument);
+	// Says on standard error that i_option needs a valid value, with the usage; gives Misused.
+	eRunOptionsVerdict RefuseOption(const char* i_program, const char* i_option, const sApplicationUsage& i_usage);
 	// What must hold before start-up for the options to act, with their files taken from the
 	// starting folder (Locations); false, with the problem on standard error, when a replay
 	// cannot be read. Logs each ignored argument.

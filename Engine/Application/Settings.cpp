@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace brenvik::Settings
 {
@@ -566,6 +568,26 @@ namespace brenvik::Settings
 		{
 			Log::WriteError(
 				"The user settings file \"%s\" is not a regular file. Using default settings instead.", PathText());
+			return Outcomes::InvalidFile;
+		}
+		// Lua would read a file of gigabytes through to its end before it refused it.
+		std::error_code sizeError;
+		uintmax_t size = 0;
+		try
+		{
+			size = std::filesystem::file_size(Locations::ToPath(PathText()), sizeError);
+		}
+		catch (const std::bad_alloc&)
+		{
+			// Memory ran out converting the path (Windows): unchecked, the file is still bound by Lua's own limits.
+			sizeError = std::make_error_code(std::errc::not_enough_memory);
+		}
+		if (!sizeError && size > Settings::LargestFile)
+		{
+			Log::WriteError("The user settings file \"%s\" is %llu bytes, more than the %llu bytes a settings file may "
+							"have. Using default settings instead.",
+				PathText(), static_cast<unsigned long long>(size),
+				static_cast<unsigned long long>(Settings::LargestFile));
 			return Outcomes::InvalidFile;
 		}
 		if (!lua_checkstack(io_state, 2))

@@ -9,9 +9,9 @@
 // the engine reads "resolutionWidth", "resolutionHeight", "volume", "fullscreen", "verticalSync",
 // "frameRateLimit" and "keys" from it, and keeps every other top-level key's value for the game.
 // "keys" is only copied out as the file gives it: the game's actions judge its entries. A path
-// that is not a regular file is not run. Every problem is logged and leaves the application's own
-// value in place; none stops start-up. The file is never read again in the run, even when it
-// appears or changes later.
+// that is not a regular file is not run, nor is a file larger than LargestFile. Every problem is
+// logged and leaves the application's own value in place; none stops start-up. The file is never
+// read again in the run, even when it appears or changes later.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -31,6 +31,9 @@ namespace brenvik::Settings
 	inline constexpr uint16_t MaximumResolution = 65535;
 	inline constexpr unsigned MinimumFrameRateLimit = 30;
 	inline constexpr unsigned MaximumFrameRateLimit = 1000;
+	// The largest settings file run: every setting with its comments fits in a few kilobytes, and a larger file is
+	// refused from its size before Lua reads it.
+	inline constexpr uint64_t LargestFile = 1u << 20;
 
 	// Loads the file if it has not been; writes the file's width to io_width only when the load
 	// succeeded and the width was valid. The load's failure, else the width's outcome.

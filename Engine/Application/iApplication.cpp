@@ -251,10 +251,17 @@ namespace brenvik::Application
 		{
 			return 2;
 		}
+		// This start's reason alone.
+		Log::TakeFirstError();
 		if (!io_application.StartFramework(i_arguments))
 		{
+			const std::string reason = Log::TakeFirstError();
 			Log::WriteError("Application initialization failed!");
 			UserMessage::Show("Initialization failed! (Check the log file for details.) This program will now exit.");
+			if (!reason.empty())
+			{
+				std::fprintf(stderr, "The first error in the log: %s\n", reason.c_str());
+			}
 			PrintLogFilePath();
 			io_application.StopFramework();
 			return 1;

@@ -129,6 +129,21 @@ namespace brenvik::Locations
 		}
 	}
 
+	std::string DescribePlaces(const char* const i_name)
+	{
+		std::vector<std::string> problems;
+		const std::string settings = UserFolder(eUserFolder::Config, i_name, problems);
+		const std::string log = UserFolder(eUserFolder::State, i_name, problems);
+		const auto named = [](const std::string& i_folder)
+		{
+			return i_folder.empty() ? "the starting folder" : i_folder;
+		};
+		return "  started in a folder that holds data/ (a build, an unpacked zip): data/, " +
+			std::string(SettingsFileName) + " and " + LogFileName +
+			" there\n  installed: the data from the installation, " + SettingsFileName + " in " + named(settings) +
+			", " + LogFileName + " in " + named(log) + "\n";
+	}
+
 	bool IsInstalled()
 	{
 		return Places().isInstalled;

@@ -30,6 +30,9 @@ namespace brenvik::Locations
 	// only a game that keeps records has the log name their folder.
 	void Settle(const char* i_name, const char* i_dataHomeFromExecutable, bool i_keepsRecords = false);
 
+	// Where the files go, as a program's usage tells it: a line for a folder holding data/ and one for an installed
+	// program's folders, found as Settle finds them but without making any or logging. i_name as for Settle.
+	std::string DescribePlaces(const char* i_name);
 	// Whether Settle found no data/ in the starting folder and moved to the installation.
 	bool IsInstalled();
 	// The settings file and the log file, UTF-8.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -40,6 +41,8 @@ namespace
 	Log::tLineSink s_lineSink = nullptr;
 	void* s_lineSinkUserData = nullptr;
 	bool s_isKeptOutOfFile = false;
+	// A fixed buffer, so that keeping it costs an error line no memory. Empty when none.
+	char s_firstError[BoundedFormatBufferSize] = "";
 
 	// Constructed before and destroyed after every other static object of the program.
 	struct sStreamHolder
@@ -70,11 +73,15 @@ namespace
 		return Outcomes::Success;
 	}
 
-	cOutcome FormatAndPutLocked(const char* i_format, va_list i_arguments)
+	cOutcome FormatAndPutLocked(const char* i_format, va_list i_arguments, const bool i_isError = false)
 	{
 		sBoundedText line;
 		const bool fits = FormatBounded(line, "logging", i_format, i_arguments);
 		const cOutcome put = PutLineLocked(line.GetText());
+		if (i_isError && s_firstError[0] == '\0')
+		{
+			std::snprintf(s_firstError, sizeof s_firstError, "%s", line.GetText());
+		}
 		return fits ? put : Outcomes::Failure;
 	}
 
@@ -190,7 +197,7 @@ namespace brenvik::Log
 		const std::lock_guard lock(s_mutex);
 		va_list arguments;
 		va_start(arguments, i_format);
-		const cOutcome outcome = FormatAndPutLocked(i_format, arguments);
+		const cOutcome outcome = FormatAndPutLocked(i_format, arguments, true);
 		va_end(arguments);
 		if (!s_hasBeenDestroyed)
 		{
@@ -223,6 +230,14 @@ namespace brenvik::Log
 	{
 		const std::lock_guard lock(s_mutex);
 		CloseLocked();
+	}
+
+	std::string TakeFirstError()
+	{
+		const std::lock_guard lock(s_mutex);
+		std::string line = s_firstError;
+		s_firstError[0] = '\0';
+		return line;
 	}
 
 	void SetLineSink(const tLineSink i_sink, void* const io_userData)

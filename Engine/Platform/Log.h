@@ -14,6 +14,8 @@
 #include "Locations.h"
 #include "PrintfFormat.h"
 
+#include <string>
+
 namespace brenvik::Log
 {
 	inline constexpr const char* FileName = Locations::LogFileName;
@@ -23,6 +25,9 @@ namespace brenvik::Log
 	cOutcome Write(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
 	// Write, then flush whatever the write gave.
 	cOutcome WriteError(const char* i_format, ...) BRENVIK_PRINTF_FORMAT(1, 2);
+	// The first line WriteError wrote since the last call, "" when none, and forgets it: what a start-up that failed
+	// tells the user beside the log's path.
+	std::string TakeFirstError();
 	// Puts the lines written since the last flush into the file; only an atomic read when
 	// there are none, so a loop may call it every pass.
 	void Flush();

@@ -27,6 +27,11 @@ namespace brenvik
 
 	namespace Os
 	{
+		cOutcome ReadWholeFile(const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+		{
+			return ReadWholeFileUpTo(i_path, LargestWholeFile, o_contents, o_errorMessage);
+		}
+
 		std::u16string Utf8ToUtf16(const char* const i_utf8)
 		{
 			if (!i_utf8)
@@ -70,12 +75,19 @@ namespace brenvik
 			}
 		}
 
-		cOutcome DescribeTooLarge(
-			const char* const i_path, const std::string& i_size, std::string* const o_errorMessage)
+		cOutcome DescribeTooLarge(const char* const i_path, const std::string& i_size, const uint64_t i_largestSize,
+			std::string* const o_errorMessage)
 		{
+			const std::string start = "Failed to read the file " + Quoted(i_path) + ": its size of " + i_size;
+			if (i_largestSize == LargestWholeFile)
+			{
+				Describe(o_errorMessage,
+					start + " bytes is too large to read in one piece (the largest is " +
+						std::to_string(LargestWholeFile) + " bytes)");
+				return Outcomes::Failure;
+			}
 			Describe(o_errorMessage,
-				"Failed to read the file " + Quoted(i_path) + ": its size of " + i_size +
-					" bytes is too large to read in one piece (the largest is " + std::to_string(LargestWholeFile) +
+				start + " bytes is more than such a file can hold (at most " + std::to_string(i_largestSize) +
 					" bytes)");
 			return Outcomes::Failure;
 		}

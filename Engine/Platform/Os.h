@@ -35,6 +35,10 @@ namespace brenvik
 		// its path does not exist; OutOfMemory when the block cannot be allocated. On failure
 		// o_errorMessage, when not null, receives the reason.
 		cOutcome ReadWholeFile(const char* i_path, sFileContents& o_contents, std::string* o_errorMessage = nullptr);
+		// ReadWholeFile of a file that may hold at most i_largestSize bytes (a player's file, which the program
+		// wrote in a known proportion): a larger one fails from its size alone, before anything is allocated.
+		cOutcome ReadWholeFileUpTo(const char* i_path, uint64_t i_largestSize, sFileContents& o_contents,
+			std::string* o_errorMessage = nullptr);
 
 		// Ill-formed input is converted with replacement characters, never rejected. A null
 		// string is logged and gives "INVALIDCONVERSION".

@@ -27,7 +27,9 @@ namespace brenvik::Os::Platform
 	bool IsFolder(const std::string& i_path);
 
 	// Each describes its failure in o_errorMessage and returns the outcome it gives.
-	cOutcome DescribeTooLarge(const char* i_path, const std::string& i_size, std::string* o_errorMessage);
+	// i_largestSize is the reader's cap: LargestWholeFile, or a smaller one that the caller chose.
+	cOutcome DescribeTooLarge(
+		const char* i_path, const std::string& i_size, uint64_t i_largestSize, std::string* o_errorMessage);
 	cOutcome DescribeAllocationFailure(const char* i_path, uint64_t i_size, std::string* o_errorMessage);
 	cOutcome DescribeEarlyEnd(const char* i_path, uint64_t i_readCount, uint64_t i_size, std::string* o_errorMessage);
 }

@@ -272,10 +272,11 @@ namespace brenvik
 	{
 		const std::string prefix = "The user settings file settings.ini ";
 		const std::string noAction = "which is no action (the actions are left, right, jump, restart, pause and quit)";
+		// Short entries, so that the file stays within a settings file's size.
 		std::string list;
 		for (int i = 1; i <= 200000; ++i)
 		{
-			list += std::to_string(i) + ",";
+			list += "0,";
 		}
 		const struct
 		{

@@ -5,8 +5,11 @@
 #include <Application/Keyboard.h>
 #include <Graphics/Renderer.h>
 
+#include <Support/cScratchDirectory.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,8 +131,15 @@ namespace brenvik
 			{"parvelle-replay 1\n4 Right\n4 Left\n", "r:3: step 4 does not come after step 4"},
 			{"parvelle-replay 1\n4 Escape\n4 end\n", ""},
 			{"parvelle-replay 1\n4 Escape\n3 end\n", "r:3: step 3 does not come after step 4"},
-			{"parvelle-replay 1\n18446744073709551615 A\n18446744073709551615 D\n",
-				"r:3: step 18446744073709551615 does not come after step 18446744073709551615"},
+			{"parvelle-replay 1\n4 A\n4 D\n", "r:3: step 4 does not come after step 4"},
+			// 100 minutes of steps at most: --verify would run a longer one for hours.
+			{"parvelle-replay 1\n4 A\n360000 end\n", ""},
+			{"parvelle-replay 1\n4 A\n# long\n360001 end\n",
+				"r:4: step 360001 is beyond the last step a replay may have, 360000 (100 minutes at 60 steps a "
+				"second)"},
+			{"parvelle-replay 1\n18446744073709551615 A\n18446744073709551615 end\n",
+				"r:2: step 18446744073709551615 is beyond the last step a replay may have, 360000 (100 minutes at 60 "
+				"steps a second)"},
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
 			{"parvelle-replay 1\n4 rihgt\n", "r:2: there is no key \"rihgt\" (did you mean Right?)"},
 			{"parvelle-replay 1\n4 \"Left Shfit\"\n",
@@ -193,6 +203,20 @@ namespace brenvik
 			EXPECT_EQ(problem, c.problem);
 			DeterministicRun::Reset();
 		}
+	}
+
+	// A replay the game wrote is far smaller: a file beyond the cap is refused from its size, unread.
+	TEST_F(DeterministicRunTest, AReplayFileLargerThanAnyTheGameWritesIsRefusedFromItsSize)
+	{
+		const Testing::cScratchDirectory directory;
+		directory.WriteFile("huge.replay", "parvelle-replay 1\n5 end\n");
+		std::filesystem::resize_file("huge.replay", DeterministicRun::LargestReplayFile + 1);
+		std::string problem;
+		EXPECT_FALSE(DeterministicRun::LoadReplay("huge.replay", problem));
+		EXPECT_EQ(problem,
+			"Failed to read the file \"huge.replay\": its size of 67108865 bytes is more than such a file can hold (at "
+			"most 67108864 bytes)");
+		EXPECT_FALSE(DeterministicRun::IsReplaying());
 	}
 
 	TEST_F(DeterministicRunTest, AReplayRunsOneStepPerPassWithItsKeysAndAsksToExitAtItsLastStep)

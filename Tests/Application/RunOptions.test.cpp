@@ -77,15 +77,58 @@ namespace brenvik
 
 	TEST(RunOptions, AKnownOptionWithoutAValidValueIsStillMisused)
 	{
+		// A forgotten value must not swallow the next option, nor an empty one stand for a file.
 		for (const std::vector<const char*>& arguments :
 			std::vector<std::vector<const char*>>{{"--frames", "0"}, {"--frames", "many"}, {"--replay"},
-				{"--headless", "--screenshot"}, {"--record"}, {"--debug-view", "wireframe"}, {"--debug-view"}})
+				{"--headless", "--screenshot"}, {"--record"}, {"--debug-view", "wireframe"}, {"--debug-view"},
+				{"--record", "--mute"}, {"--screenshot", "--watch"}, {"--replay", "--"}, {"--frames", "--3"},
+				{"--debug-view", "--help"}, {"--record", ""}, {"--screenshot", ""}, {"--replay", ""}})
 		{
 			Application::sRunOptions options;
 			testing::internal::CaptureStderr();
 			EXPECT_EQ(Parse(arguments, options), eRunOptionsVerdict::Misused) << arguments.back();
 			EXPECT_NE(testing::internal::GetCapturedStderr().find("Usage: parvelle"), std::string::npos);
 		}
+	}
+
+	TEST(RunOptions, AFileWhoseNameStartsWithTwoDashesIsGivenAsDotSlash)
+	{
+		Application::sRunOptions options;
+		ASSERT_EQ(
+			Parse({"--record", "./--mute", "--screenshot", "-shot.png", "--mute"}, options), eRunOptionsVerdict::Run);
+		EXPECT_STREQ(options.recordPath, "./--mute");
+		EXPECT_STREQ(options.screenshotPath, "-shot.png");
+		EXPECT_TRUE(options.isMuted);
+	}
+
+	TEST(RunOptions, TheUsageLineNamesEveryOptionTheApplicationsTooAndTheHelpEndsWithWhereTheFilesGo)
+	{
+		Application::sApplicationUsage usage;
+		usage.name = "Parvelle";
+		usage.synopsis = "[--no-records] [--verify FILE]";
+		usage.exitCodes = "  3  a code of the game's\n";
+		usage.files = "  the records: here\n";
+		const char* const arguments[] = {"parvelle", "--help"};
+		Application::sRunOptions options;
+		testing::internal::CaptureStdout();
+		ASSERT_EQ(
+			Application::ParseRunOptions(2, arguments, "Parvelle 9.8.7", options, usage), eRunOptionsVerdict::Answered);
+		const std::string help = testing::internal::GetCapturedStdout();
+		const std::string usageLines = help.substr(0, help.find("\n  --"));
+		for (const char* const option :
+			{"--headless", "--screenshot FILE", "--frames N", "--replay FILE", "--record FILE", "--mute", "--no-hud",
+				"--debug-view", "--watch", "--no-records", "--verify FILE", "--help", "--version"})
+		{
+			EXPECT_NE(usageLines.find(option), std::string::npos) << option << "\n" << usageLines;
+		}
+		for (const char* const code : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  a code of the game's\n"})
+		{
+			EXPECT_NE(help.find(code), std::string::npos) << code << "\n" << help;
+		}
+		const size_t files = help.find("\nFiles:\n  started in a folder that holds data/");
+		ASSERT_NE(files, std::string::npos) << help;
+		EXPECT_NE(help.find("\n  installed: ", files), std::string::npos) << help;
+		EXPECT_TRUE(help.ends_with("\n  the records: here\n")) << help;
 	}
 
 	TEST(RunOptions, HelpAndVersionAnswerOnStandardOutputBeforeAnythingElse)

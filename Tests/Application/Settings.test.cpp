@@ -47,6 +47,12 @@ namespace brenvik
 			return 0;
 		}
 
+		std::string PaddedTo(std::string i_source, const uint64_t i_size)
+		{
+			i_source.resize(i_size, ' ');
+			return i_source;
+		}
+
 		// What luac would write for i_source.
 		std::string Precompile(const char* const i_source)
 		{
@@ -152,6 +158,17 @@ namespace brenvik
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"syntax error", eSettingsFile::Written, "resolutionWidth = 1280\nresolutionHeight = = 720\n",
 				{"Syntax error in the user settings file \"settings.ini\": settings.ini:2: unexpected symbol near '='"},
+				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
+			// Padded with spaces to the size: Lua would read and run either.
+			{"as large as a settings file may be", eSettingsFile::Written,
+				PaddedTo("resolutionWidth = 1280\nresolutionHeight = 720\n", Settings::LargestFile),
+				{"User settings defined resolution width of 1280", "User settings defined resolution height of 720"},
+				Outcomes::Success, Outcomes::Success, 1280, Outcomes::Success, 720},
+			{"a byte larger", eSettingsFile::Written,
+				PaddedTo("resolutionWidth = 1280\nresolutionHeight = 720\n", Settings::LargestFile + 1),
+				{"The user settings file \"settings.ini\" is 1048577 bytes, more than the 1048576 bytes a settings "
+				 "file "
+				 "may have. Using default settings instead."},
 				Outcomes::InvalidFile, Outcomes::InvalidFile, DefaultWidth, Outcomes::InvalidFile, DefaultHeight},
 			{"a directory", eSettingsFile::Directory, "",
 				{"The user settings file \"settings.ini\" is not a regular file. Using default settings instead."},

@@ -378,8 +378,8 @@ namespace brenvik
 		// The message box, as a run without a display writes it.
 		EXPECT_NE(errors.find(std::string(UserMessage::Caption) +
 					  ": Initialization failed! (Check the log file for details.) This program will now exit.\n"
-					  "The log file is " +
-					  directory.GetPath() + "/brenvik.log\n"),
+					  "The first error in the log: " +
+					  line + "\nThe log file is " + directory.GetPath() + "/brenvik.log\n"),
 			std::string::npos)
 			<< errors;
 	}

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -437,8 +438,10 @@ namespace brenvik
 	TEST(Headless, OptionsWithoutAValidValueAreRefusedWithTheUsage)
 	{
 		const Testing::cScratchDirectory directory;
+		// A value left out must not take the next option for it, and an empty one names no file.
 		for (const char* arguments :
-			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record"})
+			{"--frames 0", "--frames -3", "--frames 12x", "--frames", "--screenshot", "--replay", "--record",
+				"--record --mute", "--screenshot --watch", "--record ''", "--verify", "--verify --mute", "--verify ''"})
 		{
 			EXPECT_EQ(RunWithoutDisplay(arguments), 2) << arguments;
 			EXPECT_NE(directory.ReadFile("stderr.txt").find("Usage: "), std::string::npos) << arguments;
@@ -448,7 +451,8 @@ namespace brenvik
 	TEST(Headless, ClosingTheTerminalOrSigquitEndsTheRunAsAClose)
 	{
 		const Testing::cGameDirectory directory;
-		for (const int signal : {SIGHUP, SIGQUIT})
+		// SIGINT and SIGTERM are the program's own to take as well, not SDL's.
+		for (const int signal : {SIGHUP, SIGQUIT, SIGINT, SIGTERM})
 		{
 			// The line looked for must be this run's.
 			std::remove("brenvik.log");
@@ -459,6 +463,29 @@ namespace brenvik
 			EXPECT_EQ(WaitForExit(program), 0) << signal;
 			const std::string log = directory.ReadFile("brenvik.log");
 			EXPECT_TRUE(log.ends_with("\nClosing log file\n")) << signal << log;
+		}
+	}
+
+	// A check cut short proves nothing either way: it must not pass for a replay that never reached the goal.
+	TEST(Headless, ASignalDuringVerifyExitsWithItsOwnCode)
+	{
+		const Testing::cGameDirectory directory;
+		// Long enough that the signal comes well before its end.
+		directory.WriteFile("long.replay", "parvelle-replay 1\n20 Right\n360000 end\n");
+		for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+		{
+			std::remove("brenvik.log");
+			const int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+			ASSERT_GE(errors, 0);
+			const pid_t program = StartHeadless(errors, {"--verify", "long.replay"});
+			close(errors);
+			ASSERT_GT(program, 0);
+			ASSERT_TRUE(WaitForLine(directory, "The application was successfully initialized")) << signal;
+			kill(program, signal);
+			EXPECT_EQ(WaitForExit(program), 4) << signal;
+			// Before it, the sound library may have its say.
+			EXPECT_TRUE(directory.ReadFile("stderr.txt").ends_with("A signal ended the check before the replay did\n"))
+				<< signal;
 		}
 	}
 
@@ -487,7 +514,12 @@ namespace brenvik
 						   "shows nothing, started); --headless runs without one\n"),
 			std::string::npos)
 			<< log;
+		// The reason reaches the terminal too, not only the log's path.
 		EXPECT_NE(directory.ReadFile("stderr.txt").find("Initialization failed!"), std::string::npos);
+		EXPECT_NE(directory.ReadFile("stderr.txt")
+					  .find("\nThe first error in the log: SDL found no display to show the main window on"),
+			std::string::npos)
+			<< directory.ReadFile("stderr.txt");
 	}
 
 	// With --watch a built mesh that changes under the running program is drawn at its new size,
@@ -495,8 +527,8 @@ namespace brenvik
 	TEST(Headless, WithWatchAChangedMeshIsDrawnAtItsNewSizeAndABrokenOneKeepsTheOld)
 	{
 		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
-		// Never ends by itself: each run ends with a close once its changes are in.
-		directory.WriteFile("still.replay", "parvelle-replay 1\n1000000 end\n");
+		// Its 100 minutes never end within the test: each run ends with a close once its changes are in.
+		directory.WriteFile("still.replay", "parvelle-replay 1\n360000 end\n");
 		const std::string meshPath = "data/meshes/player.meshbin";
 		const std::string original = directory.ReadFile(meshPath);
 		const std::string brokenLine =

@@ -32,6 +32,20 @@ namespace brenvik
 		EXPECT_EQ(m_errorMessage, EarlierMessage);
 	}
 
+	TEST_F(OsReadWholeFileTest, ACappedReadTakesAFileOfItsCapAndRefusesOneByteMore)
+	{
+		m_directory.WriteFile("records", std::string(1000, 'r'));
+		EXPECT_EQ(Read("records", 1000), Outcomes::Success) << m_errorMessage;
+		EXPECT_EQ(GetContents(), std::string(1000, 'r'));
+		m_contents.Free();
+		EXPECT_EQ(Read("records", 999), Outcomes::Failure);
+		EXPECT_EQ(m_errorMessage,
+			"Failed to read the file \"records\": its size of 1000 bytes is more than such a file can hold (at most "
+			"999 "
+			"bytes)");
+		ExpectNoContents();
+	}
+
 	TEST_F(OsReadWholeFileTest, WithoutAnErrorMessageFailuresLeaveNoTextAnywhere)
 	{
 		std::filesystem::create_directory("folder");

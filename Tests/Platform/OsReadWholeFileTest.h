@@ -19,12 +19,15 @@ namespace brenvik
 	protected:
 		~OsReadWholeFileTest() override { m_contents.Free(); }
 
-		cOutcome Read(const std::string& i_path)
+		// Without a cap, ReadWholeFile; with one, ReadWholeFileUpTo.
+		cOutcome Read(const std::string& i_path, const uint64_t i_largestSize = 0)
 		{
 			m_errorMessage = EarlierMessage;
 			// Not a block: the read must not free it, only forget it.
 			m_contents.size = 7;
-			return Os::ReadWholeFile(i_path.c_str(), m_contents, &m_errorMessage);
+			return i_largestSize == 0
+				? Os::ReadWholeFile(i_path.c_str(), m_contents, &m_errorMessage)
+				: Os::ReadWholeFileUpTo(i_path.c_str(), i_largestSize, m_contents, &m_errorMessage);
 		}
 
 		std::string GetContents() const

@@ -173,6 +173,7 @@ namespace brenvik
 			const char* name;
 			// The good file's text in, the damaged text out.
 			std::string (*damage)(std::string i_text);
+			// "{path}" stands for the file's path.
 			const char* problem;
 		};
 
@@ -206,7 +207,8 @@ namespace brenvik
 					i_text.resize(RecordsFile::LargestSize + 1, '\n');
 					return i_text;
 				},
-				"is too large (3241025 bytes; a records file has at most 3241024)"},
+				"can't be read (Failed to read the file \"{path}\": its size of 3241025 bytes is more than such a file can hold "
+				"(at most 3241024 bytes))"},
 			{"TextAfterItsChecksumLine", [](std::string i_text) { return i_text + "more\n"; },
 				"has text after its checksum line"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
@@ -227,7 +229,12 @@ namespace brenvik
 			sRecord read;
 			EXPECT_FALSE(Load(read));
 			const std::string path = Path(cRecordKeeper::RecordsName);
-			EXPECT_TRUE(m_log.HasLine("Parvelle: the records file " + path + " " + GetParam().problem +
+			std::string problem = GetParam().problem;
+			if (const size_t at = problem.find("{path}"); at != std::string::npos)
+			{
+				problem.replace(at, 6, path);
+			}
+			EXPECT_TRUE(m_log.HasLine("Parvelle: the records file " + path + " " + problem +
 				"; it is kept as " + path + ".bad-2 and play goes on with no record"))
 				<< testing::PrintToString(m_log.GetLines());
 			EXPECT_EQ(m_directory.ReadFile("records.bad-2"), damaged);

@@ -1,5 +1,7 @@
 #include "CloseSignals.h"
 
+#include "../EndingSignal.h"
+
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 
@@ -12,10 +14,13 @@ namespace brenvik::Application::CloseSignals
 	{
 		// Lock-free, so the handler may touch it.
 		std::atomic<bool> s_isRequested = false;
+		// Never cleared: what the run's end was.
+		std::atomic<bool> s_hasArrived = false;
 		static_assert(std::atomic<bool>::is_always_lock_free);
 
 		void OnCloseSignal(int)
 		{
+			s_hasArrived.store(true);
 			s_isRequested.store(true);
 		}
 
@@ -35,6 +40,8 @@ namespace brenvik::Application::CloseSignals
 
 	void Install()
 	{
+		SetAction(SIGINT, &OnCloseSignal, "SIGINT");
+		SetAction(SIGTERM, &OnCloseSignal, "SIGTERM");
 		SetAction(SIGHUP, &OnCloseSignal, "SIGHUP");
 		SetAction(SIGQUIT, &OnCloseSignal, "SIGQUIT");
 		SetAction(SIGPIPE, SIG_IGN, "SIGPIPE");
@@ -43,5 +50,13 @@ namespace brenvik::Application::CloseSignals
 	bool TakeRequest()
 	{
 		return s_isRequested.exchange(false);
+	}
+}
+
+namespace brenvik::Application::EndingSignal
+{
+	bool HasArrived()
+	{
+		return CloseSignals::s_hasArrived.load();
 	}
 }

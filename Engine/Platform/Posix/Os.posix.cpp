@@ -105,12 +105,12 @@ namespace
 		return Outcomes::Success;
 	}
 
-	cOutcome ReadSized(const int i_file, const char* const i_path, const uint64_t i_size, sFileContents& o_contents,
-		std::string* const o_errorMessage)
+	cOutcome ReadSized(const int i_file, const char* const i_path, const uint64_t i_size, const uint64_t i_largestSize,
+		sFileContents& o_contents, std::string* const o_errorMessage)
 	{
-		if (i_size > Os::LargestWholeFile)
+		if (i_size > i_largestSize)
 		{
-			return DescribeTooLarge(i_path, std::to_string(i_size), o_errorMessage);
+			return DescribeTooLarge(i_path, std::to_string(i_size), i_largestSize, o_errorMessage);
 		}
 		o_contents.data = static_cast<uint8_t*>(std::malloc(i_size));
 		if (!o_contents.data)
@@ -133,19 +133,20 @@ namespace
 
 	// Files of /proc and /sys report a size of 0 and make their contents as they are read, so
 	// the block grows until the file ends.
-	cOutcome ReadUnsized(
-		const int i_file, const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	cOutcome ReadUnsized(const int i_file, const char* const i_path, const uint64_t i_largestSize,
+		sFileContents& o_contents, std::string* const o_errorMessage)
 	{
 		uint64_t capacity = 0;
 		uint64_t readCount = 0;
 		while (readCount == capacity)
 		{
-			if (capacity > Os::LargestWholeFile)
+			if (capacity > i_largestSize)
 			{
-				return DescribeTooLarge(i_path, "more than " + std::to_string(Os::LargestWholeFile), o_errorMessage);
+				return DescribeTooLarge(
+					i_path, "more than " + std::to_string(i_largestSize), i_largestSize, o_errorMessage);
 			}
-			const uint64_t grownCapacity =
-				capacity == 0 ? FirstUnsizedBlock : std::min(capacity * 2, Os::LargestWholeFile + 1);
+			const uint64_t grownCapacity = capacity == 0 ? std::min(FirstUnsizedBlock, i_largestSize + 1)
+														 : std::min(capacity * 2, i_largestSize + 1);
 			void* const grown = std::realloc(o_contents.data, grownCapacity);
 			if (!grown)
 			{
@@ -169,8 +170,8 @@ namespace
 		return Outcomes::Success;
 	}
 
-	cOutcome ReadOpenFile(
-		const int i_file, const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	cOutcome ReadOpenFile(const int i_file, const char* const i_path, const uint64_t i_largestSize,
+		sFileContents& o_contents, std::string* const o_errorMessage)
 	{
 		struct stat status;
 		if (fstat(i_file, &status) != 0)
@@ -188,15 +189,17 @@ namespace
 		}
 		if (status.st_size == 0)
 		{
-			return ReadUnsized(i_file, i_path, o_contents, o_errorMessage);
+			return ReadUnsized(i_file, i_path, i_largestSize, o_contents, o_errorMessage);
 		}
-		return ReadSized(i_file, i_path, static_cast<uint64_t>(status.st_size), o_contents, o_errorMessage);
+		return ReadSized(
+			i_file, i_path, static_cast<uint64_t>(status.st_size), i_largestSize, o_contents, o_errorMessage);
 	}
 }
 
 namespace brenvik::Os
 {
-	cOutcome ReadWholeFile(const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	cOutcome ReadWholeFileUpTo(const char* const i_path, const uint64_t i_largestSize, sFileContents& o_contents,
+		std::string* const o_errorMessage)
 	{
 		o_contents.data = nullptr;
 		o_contents.size = 0;
@@ -213,7 +216,8 @@ namespace brenvik::Os
 				SystemFailureText("open the file", i_path, " for reading", static_cast<uint32_t>(error)));
 			return (error == ENOENT || error == ENOTDIR) ? Outcomes::FileNotFound : Outcomes::Failure;
 		}
-		const cOutcome outcome = ReadOpenFile(file, i_path, o_contents, o_errorMessage);
+		const cOutcome outcome =
+			ReadOpenFile(file, i_path, std::min(i_largestSize, LargestWholeFile), o_contents, o_errorMessage);
 		if (outcome.Failed())
 		{
 			o_contents.Free();

@@ -7,6 +7,7 @@
 #include "../OsPlatform.h"
 #include "WindowsApi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -42,8 +43,8 @@ namespace
 		return Outcomes::Success;
 	}
 
-	cOutcome ReadOpenFile(
-		const HANDLE i_file, const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	cOutcome ReadOpenFile(const HANDLE i_file, const char* const i_path, const uint64_t i_largestSize,
+		sFileContents& o_contents, std::string* const o_errorMessage)
 	{
 		LARGE_INTEGER size{};
 		if (!GetFileSizeEx(i_file, &size))
@@ -53,9 +54,9 @@ namespace
 			return Outcomes::Failure;
 		}
 		const auto byteCount = static_cast<uint64_t>(size.QuadPart);
-		if (byteCount > Os::LargestWholeFile)
+		if (byteCount > i_largestSize)
 		{
-			return DescribeTooLarge(i_path, std::to_string(byteCount), o_errorMessage);
+			return DescribeTooLarge(i_path, std::to_string(byteCount), i_largestSize, o_errorMessage);
 		}
 		// An empty file has no block to read into.
 		if (byteCount == 0)
@@ -117,7 +118,8 @@ namespace
 
 namespace brenvik::Os
 {
-	cOutcome ReadWholeFile(const char* const i_path, sFileContents& o_contents, std::string* const o_errorMessage)
+	cOutcome ReadWholeFileUpTo(const char* const i_path, const uint64_t i_largestSize, sFileContents& o_contents,
+		std::string* const o_errorMessage)
 	{
 		o_contents.data = nullptr;
 		o_contents.size = 0;
@@ -145,7 +147,8 @@ namespace brenvik::Os
 			return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Outcomes::FileNotFound
 																					: Outcomes::Failure;
 		}
-		const cOutcome outcome = ReadOpenFile(file, i_path, o_contents, o_errorMessage);
+		const cOutcome outcome =
+			ReadOpenFile(file, i_path, std::min(i_largestSize, LargestWholeFile), o_contents, o_errorMessage);
 		if (outcome.Failed())
 		{
 			o_contents.Free();

@@ -67,6 +67,29 @@ namespace brenvik
 		ExpectNoContents();
 	}
 
+	// A player's file is read with a cap: a sparse file of gigabytes fails from its size alone.
+	TEST_F(OsReadWholeFileTest, ACappedReadRefusesASparseFileOfGigabytesAndAnUnsizedFileBeyondTheCap)
+	{
+		const int file = open("records", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		ASSERT_GE(file, 0);
+		ASSERT_EQ(ftruncate(file, 3900000000), 0);
+		close(file);
+		EXPECT_EQ(Read("records", 4500000), Outcomes::Failure);
+		EXPECT_EQ(m_errorMessage,
+			"Failed to read the file \"records\": its size of 3900000000 bytes is more than such a file can hold (at "
+			"most 4500000 bytes)");
+		ExpectNoContents();
+		// Megabytes with a reported size of 0: the block stops growing at the cap.
+		if (Exists("/proc/kallsyms"))
+		{
+			EXPECT_EQ(Read("/proc/kallsyms", 5000), Outcomes::Failure);
+			EXPECT_EQ(m_errorMessage,
+				"Failed to read the file \"/proc/kallsyms\": its size of more than 5000 bytes is more than such a file "
+				"can hold (at most 5000 bytes)");
+			ExpectNoContents();
+		}
+	}
+
 	TEST_F(OsReadWholeFileTest, AFileThatEndsBeforeItsSizeIsAFailureNotAShortRead)
 	{
 		// Attribute files of /sys report a size of one page but hold a few bytes: the same as a
