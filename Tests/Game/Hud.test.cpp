@@ -1,6 +1,7 @@
 // The HUD and the picture's shape as a player sees them, in screenshots of replays cut short,
 // and pausing as the log sees it. The runs are the built full-course replay's keys, changed only where a test says.
 #include "cGameDirectory.h"
+#include "ReplayKeys.h"
 #include "ScreenshotFile.h"
 
 #include <gtest/gtest.h>
@@ -47,25 +48,13 @@ namespace brenvik
 		sReplay ReadCourse()
 		{
 			std::ifstream file(BRENVIK_DATA_PARENT "/data/replays/full-course.replay");
-			sReplay replay;
-			std::string line;
-			std::getline(file, line);
-			while (std::getline(file, line))
+			std::ostringstream text;
+			text << file.rdbuf();
+			const Testing::sReplayKeys keys = Testing::ParseReplayKeys(text.str());
+			sReplay replay{{}, keys.endStep};
+			for (const auto& [step, held] : keys.keysFrom)
 			{
-				std::istringstream words(line);
-				uint64_t step = 0;
-				if (line.empty() || line[0] == '#' || !(words >> step))
-				{
-					continue;
-				}
-				std::string keys;
-				std::getline(words, keys);
-				if (keys == " end")
-				{
-					replay.endStep = step;
-					continue;
-				}
-				replay.lines.push_back({step, keys});
+				replay.lines.push_back({step, held});
 			}
 			EXPECT_FALSE(replay.lines.empty());
 			return replay;
