@@ -103,7 +103,7 @@ namespace
 		{
 			return "  the records: none are kept, since " + problem + "\n";
 		}
-		return "  the records (records, best.replay): " + folder + " (PARVELLE_DATA_HOME=FOLDER chooses another)\n";
+		return "  the records (records, the best run's replay): " + folder + " (PARVELLE_DATA_HOME=FOLDER chooses another)\n";
 	}
 }
 
