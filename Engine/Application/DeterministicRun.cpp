@@ -391,7 +391,7 @@ namespace brenvik::Application::DeterministicRun
 			if (step > LastReplayStep)
 			{
 				o_problem = "step " + std::to_string(step) + " is beyond the last step a replay may have, " +
-					std::to_string(LastReplayStep) + " (100 minutes at 60 steps a second)";
+					std::to_string(LastReplayStep) + " (24 hours at 60 steps a second)";
 				return false;
 			}
 			// A run may end in the step its keys last changed (Escape pressed to quit), so the end

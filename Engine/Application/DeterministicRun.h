@@ -51,11 +51,12 @@ namespace brenvik::Application::DeterministicRun
 		bool isDown;
 	};
 
-	// The last step a replay may name: 100 minutes at 60 steps a second. --verify plays a replay as fast as it can,
-	// so a step far beyond would hold it for hours; a line past it is refused with its number.
-	inline constexpr uint64_t LastReplayStep = 100 * 60 * 60;
-	// The largest replay file read: a line for each of those steps with several keys down is some 20 MB; a larger
-	// file is refused from its size, before it is read.
+	// The last step a replay may name: 24 hours at 60 steps a second, so that the replay of a best run set late in a
+	// long session (it holds the whole session's keys) still plays. --verify plays one as fast as it can (some ten
+	// seconds for a day), so a step far beyond would hold it for days; a line past it is refused with its number.
+	inline constexpr uint64_t LastReplayStep = 24 * 60 * 60 * 60;
+	// The largest replay file read: a recording writes a line only where its keys change, and this holds some three
+	// million such lines, far more than a day of play makes; a larger file is refused from its size, before it is read.
 	inline constexpr uint64_t LargestReplayFile = 64u << 20;
 
 	// The name a replay's first line carries, for replays read and written from now on. Main thread, before

@@ -132,13 +132,13 @@ namespace brenvik
 			{"parvelle-replay 1\n4 Escape\n4 end\n", ""},
 			{"parvelle-replay 1\n4 Escape\n3 end\n", "r:3: step 3 does not come after step 4"},
 			{"parvelle-replay 1\n4 A\n4 D\n", "r:3: step 4 does not come after step 4"},
-			// 100 minutes of steps at most: --verify would run a longer one for hours.
-			{"parvelle-replay 1\n4 A\n360000 end\n", ""},
-			{"parvelle-replay 1\n4 A\n# long\n360001 end\n",
-				"r:4: step 360001 is beyond the last step a replay may have, 360000 (100 minutes at 60 steps a "
+			// 24 hours of steps at most: --verify would run a longer one for days.
+			{"parvelle-replay 1\n4 A\n5184000 end\n", ""},
+			{"parvelle-replay 1\n4 A\n# long\n5184001 end\n",
+				"r:4: step 5184001 is beyond the last step a replay may have, 5184000 (24 hours at 60 steps a "
 				"second)"},
 			{"parvelle-replay 1\n18446744073709551615 A\n18446744073709551615 end\n",
-				"r:2: step 18446744073709551615 is beyond the last step a replay may have, 360000 (100 minutes at 60 "
+				"r:2: step 18446744073709551615 is beyond the last step a replay may have, 5184000 (24 hours at 60 "
 				"steps a second)"},
 			{"parvelle-replay 1\n4 Jump\n", "r:2: there is no key \"Jump\""},
 			{"parvelle-replay 1\n4 rihgt\n", "r:2: there is no key \"rihgt\" (did you mean Right?)"},

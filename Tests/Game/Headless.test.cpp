@@ -471,7 +471,7 @@ namespace brenvik
 	{
 		const Testing::cGameDirectory directory;
 		// Long enough that the signal comes well before its end.
-		directory.WriteFile("long.replay", "parvelle-replay 1\n20 Right\n360000 end\n");
+		directory.WriteFile("long.replay", "parvelle-replay 1\n20 Right\n5184000 end\n");
 		for (const int signal : {SIGINT, SIGTERM, SIGHUP})
 		{
 			std::remove("brenvik.log");
@@ -527,8 +527,8 @@ namespace brenvik
 	TEST(Headless, WithWatchAChangedMeshIsDrawnAtItsNewSizeAndABrokenOneKeepsTheOld)
 	{
 		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
-		// Its 100 minutes never end within the test: each run ends with a close once its changes are in.
-		directory.WriteFile("still.replay", "parvelle-replay 1\n360000 end\n");
+		// Its 24 hours never end within the test: each run ends with a close once its changes are in.
+		directory.WriteFile("still.replay", "parvelle-replay 1\n5184000 end\n");
 		const std::string meshPath = "data/meshes/player.meshbin";
 		const std::string original = directory.ReadFile(meshPath);
 		const std::string brokenLine =
