@@ -4,12 +4,13 @@
 //
 // An input is lines, one entry each: "ACTION: ITEM ITEM ..." is a list (an ITEM starting with '#'
 // is a number, any other a key name), "ACTION" alone a value that is no list, and an ACTION in
-// brackets ("[1]") a field that is not a string.
+// brackets ("[1]") a field that is not a string. A field given twice is the last of them, as in Lua.
 #include "FuzzSupport.h"
 
 #include <Application/cActionMap.h>
 #include <Application/KeyNames.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -71,8 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t 
 	while (!text.empty())
 	{
 		const size_t end = std::min(text.find('\n'), text.size());
-		entries.push_back(ReadEntry(text.substr(0, end)));
+		Settings::sKeysEntry entry = ReadEntry(text.substr(0, end));
 		text.remove_prefix(std::min(end + 1, text.size()));
+		// A Lua table holds a field once, the last one given for it.
+		const auto same = std::find_if(entries.begin(), entries.end(),
+			[&entry](const Settings::sKeysEntry& i_other) { return i_other.action == entry.action; });
+		if (same != entries.end())
+		{
+			*same = std::move(entry);
+			continue;
+		}
+		entries.push_back(std::move(entry));
 	}
 	using Application::Keyboard::eKey;
 	// The game's actions, one default key each.
