@@ -71,6 +71,9 @@ namespace brenvik
 		// The best finished run the screen compares with, until a faster one replaces it; before Initialize.
 		void SetBestRun(const sRunSplits& i_bestRun) { m_bestRun = i_bestRun; }
 		const sRunSplits& GetBestRun() const { return m_bestRun; }
+		// Plays data/courses/<i_name>.coursebin; "rooftops" without a call. Main thread, before Initialize.
+		void UseCourse(const char* i_name) { m_courseName = i_name; }
+		const std::string& GetCourseName() const { return m_courseName; }
 		// Keeps records in i_folder, made on first need; without a call (or with null) nothing is read or written.
 		// Main thread, before Initialize.
 		void UseRecords(const char* i_folder);
@@ -220,6 +223,7 @@ namespace brenvik
 
 		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
 
+		std::string m_courseName = "rooftops";
 		cEffect* m_effects[TintCount] = {};
 		cEffect* m_silhouetteEffects[SilhouetteCount] = {};
 		// The player's outline, placed anew for each silhouette it draws; it has no effect of its own.

@@ -17,12 +17,14 @@
 namespace
 {
 	constexpr const char* GameOptions =
+		"  --course NAME      play the course NAME (default rooftops): letters a-z, digits, - and _\n"
 		"  --no-records       read and write no records (best time, ghost, the best run's replay)\n"
 		"  --keep-records     with --replay or --verify, read and write the records as a played run does\n"
 		"  --verify FILE      play a replay without drawing and tell whether a run reached the goal\n"
 		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
 	// A signal must not pass for a replay that never reached the goal.
 	constexpr int VerifyFoundNoGoal = 3;
+	constexpr size_t MaxCourseNameLength = 64;
 	constexpr int VerifyCutShort = 4;
 	constexpr const char* GameExitCodes = "  3  --verify: the replay ended and no run reached the goal\n"
 										  "  4  --verify: a signal ended the check before the replay did\n";
@@ -35,10 +37,30 @@ namespace
 		bool isKeepingReplayRecords = false;
 		// Plays this replay without drawing and tells whether a run reached the goal.
 		const char* verifyPath = nullptr;
+		const char* courseName = "rooftops";
 	};
 
+	// A course's name becomes part of file paths, so it may hold nothing that walks out of a folder.
+	bool IsCourseName(const char* const i_name)
+	{
+		const size_t length = std::strlen(i_name);
+		if (length == 0 || length > MaxCourseNameLength)
+		{
+			return false;
+		}
+		for (size_t i = 0; i < length; ++i)
+		{
+			const char c = i_name[i];
+			if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
 	// Takes the game's options out of the arguments; false, with the usage on standard error, when --verify has no
-	// file.
+	// file or --course no valid name.
 	bool TakeGameOptions(int i_count, char** i_arguments, const brenvik::Application::sApplicationUsage& i_usage,
 		sGameOptions& o_options, std::vector<const char*>& o_rest)
 	{
@@ -51,6 +73,15 @@ namespace
 			else if (i > 0 && std::strcmp(i_arguments[i], "--keep-records") == 0)
 			{
 				o_options.isKeepingReplayRecords = true;
+			}
+			else if (i > 0 && std::strcmp(i_arguments[i], "--course") == 0)
+			{
+				if (i + 1 >= i_count || !IsCourseName(i_arguments[i + 1]))
+				{
+					brenvik::Application::RefuseOption(i_arguments[0], "--course", i_usage);
+					return false;
+				}
+				o_options.courseName = i_arguments[++i];
 			}
 			else if (i > 0 && std::strcmp(i_arguments[i], "--verify") == 0)
 			{
@@ -112,7 +143,7 @@ int main(int argc, char** argv)
 	const std::string recordsPlace = DescribeRecordsFolder();
 	brenvik::Application::sApplicationUsage usage;
 	usage.name = "Parvelle";
-	usage.synopsis = "[--no-records] [--keep-records] [--verify FILE]";
+	usage.synopsis = "[--course NAME] [--no-records] [--keep-records] [--verify FILE]";
 	usage.options = GameOptions;
 	usage.exitCodes = GameExitCodes;
 	usage.files = recordsPlace.c_str();
@@ -133,6 +164,7 @@ int main(int argc, char** argv)
 	brenvik::Locations::Settle("Parvelle", PARVELLE_DATA_HOME_FROM_EXECUTABLE, true);
 	brenvik::Application::DeterministicRun::SetGameName("parvelle");
 	brenvik::cParvelle parvelle;
+	parvelle.UseCourse(gameOptions.courseName);
 	const bool isVerifying = gameOptions.verifyPath != nullptr;
 	if (isVerifying)
 	{
