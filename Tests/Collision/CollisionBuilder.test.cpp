@@ -334,7 +334,6 @@ namespace brenvik
 			{"gate", {56.7f, 3.0f, 0}, "world", false},
 			{"checkpoint", {33.2f, 1.0f, -1.2f}, "checkpoint", true},
 			{"goal", {83.7f, 7.7f, -1.2f}, "goal", true},
-			{"killzone", {43.0f, -7.0f, 0}, "killzone", true},
 		};
 		for (const sObject& object : objects)
 		{

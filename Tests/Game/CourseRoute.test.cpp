@@ -49,7 +49,7 @@ namespace brenvik
 				const sMover& mover = m_probe.Mover();
 				// Carried while the mover is well away from both of its ends.
 				const float travel = mover.rightEnd.x - mover.leftEnd.x;
-				if (player.isOnMover && mover.entity.position.x > mover.leftEnd.x + 0.25f * travel &&
+				if (player.mover != nullptr && mover.entity.position.x > mover.leftEnd.x + 0.25f * travel &&
 					mover.entity.position.x < mover.rightEnd.x - 0.25f * travel)
 				{
 					++io_route.stepsRiddenOverTheGap;
