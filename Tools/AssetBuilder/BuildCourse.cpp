@@ -341,6 +341,14 @@ namespace brenvik::Assets
 						io_course.gates.push_back(record);
 						return;
 					}
+					for (const char* const key : {"shut", "delay"})
+					{
+						if (gate.Has(key) && !gate.HasError())
+						{
+							gate.Fail(
+								key, "a gate with a trigger opens when touched: it has no shut time and no delay");
+						}
+					}
 					const cLuaTable trigger = gate.GetTable("trigger");
 					sBoxSource box = ReadCourseBox(trigger);
 					record.triggerAt = {box.center.x, box.center.y, box.center.z};
