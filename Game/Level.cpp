@@ -61,6 +61,19 @@ namespace brenvik
 			return cCollider::Load(i_colliderPath, io_record.entity, io_record.collider);
 		}
 
+		// PlaceWithCollider, then the object's machine started under i_name.
+		template <typename tRecord>
+		cOutcome StartObject(tRecord& io_record, const Math::sVec3& i_position, cMesh* i_mesh, cEffect* i_effect,
+			const char* i_colliderPath, cStateMachineDefinition* i_definition, const std::string& i_name)
+		{
+			if (const cOutcome outcome = PlaceWithCollider(io_record, i_position, i_mesh, i_effect, i_colliderPath);
+				!outcome)
+			{
+				return outcome;
+			}
+			return io_record.stateMachine.Initialize(i_definition, i_name.c_str());
+		}
+
 		// The entity holds the only reference: the record owns its mesh alone.
 		void HandOver(cEntity& io_entity, cMesh* io_mesh)
 		{
@@ -153,6 +166,14 @@ namespace brenvik
 		m_startPosition = ToVec3(m_course.header->start);
 	}
 
+	cOutcome cParvelle::LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
+		sMotionState& io_owner, cCollider*& o_collider) const
+	{
+		const std::string name = "data/courses/" + m_courseName + ".coursebin: " + i_what;
+		const std::span<const uint8_t> bytes = m_course.Bytes(i_bytes);
+		return cCollider::Load(bytes.data(), bytes.size(), name.c_str(), io_owner, o_collider);
+	}
+
 	cOutcome cParvelle::CreatePiece(const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
 	{
 		if (i_piece.isNamed != 0)
@@ -160,7 +181,6 @@ namespace brenvik
 			return LoadLevelPiece(o_piece, std::string(m_course.Text(i_piece.mesh)).c_str(),
 				std::string(m_course.Text(i_piece.collider)).c_str(), ToVec3(i_piece.at), ToTint(i_piece.tint));
 		}
-		// Named for the lines by the course and the piece's place in it.
 		const std::string name = "data/courses/" + m_courseName + ".coursebin: piece " + std::to_string(i_index + 1);
 		o_piece.entity.position = ToVec3(i_piece.at);
 		const std::span<const uint8_t> meshBytes = m_course.Bytes(i_piece.mesh);
@@ -171,9 +191,8 @@ namespace brenvik
 		}
 		HandOver(o_piece.entity, mesh);
 		o_piece.entity.SetEffect(GetEffect(ToTint(i_piece.tint)));
-		const std::span<const uint8_t> colliderBytes = m_course.Bytes(i_piece.collider);
-		return cCollider::Load(
-			colliderBytes.data(), colliderBytes.size(), name.c_str(), o_piece.entity, o_piece.collider);
+		return LoadEmbeddedCollider(
+			i_piece.collider, "piece " + std::to_string(i_index + 1), o_piece.entity, o_piece.collider);
 	}
 
 	cOutcome cParvelle::CreateKillzones()
@@ -181,13 +200,10 @@ namespace brenvik
 		for (size_t index = 0; index < m_killzones.size(); ++index)
 		{
 			const Format::sKillzoneRecord& record = m_course.killzones[index];
-			const std::string name =
-				"data/courses/" + m_courseName + ".coursebin: kill zone " + std::to_string(index + 1);
 			sLevelPiece& killzone = m_killzones[index];
 			killzone.entity.position = ToVec3(record.at);
-			const std::span<const uint8_t> bytes = m_course.Bytes(record.collider);
-			if (const cOutcome outcome =
-					cCollider::Load(bytes.data(), bytes.size(), name.c_str(), killzone.entity, killzone.collider);
+			if (const cOutcome outcome = LoadEmbeddedCollider(
+					record.collider, "kill zone " + std::to_string(index + 1), killzone.entity, killzone.collider);
 				!outcome)
 			{
 				return outcome;
@@ -255,19 +271,15 @@ namespace brenvik
 			sCrumble& crumble = m_crumbles[index];
 			crumble.game = this;
 			crumble.homePosition = ToVec3(m_course.crumbles[index].home);
-			if (const cOutcome outcome = PlaceWithCollider(crumble, crumble.homePosition, m_crumbleMesh,
-					GetEffect(eTint::CrumbleSolid), "data/colliders/crumble.bincollider");
+			// Numbered even when alone, as a player counts the platforms of a chain.
+			if (const cOutcome outcome = StartObject(crumble, crumble.homePosition, m_crumbleMesh,
+					GetEffect(eTint::CrumbleSolid), "data/colliders/crumble.bincollider", m_crumbleDefinition,
+					"Crumble " + std::to_string(index + 1));
 				!outcome)
 			{
 				return outcome;
 			}
 			crumble.collider->userData = &crumble;
-			// Numbered even when alone, as a player counts the platforms of a chain.
-			const std::string name = "Crumble " + std::to_string(index + 1);
-			if (const cOutcome outcome = crumble.stateMachine.Initialize(m_crumbleDefinition, name.c_str()); !outcome)
-			{
-				return outcome;
-			}
 			BindCrumbleCallbacks(crumble);
 		}
 		return Outcomes::Success;
@@ -285,14 +297,10 @@ namespace brenvik
 			mover.speed = record.speed;
 			mover.wait = record.wait;
 			mover.delay = record.delay;
-			if (const cOutcome outcome = PlaceWithCollider(mover, mover.leftEnd, m_moverMesh,
-					GetEffect(eTint::MoverWaiting), "data/colliders/mover.bincollider");
+			if (const cOutcome outcome = StartObject(mover, mover.leftEnd, m_moverMesh, GetEffect(eTint::MoverWaiting),
+					"data/colliders/mover.bincollider", m_moverDefinition,
+					InstanceName("Mover", index, m_movers.size()));
 				!outcome)
-			{
-				return outcome;
-			}
-			const std::string name = InstanceName("Mover", index, m_movers.size());
-			if (const cOutcome outcome = mover.stateMachine.Initialize(m_moverDefinition, name.c_str()); !outcome)
 			{
 				return outcome;
 			}
@@ -313,18 +321,14 @@ namespace brenvik
 			gate.shut = record.shut;
 			gate.open = record.open;
 			gate.delay = record.delay;
-			if (const cOutcome outcome = PlaceWithCollider(gate, gate.closedPosition, m_gateMesh,
-					GetEffect(eTint::GateClosed), "data/colliders/gate.bincollider");
+			if (const cOutcome outcome = StartObject(gate, gate.closedPosition, m_gateMesh,
+					GetEffect(eTint::GateClosed), "data/colliders/gate.bincollider", m_gateDefinition,
+					InstanceName("Gate", index, m_gates.size()));
 				!outcome)
 			{
 				return outcome;
 			}
 			if (const cOutcome outcome = CreateGateTrigger(record, index, gate); !outcome)
-			{
-				return outcome;
-			}
-			const std::string name = InstanceName("Gate", index, m_gates.size());
-			if (const cOutcome outcome = gate.stateMachine.Initialize(m_gateDefinition, name.c_str()); !outcome)
 			{
 				return outcome;
 			}
@@ -339,12 +343,9 @@ namespace brenvik
 		{
 			return Outcomes::Success;
 		}
-		const std::string name =
-			"data/courses/" + m_courseName + ".coursebin: gate " + std::to_string(i_index + 1) + "'s trigger";
 		io_gate.trigger.position = ToVec3(i_record.triggerAt);
-		const std::span<const uint8_t> bytes = m_course.Bytes(i_record.trigger);
-		if (const cOutcome outcome =
-				cCollider::Load(bytes.data(), bytes.size(), name.c_str(), io_gate.trigger, io_gate.triggerCollider);
+		if (const cOutcome outcome = LoadEmbeddedCollider(i_record.trigger,
+				"gate " + std::to_string(i_index + 1) + "'s trigger", io_gate.trigger, io_gate.triggerCollider);
 			!outcome)
 		{
 			return outcome;

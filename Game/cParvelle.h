@@ -110,6 +110,9 @@ namespace brenvik
 		// The world of m_course: every array sized from it once, then filled.
 		cOutcome CreateLevel();
 		void SizeLevel();
+		// A collider built into the course file, named in the lines by the course and i_what.
+		cOutcome LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
+			sMotionState& io_owner, cCollider*& o_collider) const;
 		cOutcome CreatePiece(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& o_piece);
 		cOutcome CreateKillzones();
 		cOutcome LoadSharedMeshes();
