@@ -124,6 +124,8 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		// Where the camera goes with the player at i_player: a little ahead and above, inside the course's bounds.
+		Math::sVec3 GetCameraTarget(const Math::sVec3& i_player) const;
 		// The silhouettes' effects and the outline they draw.
 		cOutcome LoadSilhouettes();
 		// The player's outline at i_where, drawn with the silhouette's effect after what is already submitted.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -53,6 +54,18 @@ namespace brenvik
 			std::memcpy(&mover, i_bytes.data() + offset, sizeof mover);
 			i_change(mover);
 			std::memcpy(i_bytes.data() + offset, &mover, sizeof mover);
+			return i_bytes;
+		}
+
+		// i_bytes with the first i_old in them replaced by i_new, of the same length.
+		std::vector<uint8_t> WithText(std::vector<uint8_t> i_bytes, const std::string& i_old, const std::string& i_new)
+		{
+			const auto at = std::search(i_bytes.begin(), i_bytes.end(), i_old.begin(), i_old.end());
+			EXPECT_NE(at, i_bytes.end()) << i_old;
+			if (at != i_bytes.end())
+			{
+				std::copy(i_new.begin(), i_new.end(), at);
+			}
 			return i_bytes;
 		}
 
@@ -115,6 +128,10 @@ namespace brenvik
 			{"medals out of order",
 				WithHeader(m_built, [](Format::sHeader& io_header) { io_header.silver = io_header.bronze; }),
 				invalid + "its medal times aren't gold < silver < bronze"},
+			{"a named mesh that leaves its folder", WithText(m_built, "roof_start", "../../xyz"),
+				invalid + "a piece names a mesh or collider that isn't a built file's name"},
+			{"a decoration's mesh that leaves its folder", WithText(m_built, "deco_tank", "../../../"),
+				invalid + "a decoration names a mesh that isn't a built file's name"},
 			{"a mover without speed", WithMover(m_built, [](Format::sMoverRecord& io_mover) { io_mover.speed = 0.0f; }),
 				invalid + "a mover has no two ends, no speed or a wait or delay below 0"},
 			{"a mover's NaN wait", WithMover(m_built, [nan](Format::sMoverRecord& io_mover) { io_mover.wait = nan; }),
