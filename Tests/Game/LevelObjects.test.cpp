@@ -4,9 +4,14 @@
 #include "GameFixture.h"
 #include "LevelCycles.h"
 
+#include <AssetBuilder/BuildCollision.h>
+#include <AssetBuilder/Builders.h>
+
+#include <Application/DeterministicRun.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
 #include <Support/cLogCapture.h>
+#include <Support/cScratchDirectory.h>
 
 #include <cmath>
 #include <string>
@@ -457,5 +462,74 @@ namespace brenvik
 		EXPECT_EQ(Stay(gateStates, "Closed", 1), StepsToReach(gate.shut));
 		EXPECT_NEAR(Stay(gateStates, "Closed", 0) - StepsToReach(gate.shut), gate.delay * 60.0f, 1.5f);
 		EXPECT_FLOAT_EQ(highestGate, m_probe.Course().gates[0].closed.y + gate.rise);
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// Rooftops with its gate opened by a trigger box on the roof before it instead of its own rhythm.
+		class TriggeredGateTest : public LevelObjectsTest
+		{
+		protected:
+			TriggeredGateTest() : LevelObjectsTest(cGameDirectory::eData::Copied) { m_isInitializeLeftToTest = true; }
+
+			void SetUp() override
+			{
+				LevelObjectsTest::SetUp();
+				const std::string source = Testing::ReadWholeTextFile(BRENVIK_ASSET_SOURCE_DIR "/courses/rooftops.lua");
+				const std::string rhythm = "{ closed = { 56.7, 3.0 }, shut = 2.0, open = 2.5 }";
+				const size_t at = source.find(rhythm);
+				ASSERT_NE(at, std::string::npos);
+				const std::string text = std::string(source).replace(at, rhythm.size(),
+					"{ closed = { 56.7, 3.0 }, open = 1.0, trigger = { center = { 53.0, 1.0 }, halfExtents = { 0.5, "
+					"1.0 } } }");
+				Assets::SetAssetSourceFolder(BRENVIK_ASSET_SOURCE_DIR);
+				Application::DeterministicRun::SetGameName("parvelle");
+				std::string error;
+				const Assets::cLuaTable table = Assets::cLuaTable::LoadText(text, "rooftops.lua", error);
+				Assets::cByteWriter bytes;
+				const bool isBuilt =
+					table.IsValid() && Assets::BuildLoadedSource(*Assets::FindBuilder("course"), table, bytes, error);
+				Assets::SetAssetSourceFolder("");
+				Application::DeterministicRun::SetGameName("brenvik");
+				ASSERT_TRUE(isBuilt) << error;
+				m_directory.WriteDataFile("courses/rooftops.coursebin",
+					std::string(reinterpret_cast<const char*>(bytes.GetBytes().data()), bytes.GetSize()));
+				InitializeGame();
+			}
+
+			void TouchTrigger() const
+			{
+				sContact contact;
+				contact.other = m_probe.Gate().triggerCollider;
+				m_probe.ContactPlayer(contact, false);
+			}
+		};
+	}
+
+	TEST_F(TriggeredGateTest, AGateWithATriggerStaysShutUntilTouchedThenOpensForItsTimeAndWaitsForTheNextTouch)
+	{
+		const cStateMachine& gate = m_probe.Gate().stateMachine;
+		ASSERT_NE(m_probe.Gate().triggerCollider, nullptr);
+		EXPECT_STREQ(Collision::GetLayerName(m_probe.Gate().triggerCollider->description.layer), "trigger");
+		// Far longer than any rhythm of its own: untouched it never opens.
+		Step({Application::Keyboard::eKey::Right});
+		Step({}, 60 * 10);
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Closed"));
+		TouchTrigger();
+		Step({});
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Opening"));
+		ASSERT_TRUE(StepUntilState(gate, "Open"));
+		int openSteps = 0;
+		for (; cParvelleProbe::StateName(gate) == std::string("Open") && openSteps < StateStepLimit; ++openSteps)
+		{
+			Step({});
+		}
+		EXPECT_EQ(openSteps, StepsToReach(1.0f));
+		ASSERT_TRUE(StepUntilState(gate, "Closed"));
+		Step({}, 60 * 10);
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Closed"));
 	}
 }
