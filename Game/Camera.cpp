@@ -22,9 +22,18 @@ namespace brenvik
 		}
 	}
 
+	Math::sVec3 cParvelle::GetCameraTarget(const Math::sVec3& i_player) const
+	{
+		// The view never leaves what the course lets it show.
+		const CourseFormat::sHeader& course = *m_course.header;
+		const Math::sVec3 followed = i_player + CameraOffset;
+		return {std::fmin(std::fmax(followed.x, course.cameraLeft), course.cameraRight),
+			std::fmin(std::fmax(followed.y, course.cameraBottom), course.cameraTop), followed.z};
+	}
+
 	void cParvelle::PlaceCamera()
 	{
-		m_camera.position = {2.5f, 2.6f, 13.0f};
+		m_camera.position = GetCameraTarget(m_startPosition);
 		m_camera.velocity = {};
 		m_camera.acceleration = {};
 		// A turn of -0.1 rad about x tips the view slightly down.
@@ -46,11 +55,7 @@ namespace brenvik
 	void cParvelle::FollowPlayerWithCamera(const float i_secondCount)
 	{
 		const float fraction = std::fmin(i_secondCount * FollowRate, 1.0f);
-		// The view never leaves what the course lets it show.
-		const CourseFormat::sHeader& course = *m_course.header;
-		const Math::sVec3 followed = m_player.entity.position + CameraOffset;
-		const Math::sVec3 target{std::fmin(std::fmax(followed.x, course.cameraLeft), course.cameraRight),
-			std::fmin(std::fmax(followed.y, course.cameraBottom), course.cameraTop), followed.z};
+		const Math::sVec3 target = GetCameraTarget(m_player.entity.position);
 		const Math::sVec3 old = m_camera.position;
 		const Math::sVec3 next{Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
 			Approach(old.z, target.z, fraction)};

@@ -1,7 +1,8 @@
 // cParvelle: the game, the one application of the framework. It owns every object of the world,
-// builds them in Initialize, advances them in StepSimulation, hands them to the renderer in
-// SubmitRenderData and releases them in CleanUp. It reads data/ only through the engine's loaders;
-// what lasts between program runs (the record, the best run's replay) goes through cRecordKeeper.
+// builds them in Initialize from the course it plays, advances them in StepSimulation, hands them
+// to the renderer in SubmitRenderData and releases them in CleanUp. It reads data/ only through the
+// engine's loaders and the course's reader (CourseFile); what lasts between program runs (the
+// record, the best run's replay) goes through cRecordKeeper.
 //
 // Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
@@ -124,6 +125,8 @@ namespace brenvik
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
+		// Where the camera goes with the player at i_player: a little ahead and above, inside the course's bounds.
+		Math::sVec3 GetCameraTarget(const Math::sVec3& i_player) const;
 		// The silhouettes' effects and the outline they draw.
 		cOutcome LoadSilhouettes();
 		// The player's outline at i_where, drawn with the silhouette's effect after what is already submitted.

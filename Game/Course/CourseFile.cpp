@@ -60,6 +60,14 @@ namespace brenvik::CourseFile
 			return uint64_t{i_slice.offset} + i_slice.size <= i_blockSize;
 		}
 
+		// A built file's name, which the game makes a path under data/ of: nothing that leaves its folder.
+		bool IsFileName(const std::string_view i_name)
+		{
+			return !i_name.empty() && i_name.size() <= Format::LargestFileNameLength &&
+				i_name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+				std::string_view::npos;
+		}
+
 		bool IsFinite(const Format::sPlace& i_place)
 		{
 			return std::isfinite(i_place.x) && std::isfinite(i_place.y) && std::isfinite(i_place.z);
@@ -115,6 +123,11 @@ namespace brenvik::CourseFile
 				{
 					return "a piece has no place, a mesh or collider outside the block, or an unknown tint";
 				}
+				if (piece.isNamed == 1 &&
+					!(IsFileName(i_course.Text(piece.mesh)) && IsFileName(i_course.Text(piece.collider))))
+				{
+					return "a piece names a mesh or collider that isn't a built file's name";
+				}
 			}
 			for (const Format::sDecorationRecord& decoration : i_course.decorations)
 			{
@@ -122,6 +135,10 @@ namespace brenvik::CourseFile
 					decoration.tint < Format::eTint::Brick || decoration.tint > Format::eTint::Metal)
 				{
 					return "a decoration has no place, a mesh outside the block, or an unknown tint";
+				}
+				if (!IsFileName(i_course.Text(decoration.mesh)))
+				{
+					return "a decoration names a mesh that isn't a built file's name";
 				}
 			}
 			return nullptr;

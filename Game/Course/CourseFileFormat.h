@@ -25,6 +25,8 @@ namespace brenvik::CourseFormat
 	// Far beyond any course, so that a damaged count cannot ask for gigabytes.
 	inline constexpr uint32_t LargestObjectCount = 4096;
 	inline constexpr uint32_t LargestNameLength = 40;
+	// A named mesh's or collider's: letters, digits, - and _ only.
+	inline constexpr uint32_t LargestFileNameLength = 64;
 
 	// What an object's tint is, in the file's own numbers (the game's tints may be renumbered).
 	enum class eTint : uint8_t

@@ -175,7 +175,7 @@ namespace brenvik
 			{Replace("mesh = \"deco_vent\"", "mesh = \"deco_vane\""),
 				"yard.lua: decorations[1].mesh: there is no source meshes/deco_vane.lua for \"deco_vane\""},
 			{Replace("collider = \"roof_start\"", "collider = \"../roof_start\""),
-				"yard.lua: pieces[1].collider: expected the name of a built file: letters, digits, - and _"},
+				"yard.lua: pieces[1].collider: expected the name of a built file: 1 to 64 letters, digits, - and _"},
 			{Replace("to = { 25.0, 6.0 }", "to = { 25.0, -0.3 }"),
 				"yard.lua: movers[1].to: a mover's two ends must be two places"},
 			{Replace("speed = 2.0", "speed = 0"),

@@ -1,5 +1,7 @@
 // The game's reader of .coursebin files: the built rooftops course read in place, and a table of
 // damaged files made from it, each refused with its one line.
+#include "CourseBytes.h"
+
 #include <Course/CourseFile.h>
 #include <sRunSplits.h>
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -41,18 +44,15 @@ namespace brenvik
 			return i_bytes;
 		}
 
-		// The first mover record of i_bytes, changed by i_change in place.
-		template <typename tChange> std::vector<uint8_t> WithMover(std::vector<uint8_t> i_bytes, tChange i_change)
+		// i_bytes with the first i_old in them replaced by i_new, of the same length.
+		std::vector<uint8_t> WithText(std::vector<uint8_t> i_bytes, const std::string& i_old, const std::string& i_new)
 		{
-			Format::sHeader header;
-			std::memcpy(&header, i_bytes.data(), sizeof header);
-			const size_t offset = sizeof header + sizeof(Format::sPieceRecord) * header.pieceCount +
-				sizeof(Format::sDecorationRecord) * header.decorationCount +
-				sizeof(Format::sCrumbleRecord) * header.crumbleCount;
-			Format::sMoverRecord mover;
-			std::memcpy(&mover, i_bytes.data() + offset, sizeof mover);
-			i_change(mover);
-			std::memcpy(i_bytes.data() + offset, &mover, sizeof mover);
+			const auto at = std::search(i_bytes.begin(), i_bytes.end(), i_old.begin(), i_old.end());
+			EXPECT_NE(at, i_bytes.end()) << i_old;
+			if (at != i_bytes.end())
+			{
+				std::copy(i_new.begin(), i_new.end(), at);
+			}
 			return i_bytes;
 		}
 
@@ -115,9 +115,17 @@ namespace brenvik
 			{"medals out of order",
 				WithHeader(m_built, [](Format::sHeader& io_header) { io_header.silver = io_header.bronze; }),
 				invalid + "its medal times aren't gold < silver < bronze"},
-			{"a mover without speed", WithMover(m_built, [](Format::sMoverRecord& io_mover) { io_mover.speed = 0.0f; }),
+			{"a named mesh that leaves its folder", WithText(m_built, "roof_start", "../../xyz"),
+				invalid + "a piece names a mesh or collider that isn't a built file's name"},
+			{"a decoration's mesh that leaves its folder", WithText(m_built, "deco_tank", "../../../"),
+				invalid + "a decoration names a mesh that isn't a built file's name"},
+			{"a mover without speed",
+				Testing::WithFirstRecord<Format::sMoverRecord>(m_built, Testing::eCourseTable::Movers,
+					[](Format::sMoverRecord& io_mover) { io_mover.speed = 0.0f; }),
 				invalid + "a mover has no two ends, no speed or a wait or delay below 0"},
-			{"a mover's NaN wait", WithMover(m_built, [nan](Format::sMoverRecord& io_mover) { io_mover.wait = nan; }),
+			{"a mover's NaN wait",
+				Testing::WithFirstRecord<Format::sMoverRecord>(m_built, Testing::eCourseTable::Movers,
+					[nan](Format::sMoverRecord& io_mover) { io_mover.wait = nan; }),
 				invalid + "a mover has no two ends, no speed or a wait or delay below 0"},
 		};
 		for (const auto& c : cases)
@@ -135,12 +143,8 @@ namespace brenvik
 	{
 		// The file's own count grows with the table: a checkpoint record more before the kill zones.
 		std::vector<uint8_t> bytes = m_built;
-		Format::sHeader header;
-		std::memcpy(&header, bytes.data(), sizeof header);
-		const size_t end = sizeof header + sizeof(Format::sPieceRecord) * header.pieceCount +
-			sizeof(Format::sDecorationRecord) * header.decorationCount +
-			sizeof(Format::sCrumbleRecord) * header.crumbleCount + sizeof(Format::sMoverRecord) * header.moverCount +
-			sizeof(Format::sGateRecord) * header.gateCount + sizeof(Format::sCheckpointRecord) * header.checkpointCount;
+		Format::sHeader header = Testing::ReadCourseHeader(bytes);
+		const size_t end = Testing::GetTableOffset(header, Testing::eCourseTable::Killzones);
 		const uint32_t tooMany = static_cast<uint32_t>(sRunSplits::CheckpointCount) + 1;
 		bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(end),
 			sizeof(Format::sCheckpointRecord) * (tooMany - header.checkpointCount), 0);

@@ -1,4 +1,4 @@
-// LevelCycles: how many steps the mover's and the gate's cycles take with the level's files. They
+// LevelCycles: how many steps the mover's and the gate's cycles take on rooftops' course. They
 // run on whatever the player does, so anything that replays keys against them (the soak) has to
 // wait for their phase; a test holds these figures to the files.
 #pragma once

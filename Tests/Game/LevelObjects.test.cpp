@@ -1,11 +1,17 @@
 // The crumbling platforms, the mover and the gate, stepped with the game as the loop steps it.
 // When their states change is their files' business; these tests follow the states as they come.
+#include "../Course/CourseBytes.h"
 #include "GameFixture.h"
 #include "LevelCycles.h"
 
+#include <AssetBuilder/BuildCollision.h>
+#include <AssetBuilder/Builders.h>
+
+#include <Application/DeterministicRun.h>
 #include <Collision/cCollider.h>
 #include <Collision/Collision.h>
 #include <Support/cLogCapture.h>
+#include <Support/cScratchDirectory.h>
 
 #include <cmath>
 #include <string>
@@ -329,5 +335,201 @@ namespace brenvik
 		ParkPlayer();
 		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Fallen"));
 		EXPECT_FALSE(crumble.collider->isEnabled);
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		namespace Format = CourseFormat;
+
+		// Steps of 1/60 s a state machine's time in state takes to reach i_seconds, summed as it sums them.
+		int StepsToReach(const float i_seconds)
+		{
+			float time = 0.0f;
+			int steps = 0;
+			do
+			{
+				time += 1.0f / 60.0f;
+				++steps;
+			} while (!(time >= i_seconds));
+			return steps;
+		}
+
+		// The steps at which an instance entered each state, in order.
+		struct sEntry
+		{
+			std::string state;
+			int step;
+		};
+
+		class CourseTimingTest : public LevelObjectsTest
+		{
+		protected:
+			CourseTimingTest() : LevelObjectsTest(cGameDirectory::eData::Copied) { m_isInitializeLeftToTest = true; }
+
+			// The course of the data with its first mover and gate timed as given.
+			void RetimeCourse(const Format::sMoverRecord& i_mover, const Format::sGateRecord& i_gate) const
+			{
+				const std::string path = "courses/rooftops.coursebin";
+				const std::string text = m_directory.ReadFile("data/" + path);
+				std::vector<uint8_t> bytes(text.begin(), text.end());
+				bytes = Testing::WithFirstRecord<Format::sMoverRecord>(bytes, Testing::eCourseTable::Movers,
+					[&i_mover](Format::sMoverRecord& io_mover)
+					{
+						io_mover.speed = i_mover.speed;
+						io_mover.wait = i_mover.wait;
+						io_mover.delay = i_mover.delay;
+					});
+				bytes = Testing::WithFirstRecord<Format::sGateRecord>(bytes, Testing::eCourseTable::Gates,
+					[&i_gate](Format::sGateRecord& io_gate)
+					{
+						io_gate.rise = i_gate.rise;
+						io_gate.shut = i_gate.shut;
+						io_gate.open = i_gate.open;
+						io_gate.delay = i_gate.delay;
+					});
+				m_directory.WriteDataFile(path, std::string(bytes.begin(), bytes.end()));
+			}
+
+			static void Note(const cStateMachine& i_machine, const int i_step, std::vector<sEntry>& io_entries)
+			{
+				const std::string state = cParvelleProbe::StateName(i_machine);
+				if (io_entries.empty() || io_entries.back().state != state)
+				{
+					io_entries.push_back({state, i_step});
+				}
+			}
+
+			// How long the i_nth (0-based) stay in i_state lasted, in steps; -1 when there was none.
+			static int Stay(const std::vector<sEntry>& i_entries, const std::string& i_state, const int i_nth)
+			{
+				int seen = 0;
+				for (size_t i = 0; i + 1 < i_entries.size(); ++i)
+				{
+					if (i_entries[i].state == i_state && seen++ == i_nth)
+					{
+						return i_entries[i + 1].step - i_entries[i].step;
+					}
+				}
+				return -1;
+			}
+		};
+	}
+
+	TEST_F(CourseTimingTest, AMoversAndAGatesTimesAndSpeedAreTheCoursesAndTheDelayHoldsOnlyTheFirstWait)
+	{
+		Format::sMoverRecord mover{};
+		mover.speed = 4.5f;
+		mover.wait = 0.5f;
+		mover.delay = 1.0f;
+		Format::sGateRecord gate{};
+		gate.rise = 2.0f;
+		gate.shut = 1.0f;
+		gate.open = 0.75f;
+		gate.delay = 0.25f;
+		RetimeCourse(mover, gate);
+		InitializeGame();
+		std::vector<sEntry> moverStates;
+		std::vector<sEntry> gateStates;
+		float fastestStep = 0.0f;
+		float highestGate = -1.0e9f;
+		// A key first: the world runs from a run's first key.
+		for (int step = 0; step <= 60 * 12; ++step)
+		{
+			if (step == 0)
+			{
+				Step({Application::Keyboard::eKey::Right});
+			}
+			else
+			{
+				Step({});
+			}
+			Note(m_probe.Mover().stateMachine, step, moverStates);
+			Note(m_probe.Gate().stateMachine, step, gateStates);
+			const Math::sVec3 moved = m_probe.Mover().stepDisplacement;
+			fastestStep = std::fmax(fastestStep, std::sqrt(moved.x * moved.x + moved.y * moved.y + moved.z * moved.z));
+			highestGate = std::fmax(highestGate, m_probe.Gate().entity.position.y);
+		}
+		// Later stays are the course's times exactly; the first stay at the start is longer by the delay (within
+		// the step the first update enters it in).
+		EXPECT_EQ(Stay(moverStates, "WaitRight", 0), StepsToReach(mover.wait));
+		EXPECT_EQ(Stay(moverStates, "WaitLeft", 1), StepsToReach(mover.wait));
+		EXPECT_NEAR(Stay(moverStates, "WaitLeft", 0) - StepsToReach(mover.wait), mover.delay * 60.0f, 1.5f);
+		EXPECT_NEAR(fastestStep, mover.speed / 60.0f, 1e-5f);
+		EXPECT_EQ(Stay(gateStates, "Open", 0), StepsToReach(gate.open));
+		EXPECT_EQ(Stay(gateStates, "Closed", 1), StepsToReach(gate.shut));
+		EXPECT_NEAR(Stay(gateStates, "Closed", 0) - StepsToReach(gate.shut), gate.delay * 60.0f, 1.5f);
+		EXPECT_FLOAT_EQ(highestGate, m_probe.Course().gates[0].closed.y + gate.rise);
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// Rooftops with its gate opened by a trigger box on the roof before it instead of its own rhythm.
+		class TriggeredGateTest : public LevelObjectsTest
+		{
+		protected:
+			TriggeredGateTest() : LevelObjectsTest(cGameDirectory::eData::Copied) { m_isInitializeLeftToTest = true; }
+
+			void SetUp() override
+			{
+				LevelObjectsTest::SetUp();
+				const std::string source = Testing::ReadWholeTextFile(BRENVIK_ASSET_SOURCE_DIR "/courses/rooftops.lua");
+				const std::string rhythm = "{ closed = { 56.7, 3.0 }, shut = 2.0, open = 2.5 }";
+				const size_t at = source.find(rhythm);
+				ASSERT_NE(at, std::string::npos);
+				const std::string text = std::string(source).replace(at, rhythm.size(),
+					"{ closed = { 56.7, 3.0 }, open = 1.0, trigger = { center = { 53.0, 1.0 }, halfExtents = { 0.5, "
+					"1.0 } } }");
+				Assets::SetAssetSourceFolder(BRENVIK_ASSET_SOURCE_DIR);
+				Application::DeterministicRun::SetGameName("parvelle");
+				std::string error;
+				const Assets::cLuaTable table = Assets::cLuaTable::LoadText(text, "rooftops.lua", error);
+				Assets::cByteWriter bytes;
+				const bool isBuilt =
+					table.IsValid() && Assets::BuildLoadedSource(*Assets::FindBuilder("course"), table, bytes, error);
+				Assets::SetAssetSourceFolder("");
+				Application::DeterministicRun::SetGameName("brenvik");
+				ASSERT_TRUE(isBuilt) << error;
+				m_directory.WriteDataFile("courses/rooftops.coursebin",
+					std::string(reinterpret_cast<const char*>(bytes.GetBytes().data()), bytes.GetSize()));
+				InitializeGame();
+			}
+
+			void TouchTrigger() const
+			{
+				sContact contact;
+				contact.other = m_probe.Gate().triggerCollider;
+				m_probe.ContactPlayer(contact, false);
+			}
+		};
+	}
+
+	TEST_F(TriggeredGateTest, AGateWithATriggerStaysShutUntilTouchedThenOpensForItsTimeAndWaitsForTheNextTouch)
+	{
+		const cStateMachine& gate = m_probe.Gate().stateMachine;
+		ASSERT_NE(m_probe.Gate().triggerCollider, nullptr);
+		EXPECT_STREQ(Collision::GetLayerName(m_probe.Gate().triggerCollider->description.layer), "trigger");
+		// Far longer than any rhythm of its own: untouched it never opens.
+		Step({Application::Keyboard::eKey::Right});
+		Step({}, 60 * 10);
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Closed"));
+		TouchTrigger();
+		Step({});
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Opening"));
+		ASSERT_TRUE(StepUntilState(gate, "Open"));
+		int openSteps = 0;
+		for (; cParvelleProbe::StateName(gate) == std::string("Open") && openSteps < StateStepLimit; ++openSteps)
+		{
+			Step({});
+		}
+		EXPECT_EQ(openSteps, StepsToReach(1.0f));
+		ASSERT_TRUE(StepUntilState(gate, "Closed"));
+		Step({}, 60 * 10);
+		EXPECT_EQ(cParvelleProbe::StateName(gate), std::string("Closed"));
 	}
 }

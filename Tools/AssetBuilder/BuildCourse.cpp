@@ -189,12 +189,14 @@ namespace brenvik::Assets
 			{
 				return name;
 			}
-			const bool isPlain = !name.empty() &&
+			const bool isPlain = !name.empty() && name.size() <= Format::LargestFileNameLength &&
 				name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
 					std::string::npos;
 			if (!isPlain)
 			{
-				i_table.Fail(i_key, "expected the name of a built file: letters, digits, - and _");
+				i_table.Fail(i_key,
+					"expected the name of a built file: 1 to " + std::to_string(Format::LargestFileNameLength) +
+						" letters, digits, - and _");
 				return name;
 			}
 			const std::string source = std::string(i_sourceFolder) + "/" + name + ".lua";
