@@ -1,16 +1,15 @@
 // The records of before courses, kept in the data home itself, moved into rooftops' folder: once,
-// whole, from a half-done move as well, never over the course's own, and once when two programs
-// start together.
+// whole, from a half-done move as well, never over the course's own, and once when programs start
+// together.
+#include "cOldRecordsHome.h"
+
 #include <CourseRecordsFolder.h>
 #include <cRecordKeeper.h>
-#include <RecordsFile.h>
 
 #include <Support/cLogCapture.h>
-#include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,50 +20,15 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr const char* CourseFolder = "courses/rooftops/";
-
 		class CourseRecordsFolderTest : public testing::Test
 		{
 		protected:
-			// The data home as a program of before courses left it: its records, the replay they name, the lock,
-			// a damaged file set aside. Version 1 named its replay best.replay and wrote no replay line.
-			void WriteOldLayout(const uint32_t i_version)
-			{
-				m_replay = "parvelle-replay 2\n1389 end\n";
-				m_replayName = i_version == 1 ? "best.replay" : RecordsFile::ReplayNameFor(m_replay);
-				sRecord record;
-				record.bestTime = 22.8164902f;
-				record.splitCount = 3;
-				record.finishedRunCount = 7;
-				std::snprintf(record.date, sizeof record.date, "2026-12-18");
-				std::snprintf(record.replay, sizeof record.replay, "%s", m_replayName.c_str());
-				record.trace = {{0.1f, 0.5f}, {82.958f, 7.0f}};
-				m_splitCount = record.splitCount;
-				m_records = RecordsFile::Format(record);
-				if (i_version == 1)
-				{
-					std::string body = m_records.substr(0, m_records.rfind("checksum "));
-					body.replace(body.find("records 2"), 9, "records 1");
-					const size_t replayLine = body.find("replay ");
-					body.erase(replayLine, body.find('\n', replayLine) + 1 - replayLine);
-					m_records = RecordsFile::Sign(body);
-				}
-				m_home.WriteFile(cRecordKeeper::RecordsName, m_records);
-				m_home.WriteFile(m_replayName, m_replay);
-				m_home.WriteFile(cRecordKeeper::LockName, "");
-				m_home.WriteFile("records.bad-1", "an earlier one");
-			}
-
-			std::string Home(const std::string& i_name) const { return m_home.GetPath() + "/" + i_name; }
-			bool IsAtHome(const std::string& i_name) const { return std::filesystem::exists(Home(i_name)); }
-			std::string Course() const { return CourseRecordsFolder::Of(m_home.GetPath(), "rooftops"); }
-
-			std::vector<std::string> LinesStartingWith(const std::string& i_start) const
+			std::vector<std::string> GameLines() const
 			{
 				std::vector<std::string> lines;
 				for (const std::string& line : m_log.GetLines())
 				{
-					if (line.starts_with(i_start))
+					if (line.starts_with("Parvelle: "))
 					{
 						lines.push_back(line);
 					}
@@ -72,33 +36,7 @@ namespace brenvik
 				return lines;
 			}
 
-			// Both files in rooftops' folder as they were, read there as rooftops' records, none left behind.
-			void ExpectMovedWhole() const
-			{
-				EXPECT_EQ(m_home.ReadFile(CourseFolder + std::string(cRecordKeeper::RecordsName)), m_records);
-				EXPECT_EQ(m_home.ReadFile(CourseFolder + m_replayName), m_replay);
-				EXPECT_FALSE(IsAtHome(cRecordKeeper::RecordsName));
-				EXPECT_FALSE(IsAtHome(m_replayName));
-				EXPECT_EQ(m_home.ReadFile("records.bad-1"), "an earlier one") << "what is set aside stays where it is";
-				cRecordKeeper keeper;
-				keeper.SetFolder(Course(), m_splitCount);
-				sRecord read;
-				ASSERT_TRUE(keeper.Load(read)) << testing::PrintToString(m_log.GetLines());
-				EXPECT_EQ(read.replay, m_replayName);
-			}
-
-			std::string MovedLine() const
-			{
-				return "Parvelle: the records in " + m_home.GetPath() +
-					" are of the course rooftops and were moved to " + Course();
-			}
-
-			Testing::cScratchDirectory m_home;
 			Testing::cLogCapture m_log;
-			std::string m_records;
-			std::string m_replay;
-			std::string m_replayName;
-			size_t m_splitCount = 0;
 		};
 
 		TEST_F(CourseRecordsFolderTest, EachCoursesRecordsAreInItsOwnFolderOfTheDataHome)
@@ -112,15 +50,15 @@ namespace brenvik
 
 		TEST_P(OldLayoutTest, IsMovedIntoRooftopsFolderOnceWithOneLine)
 		{
-			WriteOldLayout(GetParam());
-			CourseRecordsFolder::MoveOldRecords(m_home.GetPath());
-			ExpectMovedWhole();
-			EXPECT_EQ(LinesStartingWith("Parvelle: "), std::vector<std::string>{MovedLine()});
+			const Testing::cOldRecordsHome home(GetParam());
+			CourseRecordsFolder::MoveOldRecords(home.GetPath());
+			home.ExpectMovedWhole();
+			EXPECT_EQ(GameLines(), std::vector<std::string>{home.GetMovedLine()});
 
 			m_log.Clear();
-			CourseRecordsFolder::MoveOldRecords(m_home.GetPath());
-			ExpectMovedWhole();
-			EXPECT_TRUE(LinesStartingWith("Parvelle: ").empty()) << testing::PrintToString(m_log.GetLines());
+			CourseRecordsFolder::MoveOldRecords(home.GetPath());
+			home.ExpectMovedWhole();
+			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
 		}
 
 		INSTANTIATE_TEST_SUITE_P(Versions, OldLayoutTest, testing::Values(1u, 2u),
@@ -164,13 +102,12 @@ namespace brenvik
 			for (const auto& item : cases)
 			{
 				SCOPED_TRACE(item.name);
-				std::filesystem::remove_all(m_home.GetPath() + "/courses");
-				WriteOldLayout(2);
-				item.cut(m_home.GetPath(), Course(), m_replayName);
+				const Testing::cOldRecordsHome home;
+				item.cut(home.GetPath(), home.GetCourse(), home.GetReplayName());
 				m_log.Clear();
-				CourseRecordsFolder::MoveOldRecords(m_home.GetPath());
-				ExpectMovedWhole();
-				EXPECT_EQ(LinesStartingWith("Parvelle: "), std::vector<std::string>{MovedLine()});
+				CourseRecordsFolder::MoveOldRecords(home.GetPath());
+				home.ExpectMovedWhole();
+				EXPECT_EQ(GameLines(), std::vector<std::string>{home.GetMovedLine()});
 			}
 		}
 
@@ -178,44 +115,48 @@ namespace brenvik
 		// moved: neither its records nor the course's are lost.
 		TEST_F(CourseRecordsFolderTest, TheCoursesOwnRecordsAreNeverReplaced)
 		{
-			WriteOldLayout(2);
-			std::filesystem::create_directories(Course());
-			m_home.WriteFile(CourseFolder + std::string(cRecordKeeper::RecordsName), "the course's own");
-			CourseRecordsFolder::MoveOldRecords(m_home.GetPath());
-			EXPECT_EQ(m_home.ReadFile(CourseFolder + std::string(cRecordKeeper::RecordsName)), "the course's own");
-			EXPECT_EQ(m_home.ReadFile(cRecordKeeper::RecordsName), m_records);
-			EXPECT_EQ(m_home.ReadFile(CourseFolder + m_replayName), m_replay) << "the replay went first";
-			const std::vector<std::string> lines = LinesStartingWith("Parvelle: ");
-			ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(m_log.GetLines());
-			EXPECT_EQ(lines[0],
-				"Parvelle: the records in " + m_home.GetPath() + " can't be moved to " + Course() + ": " + Course() +
-					"/records is another file; they stay there until the next start");
+			const Testing::cOldRecordsHome home;
+			const std::string courseRecords = home.GetCourse() + "/" + cRecordKeeper::RecordsName;
+			std::filesystem::create_directories(home.GetCourse());
+			std::ofstream(courseRecords) << "the course's own";
+			bool isInCourse = false;
+			const std::string records = home.ReadEither(cRecordKeeper::RecordsName, isInCourse);
+			CourseRecordsFolder::MoveOldRecords(home.GetPath());
+			EXPECT_EQ(Testing::ReadWholeTextFile(courseRecords), "the course's own");
+			EXPECT_EQ(home.ReadEither(cRecordKeeper::RecordsName, isInCourse), records);
+			EXPECT_FALSE(isInCourse);
+			home.ExpectEachFileWholeSomewhere();
+			EXPECT_EQ(GameLines(),
+				std::vector<std::string>{"Parvelle: the records in " + home.GetPath() + " can't be moved to " +
+					home.GetCourse() + ": " + courseRecords + " is another file; they stay there until the next start"});
 		}
 
 		TEST_F(CourseRecordsFolderTest, ProgramsStartingAtOnceMoveTheRecordsOnce)
 		{
-			WriteOldLayout(2);
+			const Testing::cOldRecordsHome home;
 			std::vector<std::thread> programs;
 			for (int program = 0; program < 4; ++program)
 			{
-				programs.emplace_back([this] { CourseRecordsFolder::MoveOldRecords(m_home.GetPath()); });
+				programs.emplace_back([&home] { CourseRecordsFolder::MoveOldRecords(home.GetPath()); });
 			}
 			for (std::thread& program : programs)
 			{
 				program.join();
 			}
-			ExpectMovedWhole();
-			EXPECT_EQ(LinesStartingWith("Parvelle: "), std::vector<std::string>{MovedLine()});
+			home.ExpectMovedWhole();
+			EXPECT_EQ(GameLines(), std::vector<std::string>{home.GetMovedLine()});
 		}
 
 		TEST_F(CourseRecordsFolderTest, ADataHomeWithoutRecordsOfBeforeIsLeftAsItIs)
 		{
-			CourseRecordsFolder::MoveOldRecords(m_home.GetPath());
-			CourseRecordsFolder::MoveOldRecords(m_home.GetPath() + "/not/made/yet");
-			EXPECT_FALSE(IsAtHome("courses"));
-			EXPECT_FALSE(IsAtHome(cRecordKeeper::LockName)) << "no lock made for nothing";
-			EXPECT_FALSE(IsAtHome("not"));
-			EXPECT_TRUE(LinesStartingWith("Parvelle: ").empty()) << testing::PrintToString(m_log.GetLines());
+			const Testing::cScratchDirectory home;
+			CourseRecordsFolder::MoveOldRecords(home.GetPath());
+			CourseRecordsFolder::MoveOldRecords(home.GetPath() + "/not/made/yet");
+			EXPECT_FALSE(std::filesystem::exists(home.GetPath() + "/courses"));
+			EXPECT_FALSE(std::filesystem::exists(home.GetPath() + "/" + cRecordKeeper::LockName))
+				<< "no lock made for nothing";
+			EXPECT_FALSE(std::filesystem::exists(home.GetPath() + "/not"));
+			EXPECT_TRUE(GameLines().empty()) << testing::PrintToString(m_log.GetLines());
 		}
 	}
 }
