@@ -128,7 +128,8 @@ namespace brenvik
 			home.ExpectEachFileWholeSomewhere();
 			EXPECT_EQ(GameLines(),
 				std::vector<std::string>{"Parvelle: the records in " + home.GetPath() + " can't be moved to " +
-					home.GetCourse() + ": " + courseRecords + " is another file; they stay there until the next start"});
+					home.GetCourse() + ": " + courseRecords +
+					" is another file; they stay there until the next start"});
 		}
 
 		TEST_F(CourseRecordsFolderTest, ProgramsStartingAtOnceMoveTheRecordsOnce)

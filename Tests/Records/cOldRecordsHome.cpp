@@ -1,8 +1,8 @@
 #include "cOldRecordsHome.h"
 
 #include <CourseRecordsFolder.h>
-#include <RecordsFile.h>
 #include <cRecordKeeper.h>
+#include <RecordsFile.h>
 
 #include <gtest/gtest.h>
 
