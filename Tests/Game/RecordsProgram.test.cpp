@@ -74,16 +74,23 @@ namespace brenvik
 			return i_goalLine.substr(start, i_goalLine.find(" s", start) - start);
 		}
 
+		// The demo's whole course played once into the data home records/ in a small window (the runs are long, and
+		// what is tested here is not drawn); its goal lines.
+		std::vector<std::string> PlayTheDemo(const Testing::cGameDirectory& i_directory)
+		{
+			i_directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			EXPECT_EQ(RunProgram(i_directory.GetPath() + "/records",
+						  "--headless --keep-records --replay data/replays/full-course.replay"),
+				0)
+				<< i_directory.ReadFile("stderr.txt");
+			return LinesStartingWith(i_directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+		}
+
 		TEST(RecordsProgram, TheNextRunStartsFromTheRecordASlowerRunLeavesItAndTheBestReplayVerifiesItsTime)
 		{
 			const Testing::cGameDirectory directory;
-			// A small window: the runs are long, and what is tested here is not drawn.
-			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			const std::string folder = directory.GetPath() + "/records";
-			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0)
-				<< directory.ReadFile("stderr.txt");
-			const std::vector<std::string> goals =
-				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			const std::vector<std::string> goals = PlayTheDemo(directory);
 			ASSERT_EQ(goals.size(), 1u);
 			const std::string records = directory.ReadFile(RecordsPath);
 			const std::string replayPath = BestReplayPath(directory);
@@ -198,16 +205,13 @@ namespace brenvik
 		TEST(RecordsProgram, RecordsOfBeforeCoursesBecomeRooftopsAndOneCoursesRecordNeverShowsOnAnother)
 		{
 			const Testing::cGameDirectory directory;
-			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			const std::string folder = directory.GetPath() + "/records";
-			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0)
-				<< directory.ReadFile("stderr.txt");
+			const std::vector<std::string> goals = PlayTheDemo(directory);
+			ASSERT_EQ(goals.size(), 1u);
 			const std::string records = directory.ReadFile(RecordsPath);
 			const std::string replayPath = BestReplayPath(directory);
 			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(replay.empty());
-			const std::string goal =
-				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal").at(0);
 			// The layout of before: the records and their replay in the data home itself.
 			const std::string replayName = replayPath.substr(replayPath.rfind('/') + 1);
 			std::filesystem::rename(directory.GetPath() + "/" + RecordsPath, folder + "/records");
@@ -239,7 +243,7 @@ namespace brenvik
 			const std::vector<std::string> first = LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
 			ASSERT_FALSE(first.empty());
 			EXPECT_EQ(first[0],
-				"Parvelle: best time on record: " + GoalTime(goal) + " s (" +
+				"Parvelle: best time on record: " + GoalTime(goals[0]) + " s (" +
 					LinesStartingWith(records, "date ").at(0).substr(5) + ")");
 			EXPECT_EQ(directory.ReadFile("records/courses/elsewhere/records"), elsewhere);
 		}

@@ -23,18 +23,7 @@ namespace brenvik
 		class CourseRecordsFolderTest : public testing::Test
 		{
 		protected:
-			std::vector<std::string> GameLines() const
-			{
-				std::vector<std::string> lines;
-				for (const std::string& line : m_log.GetLines())
-				{
-					if (line.starts_with("Parvelle: "))
-					{
-						lines.push_back(line);
-					}
-				}
-				return lines;
-			}
+			std::vector<std::string> GameLines() const { return m_log.GetLinesStartingWith("Parvelle: "); }
 
 			Testing::cLogCapture m_log;
 		};
@@ -69,7 +58,8 @@ namespace brenvik
 			const struct
 			{
 				const char* name;
-				// Leaves the files as a program killed in the middle of the move left them.
+				// Leaves the files as a program killed in the middle of the move left them. A cut within one file's
+				// move (POSIX links, then unlinks) is the killed move's own test.
 				void (*cut)(const std::string& i_home, const std::string& i_course, const std::string& i_replay);
 			} cases[] = {
 				{"CourseFolderMadeAndLocked",
@@ -83,20 +73,6 @@ namespace brenvik
 					{
 						std::filesystem::create_directories(i_course);
 						std::filesystem::rename(i_home + "/" + i_replay, i_course + "/" + i_replay);
-					}},
-				// A move is a link and an unlink on POSIX: cut between the two, the file has both names.
-				{"ReplayUnderBothNames",
-					[](const std::string& i_home, const std::string& i_course, const std::string& i_replay)
-					{
-						std::filesystem::create_directories(i_course);
-						std::filesystem::create_hard_link(i_home + "/" + i_replay, i_course + "/" + i_replay);
-					}},
-				{"RecordsUnderBothNames",
-					[](const std::string& i_home, const std::string& i_course, const std::string& i_replay)
-					{
-						std::filesystem::create_directories(i_course);
-						std::filesystem::rename(i_home + "/" + i_replay, i_course + "/" + i_replay);
-						std::filesystem::create_hard_link(i_home + "/records", i_course + "/records");
 					}},
 			};
 			for (const auto& item : cases)
