@@ -74,27 +74,38 @@ namespace brenvik
 			return i_goalLine.substr(start, i_goalLine.find(" s", start) - start);
 		}
 
+		struct sDemoPlayed
+		{
+			std::vector<std::string> goals;
+			// The records it left, the path of their replay from the program's directory and its text.
+			std::string records;
+			std::string replayPath;
+			std::string replay;
+		};
+
 		// The demo's whole course played once into the data home records/ in a small window (the runs are long, and
-		// what is tested here is not drawn); its goal lines.
-		std::vector<std::string> PlayTheDemo(const Testing::cGameDirectory& i_directory)
+		// what is tested here is not drawn).
+		sDemoPlayed PlayTheDemo(const Testing::cGameDirectory& i_directory)
 		{
 			i_directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			EXPECT_EQ(RunProgram(i_directory.GetPath() + "/records",
 						  "--headless --keep-records --replay data/replays/full-course.replay"),
 				0)
 				<< i_directory.ReadFile("stderr.txt");
-			return LinesStartingWith(i_directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			sDemoPlayed played;
+			played.goals = LinesStartingWith(i_directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			played.records = i_directory.ReadFile(RecordsPath);
+			played.replayPath = BestReplayPath(i_directory);
+			played.replay = i_directory.ReadFile(played.replayPath);
+			return played;
 		}
 
 		TEST(RecordsProgram, TheNextRunStartsFromTheRecordASlowerRunLeavesItAndTheBestReplayVerifiesItsTime)
 		{
 			const Testing::cGameDirectory directory;
 			const std::string folder = directory.GetPath() + "/records";
-			const std::vector<std::string> goals = PlayTheDemo(directory);
+			const auto [goals, records, replayPath, replay] = PlayTheDemo(directory);
 			ASSERT_EQ(goals.size(), 1u);
-			const std::string records = directory.ReadFile(RecordsPath);
-			const std::string replayPath = BestReplayPath(directory);
-			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
@@ -206,11 +217,8 @@ namespace brenvik
 		{
 			const Testing::cGameDirectory directory;
 			const std::string folder = directory.GetPath() + "/records";
-			const std::vector<std::string> goals = PlayTheDemo(directory);
+			const auto [goals, records, replayPath, replay] = PlayTheDemo(directory);
 			ASSERT_EQ(goals.size(), 1u);
-			const std::string records = directory.ReadFile(RecordsPath);
-			const std::string replayPath = BestReplayPath(directory);
-			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(replay.empty());
 			// The layout of before: the records and their replay in the data home itself.
 			const std::string replayName = replayPath.substr(replayPath.rfind('/') + 1);
