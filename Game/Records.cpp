@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace brenvik
 {
@@ -46,7 +47,14 @@ namespace brenvik
 		// A split for each checkpoint but the start's.
 		m_record.splitCount = m_runSplits.checkpointCount - 1;
 		m_recordKeeper.SetFolder(CourseRecordsFolder::Of(m_dataHome, m_courseName), m_record.splitCount);
-		m_hasRecord = m_recordKeeper.Load(m_record);
+		// Read aside: a file refused halfway must leave nothing of it, its split count least of all, in what is
+		// kept next.
+		sRecord onFile;
+		m_hasRecord = m_recordKeeper.Load(onFile);
+		if (m_hasRecord)
+		{
+			m_record = std::move(onFile);
+		}
 		m_isGhostShown = !m_hasRecord || m_record.isGhostShown;
 		if (m_hasRecord)
 		{

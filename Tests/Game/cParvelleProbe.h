@@ -42,6 +42,8 @@ namespace brenvik::Testing
 		sMover& Mover() const { return m_game.m_mover; }
 		sGate& Gate() const { return m_game.m_gate; }
 		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints[i_index]; }
+		// The course's checkpoints, the start's marker included, as the run's splits hold them.
+		size_t CourseCheckpointCount() const { return m_game.m_runSplits.checkpointCount; }
 		float& RunTime() const { return m_game.m_runTime; }
 		float BestTime() const { return m_game.m_bestTime; }
 		uint32_t GoalCount() const { return m_game.m_goalCount; }
