@@ -2,6 +2,7 @@
 // shows or hides it. The session's own best time and its log lines are RunProgress's.
 #include "cParvelle.h"
 
+#include "CourseRecordsFolder.h"
 #include "RecordsFile.h"
 
 #include <Application/DeterministicRun.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace brenvik
 {
@@ -29,13 +31,10 @@ namespace brenvik
 		}
 	}
 
-	void cParvelle::UseRecords(const char* const i_folder)
+	void cParvelle::UseRecords(const char* const i_dataHome)
 	{
-		m_isKeepingRecords = i_folder != nullptr;
-		if (i_folder)
-		{
-			m_recordKeeper.SetFolder(i_folder);
-		}
+		m_isKeepingRecords = i_dataHome != nullptr;
+		m_dataHome = i_dataHome ? i_dataHome : "";
 	}
 
 	cOutcome cParvelle::StartRecords()
@@ -44,14 +43,25 @@ namespace brenvik
 		{
 			return Outcomes::Success;
 		}
-		m_hasRecord = m_recordKeeper.Load(m_record);
+		CourseRecordsFolder::MoveOldRecords(m_dataHome);
+		// A split for each checkpoint but the start's.
+		m_record.splitCount = m_runSplits.checkpointCount - 1;
+		m_recordKeeper.SetFolder(CourseRecordsFolder::Of(m_dataHome, m_courseName), m_record.splitCount);
+		// Read aside: a file refused halfway must leave nothing of it, its split count least of all, in what is
+		// kept next.
+		sRecord onFile;
+		m_hasRecord = m_recordKeeper.Load(onFile);
+		if (m_hasRecord)
+		{
+			m_record = std::move(onFile);
+		}
 		m_isGhostShown = !m_hasRecord || m_record.isGhostShown;
 		if (m_hasRecord)
 		{
 			Log::Write(
 				"Parvelle: best time on record: %.2f s (%s)", static_cast<double>(m_record.bestTime), m_record.date);
-			sRunSplits best;
-			std::copy(std::begin(m_record.splits), std::end(m_record.splits), std::begin(best.checkpointTimes) + 1);
+			sRunSplits best = sRunSplits::ForCourse(m_runSplits.checkpointCount);
+			std::copy_n(m_record.splits.begin(), m_record.splitCount, best.checkpointTimes.begin() + 1);
 			best.goalTime = m_record.bestTime;
 			best.isFinished = true;
 			SetBestRun(best);
@@ -93,8 +103,7 @@ namespace brenvik
 		{
 			m_record.bestTime = i_time;
 			// The start's marker (0) has no split.
-			std::copy(std::begin(m_runSplits.checkpointTimes) + 1, std::end(m_runSplits.checkpointTimes),
-				std::begin(m_record.splits));
+			std::copy_n(m_runSplits.checkpointTimes.begin() + 1, m_record.splitCount, m_record.splits.begin());
 			m_record.trace = m_runTrace;
 			WriteToday(m_record.date);
 			m_hasRecord = true;

@@ -130,28 +130,30 @@ namespace brenvik::RecordsFile
 			return o_isShown || i_text == "hidden";
 		}
 
-		bool ReadSplits(std::string_view i_text, float (&o_splits)[SplitCount])
+		// One word (a time or "-") each, at most MaxSplitCount; the count is the course's to judge.
+		bool ReadSplits(std::string_view i_text, sRecord& o_record)
 		{
-			for (size_t i = 0; i < SplitCount; ++i)
+			o_record.splitCount = 0;
+			while (o_record.splitCount < MaxSplitCount)
 			{
 				const size_t space = std::min(i_text.find(' '), i_text.size());
 				const std::string_view word = i_text.substr(0, space);
+				float& split = o_record.splits[o_record.splitCount++];
 				if (word == "-")
 				{
-					o_splits[i] = -1.0f;
+					split = -1.0f;
 				}
-				else if (!ReadFloat(word, o_splits[i]) || o_splits[i] < 0.0f)
+				else if (!ReadFloat(word, split) || split < 0.0f)
 				{
 					return false;
 				}
-				const bool isLast = i + 1 == SplitCount;
-				if (isLast != (space == i_text.size()))
+				if (space == i_text.size())
 				{
-					return false;
+					return true;
 				}
-				i_text.remove_prefix(std::min(space + 1, i_text.size()));
+				i_text.remove_prefix(space + 1);
 			}
-			return true;
+			return false;
 		}
 
 		// A plain name in the records folder: the keeper removes the replay a record stops naming.
@@ -199,7 +201,7 @@ namespace brenvik::RecordsFile
 				o_problem = DescribeTime("a best time", i_record.bestTime);
 				return false;
 			}
-			for (size_t i = 0; i < SplitCount; ++i)
+			for (size_t i = 0; i < i_record.splitCount; ++i)
 			{
 				if (!IsShownTime(i_record.splits[i]))
 				{
@@ -219,7 +221,7 @@ namespace brenvik::RecordsFile
 				io_reader.Field("date", value) && ReadDate(value, o_record.date) && io_reader.Field("runs", value) &&
 				ReadInteger(value, o_record.finishedRunCount) && o_record.finishedRunCount > 0 &&
 				io_reader.Field("ghost", value) && ReadGhostChoice(value, o_record.isGhostShown) &&
-				io_reader.Field("splits", value) && ReadSplits(value, o_record.splits);
+				io_reader.Field("splits", value) && ReadSplits(value, o_record);
 			if (!isRead)
 			{
 				return false;
@@ -284,8 +286,9 @@ namespace brenvik::RecordsFile
 		AppendNumber(text, i_record.bestTime, "%.9g");
 		text += std::string("\ndate ") + i_record.date + "\nruns " + std::to_string(i_record.finishedRunCount) +
 			"\nghost " + (i_record.isGhostShown ? "shown" : "hidden") + "\nsplits";
-		for (const float split : i_record.splits)
+		for (size_t i = 0; i < i_record.splitCount; ++i)
 		{
+			const float split = i_record.splits[i];
 			text += ' ';
 			if (split < 0.0f)
 			{
@@ -329,7 +332,7 @@ namespace brenvik::RecordsFile
 		return i_more > UINT32_MAX - i_count ? UINT32_MAX : i_count + i_more;
 	}
 
-	bool Parse(const std::string_view i_text, sRecord& o_record, std::string& o_problem)
+	bool Parse(const std::string_view i_text, const size_t i_splitCount, sRecord& o_record, std::string& o_problem)
 	{
 		const size_t lineEnd = i_text.find('\n');
 		const std::string_view first = i_text.substr(0, lineEnd == std::string_view::npos ? i_text.size() : lineEnd);
@@ -370,6 +373,13 @@ namespace brenvik::RecordsFile
 		if (!ReadBody(reader, version, o_record))
 		{
 			o_problem = "is damaged at line " + std::to_string(reader.LineNumber());
+			return false;
+		}
+		if (o_record.splitCount != i_splitCount)
+		{
+			// Counted as the course counts them, the start's marker included.
+			o_problem = "is of a course of " + std::to_string(o_record.splitCount + 1) + " checkpoints, not " +
+				std::to_string(i_splitCount + 1);
 			return false;
 		}
 		return CheckTimes(o_record, o_problem);

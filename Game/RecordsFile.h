@@ -5,7 +5,7 @@
 //   date <YYYY-MM-DD>
 //   runs <finished runs>
 //   ghost <shown|hidden>
-//   splits <seconds or -> <seconds or -> <seconds or ->
+//   splits <seconds or -> ...   (one for each checkpoint of its course after the start's)
 //   replay <file name of the best run's replay, or ->   (version 2; version 1's is best.replay)
 //   trace <count>
 //   <x> <y>                (count lines)
@@ -27,8 +27,8 @@ namespace brenvik::RecordsFile
 
 	std::string Format(const sRecord& i_record);
 	// False with o_problem saying what is wrong ("fails its checksum", "is truncated", ...), o_record then
-	// undefined.
-	bool Parse(std::string_view i_text, sRecord& o_record, std::string& o_problem);
+	// undefined. A record of a course with other than i_splitCount checkpoints after the start's is wrong too.
+	bool Parse(std::string_view i_text, size_t i_splitCount, sRecord& o_record, std::string& o_problem);
 
 	// i_body (whole lines) followed by its checksum line.
 	std::string Sign(std::string_view i_body);

@@ -49,7 +49,7 @@ namespace brenvik
 		m_runTrace.clear();
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
-		m_runSplits = {};
+		m_runSplits.Reset();
 		for (sCheckpoint& checkpoint : m_checkpoints)
 		{
 			checkpoint.isReached = false;

@@ -149,6 +149,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
+		m_runSplits = sRunSplits::ForCourse(m_course.checkpoints.size());
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;

@@ -77,9 +77,10 @@ namespace brenvik
 		// Plays data/courses/<i_name>.coursebin; "rooftops" without a call. Main thread, before Initialize.
 		void UseCourse(const char* i_name) { m_courseName = i_name; }
 		const std::string& GetCourseName() const { return m_courseName; }
-		// Keeps records in i_folder, made on first need; without a call (or with null) nothing is read or written.
-		// Main thread, before Initialize.
-		void UseRecords(const char* i_folder);
+		// Keeps the course's records in the data home i_dataHome (its courses/<course>/, made on first need),
+		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
+		// thread, before Initialize.
+		void UseRecords(const char* i_dataHome);
 		// Each goal line also goes to standard output. Main thread, before Initialize.
 		void EchoGoalLines(bool i_isEchoing) { m_isEchoingGoalLines = i_isEchoing; }
 		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
@@ -325,7 +326,8 @@ namespace brenvik
 			int64_t difference = 0;
 			uint64_t shownUntilStep = 0;
 		};
-		// The current run's splits; the best run the screen compares with (the record's, until a faster run).
+		// The current run's splits, sized by the course's checkpoints; the best run the screen compares with (the
+		// record's, until a faster run).
 		sRunSplits m_runSplits;
 		sRunSplits m_bestRun;
 		sSplitNotice m_splitNotice;
@@ -340,6 +342,7 @@ namespace brenvik
 		uint32_t m_runStepCount = 0;
 		bool m_isEchoingGoalLines = false;
 		bool m_isKeepingRecords = false;
+		std::string m_dataHome;
 		bool m_hasRecord = false;
 		bool m_isGhostShown = true;
 		sRecord m_record;

@@ -73,7 +73,7 @@ namespace brenvik
 		if (read)
 		{
 			const std::string_view text(reinterpret_cast<const char*>(contents.data), contents.size);
-			const bool isParsed = RecordsFile::Parse(text, o_record, problem);
+			const bool isParsed = RecordsFile::Parse(text, m_splitCount, o_record, problem);
 			contents.Free();
 			if (isParsed)
 			{

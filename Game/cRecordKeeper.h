@@ -34,8 +34,13 @@ namespace brenvik
 		// How the writer replaces a file: AtomicFile::Write, or a test's stand-in that fails.
 		using tWriteFile = cOutcome (*)(const char* i_path, const void* i_bytes, size_t i_size, std::string* o_problem);
 
-		// Where the files go; call before Load.
-		void SetFolder(const std::string& i_folder) { m_folder = i_folder; }
+		// Where the files go, and the count of splits a record there holds (its course's checkpoints after the
+		// start's); call before Load.
+		void SetFolder(const std::string& i_folder, const size_t i_splitCount)
+		{
+			m_folder = i_folder;
+			m_splitCount = i_splitCount;
+		}
 		const std::string& GetFolder() const { return m_folder; }
 		// True with o_record when a usable record is on file; a damaged one is logged and set aside. Removes the
 		// temporary files a killed program left.
@@ -82,6 +87,7 @@ namespace brenvik
 		std::string SetAside(const std::string& i_path, std::string& o_problem) const;
 
 		std::string m_folder;
+		size_t m_splitCount = 0;
 		// Set when a damaged file could not be moved aside: it is never written over.
 		bool m_isWriteRefused = false;
 		tWriteFile m_writeFile = nullptr;

@@ -134,7 +134,8 @@ namespace
 		{
 			return "  the records: none are kept, since " + problem + "\n";
 		}
-		return "  the records (records, the best run's replay): " + folder + " (PARVELLE_DATA_HOME=FOLDER chooses another)\n";
+		return "  the records of each course (records, the best run's replay): " + folder +
+			"/courses/NAME/ (PARVELLE_DATA_HOME=FOLDER chooses another)\n";
 	}
 }
 

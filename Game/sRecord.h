@@ -4,14 +4,17 @@
 // reads and writes it, cParvelle keeps it. The thread that owns a copy alone touches it.
 #pragma once
 
+#include "sRunSplits.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace brenvik
 {
-	// Checkpoints 1 to 3: the start's marker (0) has no split.
-	inline constexpr size_t SplitCount = 3;
+	// A split for each checkpoint but the start's marker (0).
+	inline constexpr size_t MaxSplitCount = MaxCheckpointCount - 1;
 	// Ten minutes of steps at 60 a second; a longer best run's ghost stops where its trace ends.
 	inline constexpr size_t LargestTraceCount = 10 * 60 * 60;
 
@@ -25,8 +28,10 @@ namespace brenvik
 	{
 		// Seconds of the best run; only meaningful with a record.
 		float bestTime = 0.0f;
-		// The best run's time at each checkpoint, below 0 for one it did not touch.
-		float splits[SplitCount] = {-1.0f, -1.0f, -1.0f};
+		// The best run's time at each checkpoint after the start's, below 0 for one it did not touch; the first
+		// splitCount count, as many as its course has checkpoints after the start's.
+		std::array<float, MaxSplitCount> splits = UnreachedTimes<MaxSplitCount>();
+		uint32_t splitCount = 0;
 		// Every run that reached the goal, in every session that kept records.
 		uint32_t finishedRunCount = 0;
 		// The day of the best as YYYY-MM-DD.

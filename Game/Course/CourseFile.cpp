@@ -16,8 +16,8 @@ namespace brenvik::CourseFile
 		namespace Format = CourseFormat;
 
 		// The game's runs keep a time per checkpoint; a course may have no more than they hold.
-		constexpr uint32_t LargestCheckpointCount =
-			std::min<uint32_t>(Format::LargestCheckpointCount, static_cast<uint32_t>(sRunSplits::CheckpointCount));
+		constexpr uint32_t LargestCheckpointCount = Format::LargestCheckpointCount;
+		static_assert(LargestCheckpointCount <= MaxCheckpointCount);
 
 		uint64_t ExpectedFileSize(const Format::sHeader& i_header)
 		{

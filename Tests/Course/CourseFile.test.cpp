@@ -145,7 +145,7 @@ namespace brenvik
 		std::vector<uint8_t> bytes = m_built;
 		Format::sHeader header = Testing::ReadCourseHeader(bytes);
 		const size_t end = Testing::GetTableOffset(header, Testing::eCourseTable::Killzones);
-		const uint32_t tooMany = static_cast<uint32_t>(sRunSplits::CheckpointCount) + 1;
+		const uint32_t tooMany = static_cast<uint32_t>(MaxCheckpointCount) + 1;
 		bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(end),
 			sizeof(Format::sCheckpointRecord) * (tooMany - header.checkpointCount), 0);
 		header.checkpointCount = tooMany;
@@ -156,6 +156,6 @@ namespace brenvik
 		EXPECT_EQ(log.GetLines(),
 			std::vector<std::string>{std::string("The course file ") + Path + " is invalid: it has " +
 				std::to_string(tooMany) + " checkpoints, but a course has 2 to " +
-				std::to_string(sRunSplits::CheckpointCount) + " (the start's and the route's)"});
+				std::to_string(MaxCheckpointCount) + " (the start's and the route's)"});
 	}
 }

@@ -12,19 +12,22 @@ namespace
 {
 	using namespace brenvik;
 
+	// The seeds' count of splits; a file of another count is refused, as a damaged one is.
+	constexpr size_t SplitCount = 3;
+
 	void Check(const std::string_view i_text)
 	{
 		sRecord record;
 		std::string problem;
-		if (!RecordsFile::Parse(i_text, record, problem))
+		if (!RecordsFile::Parse(i_text, SplitCount, record, problem))
 		{
 			Fuzz::Require(!problem.empty(), "a records file was refused without its problem");
 			return;
 		}
 		const std::string written = RecordsFile::Format(record);
 		sRecord again;
-		Fuzz::Require(
-			RecordsFile::Parse(written, again, problem), ("a written record doesn't read back: " + problem).c_str());
+		Fuzz::Require(RecordsFile::Parse(written, SplitCount, again, problem),
+			("a written record doesn't read back: " + problem).c_str());
 		Fuzz::Require(RecordsFile::Format(again) == written, "a record read back writes other text");
 	}
 

@@ -140,7 +140,9 @@ namespace brenvik
 			EXPECT_FALSE(m_hasGhost);
 			EXPECT_FALSE(m_game.GetRecord()->isGhostShown);
 			m_game.CleanUp();
-			EXPECT_NE(m_directory.ReadFile("records/records").find("\nghost hidden\n"), std::string::npos);
+			EXPECT_NE(
+				m_directory.ReadFile("records/courses/" + m_game.GetCourseName() + "/records").find("\nghost hidden\n"),
+				std::string::npos);
 		}
 	}
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -17,6 +18,10 @@ namespace brenvik
 {
 	namespace
 	{
+		// Where the program keeps the default course's records in the data home records/, from its directory.
+		constexpr const char* CourseFolder = "records/courses/rooftops/";
+		constexpr const char* RecordsPath = "records/courses/rooftops/records";
+
 		// The program in the current directory with no display and its records in i_folder; its exit code.
 		int RunProgram(const std::string& i_folder, const std::string& i_arguments)
 		{
@@ -58,8 +63,8 @@ namespace brenvik
 		// The path, from the program's directory, of the replay the records in records/ name.
 		std::string BestReplayPath(const Testing::cGameDirectory& i_directory)
 		{
-			const std::vector<std::string> lines = LinesStartingWith(i_directory.ReadFile("records/records"), "replay ");
-			return lines.empty() ? std::string() : "records/" + lines[0].substr(7);
+			const std::vector<std::string> lines = LinesStartingWith(i_directory.ReadFile(RecordsPath), "replay ");
+			return lines.empty() ? std::string() : std::string(CourseFolder) + lines[0].substr(7);
 		}
 
 		// "22.82" of "... reached the goal in 22.82 s ...".
@@ -69,20 +74,38 @@ namespace brenvik
 			return i_goalLine.substr(start, i_goalLine.find(" s", start) - start);
 		}
 
+		struct sDemoPlayed
+		{
+			std::vector<std::string> goals;
+			// The records it left, the path of their replay from the program's directory and its text.
+			std::string records;
+			std::string replayPath;
+			std::string replay;
+		};
+
+		// The demo's whole course played once into the data home records/ in a small window (the runs are long, and
+		// what is tested here is not drawn).
+		sDemoPlayed PlayTheDemo(const Testing::cGameDirectory& i_directory)
+		{
+			i_directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			EXPECT_EQ(RunProgram(i_directory.GetPath() + "/records",
+						  "--headless --keep-records --replay data/replays/full-course.replay"),
+				0)
+				<< i_directory.ReadFile("stderr.txt");
+			sDemoPlayed played;
+			played.goals = LinesStartingWith(i_directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			played.records = i_directory.ReadFile(RecordsPath);
+			played.replayPath = BestReplayPath(i_directory);
+			played.replay = i_directory.ReadFile(played.replayPath);
+			return played;
+		}
+
 		TEST(RecordsProgram, TheNextRunStartsFromTheRecordASlowerRunLeavesItAndTheBestReplayVerifiesItsTime)
 		{
 			const Testing::cGameDirectory directory;
-			// A small window: the runs are long, and what is tested here is not drawn.
-			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
 			const std::string folder = directory.GetPath() + "/records";
-			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0)
-				<< directory.ReadFile("stderr.txt");
-			const std::vector<std::string> goals =
-				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
+			const auto [goals, records, replayPath, replay] = PlayTheDemo(directory);
 			ASSERT_EQ(goals.size(), 1u);
-			const std::string records = directory.ReadFile("records/records");
-			const std::string replayPath = BestReplayPath(directory);
-			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
 			EXPECT_TRUE(LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 
@@ -95,16 +118,14 @@ namespace brenvik
 			ASSERT_FALSE(first.empty());
 			EXPECT_EQ(first[0], "Parvelle: best time on record: " + GoalTime(goals[0]) + " s (" + date + ")");
 			// Both of its runs were slower: only the count of finished runs moved.
-			EXPECT_EQ(WithoutRunCount(directory.ReadFile("records/records")), WithoutRunCount(records));
-			EXPECT_EQ(
-				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+			EXPECT_EQ(WithoutRunCount(directory.ReadFile(RecordsPath)), WithoutRunCount(records));
+			EXPECT_EQ(LinesStartingWith(directory.ReadFile(RecordsPath), "runs "), std::vector<std::string>{"runs 3"});
 			EXPECT_EQ(directory.ReadFile(replayPath), replay);
 
 			EXPECT_EQ(RunProgram(folder, "--verify " + replayPath), 0) << directory.ReadFile("stderr.txt");
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 			// A check changes no record.
-			EXPECT_EQ(
-				LinesStartingWith(directory.ReadFile("records/records"), "runs "), std::vector<std::string>{"runs 3"});
+			EXPECT_EQ(LinesStartingWith(directory.ReadFile(RecordsPath), "runs "), std::vector<std::string>{"runs 3"});
 		}
 
 		// Two programs started at once on one records folder, each in its own directory (its log); waits for both.
@@ -138,7 +159,7 @@ namespace brenvik
 			const std::vector<std::string> goals =
 				LinesStartingWith(first.ReadFile("brenvik.log"), "Parvelle: run 1 reached the goal");
 			ASSERT_EQ(goals.size(), 1u);
-			const std::string records = second.ReadFile("records/records");
+			const std::string records = second.ReadFile(RecordsPath);
 			char best[32];
 			std::snprintf(best, sizeof best, "%.2f", std::stod(LinesStartingWith(records, "best ").at(0).substr(5)));
 			EXPECT_EQ(best, GoalTime(goals[0]));
@@ -150,7 +171,7 @@ namespace brenvik
 			// One that only shows or hides the ghost, ending last, keeps the other's runs.
 			second.WriteFile("ghost.replay", "parvelle-replay 1\n10 G\n11\n9000 end\n");
 			RunTogether(folder, directories, {COURSE_REPLAYS_DIR "/falls-and-restarts.replay", "ghost.replay"});
-			const std::string after = second.ReadFile("records/records");
+			const std::string after = second.ReadFile(RecordsPath);
 			EXPECT_EQ(LinesStartingWith(after, "runs "), std::vector<std::string>{"runs 5"});
 			EXPECT_EQ(LinesStartingWith(after, "ghost "), std::vector<std::string>{"ghost hidden"});
 			EXPECT_EQ(LinesStartingWith(after, "best "), LinesStartingWith(records, "best "));
@@ -168,7 +189,7 @@ namespace brenvik
 				RunProgram(folder, "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
 				0)
 				<< directory.ReadFile("stderr.txt");
-			const std::string records = directory.ReadFile("records/records");
+			const std::string records = directory.ReadFile(RecordsPath);
 			const std::string replayPath = BestReplayPath(directory);
 			const std::string replay = directory.ReadFile(replayPath);
 			ASSERT_FALSE(records.empty());
@@ -178,16 +199,61 @@ namespace brenvik
 			{
 				SCOPED_TRACE(arguments);
 				ASSERT_EQ(RunProgram(folder, arguments), 0) << directory.ReadFile("stderr.txt");
-				EXPECT_EQ(directory.ReadFile("records/records"), records);
+				EXPECT_EQ(directory.ReadFile(RecordsPath), records);
 				EXPECT_EQ(directory.ReadFile(replayPath), replay);
 				EXPECT_TRUE(
 					LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
 			}
 			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay data/replays/full-course.replay"), 0);
-			EXPECT_NE(directory.ReadFile("records/records"), records);
+			EXPECT_NE(directory.ReadFile(RecordsPath), records);
 			EXPECT_NE(directory.ReadFile(BestReplayPath(directory)), replay);
 			EXPECT_FALSE(
 				LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: best time on record").empty());
+		}
+
+		// A data home as a program of before courses left it is rooftops', whichever course the next program plays;
+		// a record of one course never shows on another.
+		TEST(RecordsProgram, RecordsOfBeforeCoursesBecomeRooftopsAndOneCoursesRecordNeverShowsOnAnother)
+		{
+			const Testing::cGameDirectory directory;
+			const std::string folder = directory.GetPath() + "/records";
+			const auto [goals, records, replayPath, replay] = PlayTheDemo(directory);
+			ASSERT_EQ(goals.size(), 1u);
+			ASSERT_FALSE(replay.empty());
+			// The layout of before: the records and their replay in the data home itself.
+			const std::string replayName = replayPath.substr(replayPath.rfind('/') + 1);
+			std::filesystem::rename(directory.GetPath() + "/" + RecordsPath, folder + "/records");
+			std::filesystem::rename(directory.GetPath() + "/" + replayPath, folder + "/" + replayName);
+			std::filesystem::remove_all(folder + "/courses");
+
+			ASSERT_EQ(RunProgram(folder,
+						  "--course elsewhere --headless --keep-records --replay " COURSE_REPLAYS_DIR
+						  "/falls-and-restarts.replay"),
+				0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			EXPECT_EQ(LinesStartingWith(log, "Parvelle: the records in "),
+				std::vector<std::string>{"Parvelle: the records in " + folder +
+					" are of the course rooftops and were moved to " + folder + "/courses/rooftops"});
+			EXPECT_TRUE(LinesStartingWith(log, "Parvelle: best time on record").empty());
+			EXPECT_EQ(directory.ReadFile(RecordsPath), records);
+			EXPECT_EQ(directory.ReadFile(replayPath), replay);
+			EXPECT_FALSE(std::filesystem::exists(folder + "/records"));
+			const std::string elsewhere = directory.ReadFile("records/courses/elsewhere/records");
+			EXPECT_EQ(LinesStartingWith(elsewhere, "runs "), std::vector<std::string>{"runs 2"});
+			// Its own best, the slower runs' time, with rooftops' faster one on record.
+			EXPECT_NE(LinesStartingWith(elsewhere, "best "), LinesStartingWith(records, "best "));
+
+			ASSERT_EQ(RunProgram(folder,
+						  "--headless --keep-records --replay " COURSE_REPLAYS_DIR "/falls-and-restarts.replay"),
+				0)
+				<< directory.ReadFile("stderr.txt");
+			const std::vector<std::string> first = LinesStartingWith(directory.ReadFile("brenvik.log"), "Parvelle: ");
+			ASSERT_FALSE(first.empty());
+			EXPECT_EQ(first[0],
+				"Parvelle: best time on record: " + GoalTime(goals[0]) + " s (" +
+					LinesStartingWith(records, "date ").at(0).substr(5) + ")");
+			EXPECT_EQ(directory.ReadFile("records/courses/elsewhere/records"), elsewhere);
 		}
 
 		// A replay counts paused passes as steps, so the best run's replay is cut by them too: with a pause

@@ -132,6 +132,7 @@ namespace brenvik
 			// Read after the run: the loop thread has ended.
 			std::optional<uint64_t> GetAllocationCount() const { return m_allocationCount; }
 			uint32_t GetGoalCount() const { return m_game.GetGoalCount(); }
+			const std::string& GetCourseName() const { return m_game.GetCourseName(); }
 
 		private:
 			uint32_t m_stepCount = 0;
@@ -157,11 +158,12 @@ namespace brenvik
 		ASSERT_EQ(game.GetGoalCount(), 1u);
 		ASSERT_TRUE(game.GetAllocationCount().has_value());
 		EXPECT_EQ(*game.GetAllocationCount(), 0u);
-		// The record and the replay it names are on file.
-		const std::string records = directory.ReadFile("records/records");
+		// The record and the replay it names are on file, in the course's folder.
+		const std::string folder = "records/courses/" + game.GetCourseName() + "/";
+		const std::string records = directory.ReadFile(folder + "records");
 		const size_t named = records.find("\nreplay ");
 		ASSERT_NE(named, std::string::npos) << records;
 		const std::string replayName = records.substr(named + 8, records.find('\n', named + 1) - named - 8);
-		EXPECT_FALSE(directory.ReadFile("records/" + replayName).empty());
+		EXPECT_FALSE(directory.ReadFile(folder + replayName).empty());
 	}
 }

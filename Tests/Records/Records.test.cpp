@@ -23,9 +23,13 @@ namespace brenvik
 {
 	namespace
 	{
+		// The records' own: a course of four checkpoints.
+		constexpr size_t SplitCount = 3;
+
 		sRecord MakeRecord()
 		{
 			sRecord record;
+			record.splitCount = SplitCount;
 			record.bestTime = 22.8164902f;
 			record.splits[0] = 5.40001535f;
 			record.splits[2] = 20.2998619f;
@@ -42,7 +46,7 @@ namespace brenvik
 			std::string Path(const std::string& i_name) const { return m_directory.GetPath() + "/" + i_name; }
 			bool Load(sRecord& o_record)
 			{
-				m_keeper.SetFolder(m_directory.GetPath());
+				m_keeper.SetFolder(m_directory.GetPath(), SplitCount);
 				return m_keeper.Load(o_record);
 			}
 
@@ -128,7 +132,7 @@ namespace brenvik
 				item.change(record);
 				sRecord read;
 				std::string problem;
-				const bool isRead = RecordsFile::Parse(RecordsFile::Format(record), read, problem);
+				const bool isRead = RecordsFile::Parse(RecordsFile::Format(record), SplitCount, read, problem);
 				EXPECT_EQ(problem, item.problem) << item.name;
 				EXPECT_EQ(isRead, RecordsFile::IsKeptTime(record.bestTime) && problem.empty()) << item.name;
 				if (isRead)
@@ -157,6 +161,7 @@ namespace brenvik
 		{
 			sRecord record = MakeRecord();
 			record.bestTime = 999999.94f;
+			record.splitCount = MaxSplitCount;
 			std::fill(std::begin(record.splits), std::end(record.splits), 999999.94f);
 			record.finishedRunCount = UINT32_MAX;
 			std::snprintf(record.replay, sizeof record.replay, "%s", RecordsFile::ReplayNameFor("any").c_str());
@@ -164,8 +169,10 @@ namespace brenvik
 			const std::string text = RecordsFile::Format(record);
 			EXPECT_LE(text.size(), RecordsFile::LargestSize);
 			m_directory.WriteFile(cRecordKeeper::RecordsName, text);
+			m_keeper.SetFolder(m_directory.GetPath(), MaxSplitCount);
 			sRecord read;
-			EXPECT_TRUE(Load(read)) << testing::PrintToString(GameLines());
+			EXPECT_TRUE(m_keeper.Load(read)) << testing::PrintToString(GameLines());
+			EXPECT_EQ(RecordsFile::Format(read), text);
 		}
 
 		struct sDamage
@@ -189,6 +196,15 @@ namespace brenvik
 			return i_text.substr(0, i_text.rfind("checksum "));
 		}
 
+		// The text with its splits line holding i_splits, signed again: a record of another course.
+		std::string WithSplits(const std::string& i_text, const std::string& i_splits)
+		{
+			const size_t start = i_text.find("\nsplits ") + 8;
+			std::string changed = Unsigned(i_text);
+			changed.replace(start, i_text.find('\n', start) - start, i_splits);
+			return RecordsFile::Sign(changed);
+		}
+
 		const sDamage Damages[] = {
 			{"Truncated", [](std::string i_text) { return i_text.substr(0, i_text.size() / 2); },
 				"is truncated (it has no checksum line)"},
@@ -207,13 +223,21 @@ namespace brenvik
 					i_text.resize(RecordsFile::LargestSize + 1, '\n');
 					return i_text;
 				},
-				"can't be read (Failed to read the file \"{path}\": its size of 3241025 bytes is more than such a file can hold "
+				"can't be read (Failed to read the file \"{path}\": its size of 3241025 bytes is more than such a file "
+				"can hold "
 				"(at most 3241024 bytes))"},
 			{"TextAfterItsChecksumLine", [](std::string i_text) { return i_text + "more\n"; },
 				"has text after its checksum line"},
 			{"NotARecordsFile", [](std::string) { return std::string("best 1.0\n"); }, "is not a records file"},
 			{"WithoutItsChecksumLine", [](std::string i_text) { return i_text.substr(0, i_text.rfind("checksum")); },
 				"is truncated (it has no checksum line)"},
+			{"OfACourseWithMoreCheckpoints", [](std::string i_text) { return WithSplits(i_text, "1 - 3 4"); },
+				"is of a course of 5 checkpoints, not 4"},
+			{"OfACourseWithFewerCheckpoints", [](std::string i_text) { return WithSplits(i_text, "1.5"); },
+				"is of a course of 2 checkpoints, not 4"},
+			{"WithMoreSplitsThanAnyCourseHas",
+				[](std::string i_text) { return WithSplits(i_text, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"); },
+				"is damaged at line 6"},
 		};
 
 		class DamagedRecordsTest : public RecordsTest, public testing::WithParamInterface<sDamage>
@@ -259,7 +283,7 @@ namespace brenvik
 
 		TEST_F(RecordsTest, AKeptRecordAndItsReplayAreOnFileOnceTheWriterStops)
 		{
-			m_keeper.SetFolder(Path("made/on/first/need"));
+			m_keeper.SetFolder(Path("made/on/first/need"), SplitCount);
 			ASSERT_EQ(m_keeper.Start(), Outcomes::Success);
 			m_keeper.Keep(MakeRecord(), true, 1389);
 			ASSERT_EQ(m_keeper.Stop(), Outcomes::Success);
@@ -295,7 +319,7 @@ namespace brenvik
 			sRecord read;
 			for (cRecordKeeper* const keeper : {&first, &second})
 			{
-				keeper->SetFolder(m_directory.GetPath());
+				keeper->SetFolder(m_directory.GetPath(), SplitCount);
 				ASSERT_TRUE(keeper->Load(read));
 				ASSERT_EQ(keeper->Start(), Outcomes::Success);
 			}
@@ -327,7 +351,7 @@ namespace brenvik
 					[this]
 					{
 						cRecordKeeper keeper;
-						keeper.SetFolder(m_directory.GetPath());
+						keeper.SetFolder(m_directory.GetPath(), SplitCount);
 						ASSERT_EQ(keeper.Start(), Outcomes::Success);
 						for (uint32_t run = 1; run <= RunsEach; ++run)
 						{
@@ -365,14 +389,14 @@ namespace brenvik
 					return m_directory.ReadFile(name + "/" + i_file);
 				};
 				cRecordKeeper earlier;
-				earlier.SetFolder(folder);
+				earlier.SetFolder(folder, SplitCount);
 				ASSERT_EQ(earlier.Start(), Outcomes::Success);
 				earlier.Keep(RecordOf(30.0f, 1), true, 100);
 				ASSERT_EQ(earlier.Stop(), Outcomes::Success);
 				const std::string records = readFile(cRecordKeeper::RecordsName);
 
 				cRecordKeeper keeper;
-				keeper.SetFolder(folder);
+				keeper.SetFolder(folder, SplitCount);
 				sRecord read;
 				ASSERT_TRUE(keeper.Load(read));
 				keeper.SetWriteFileForTesting(
@@ -400,7 +424,7 @@ namespace brenvik
 		// Hand-overs faster than the writer replace each other; a best's replay goes with the records after it.
 		TEST_F(RecordsTest, AfterABurstOfHandOversTheLastRecordIsOnFileWithTheLastBestsReplay)
 		{
-			m_keeper.SetFolder(m_directory.GetPath());
+			m_keeper.SetFolder(m_directory.GetPath(), SplitCount);
 			ASSERT_EQ(m_keeper.Start(), Outcomes::Success);
 			sRecord record = MakeRecord();
 			const struct
@@ -429,7 +453,7 @@ namespace brenvik
 		{
 			// A regular file where a folder of the path should be: no user, root included, can make it.
 			m_directory.WriteFile("blocker", "");
-			m_keeper.SetFolder(Path("blocker/parvelle"));
+			m_keeper.SetFolder(Path("blocker/parvelle"), SplitCount);
 			ASSERT_EQ(m_keeper.Start(), Outcomes::Success);
 			m_keeper.Keep(MakeRecord(), true, 10);
 			EXPECT_EQ(m_keeper.Stop(), Outcomes::Success);

@@ -5,6 +5,7 @@
 #include <Platform/Log.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace brenvik::Testing
 {
@@ -22,6 +23,15 @@ namespace brenvik::Testing
 	{
 		const std::lock_guard lock(m_mutex);
 		return m_lines;
+	}
+
+	std::vector<std::string> cLogCapture::GetLinesStartingWith(const std::string& i_start) const
+	{
+		const std::lock_guard lock(m_mutex);
+		std::vector<std::string> lines;
+		std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(lines),
+			[&i_start](const std::string& i_line) { return i_line.starts_with(i_start); });
+		return lines;
 	}
 
 	bool cLogCapture::HasLine(const std::string& i_line) const

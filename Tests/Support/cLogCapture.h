@@ -17,6 +17,8 @@ namespace brenvik::Testing
 		cLogCapture& operator=(const cLogCapture&) = delete;
 
 		std::vector<std::string> GetLines() const;
+		// The recorded lines that begin with i_start (a subsystem's, "Parvelle: "), in order.
+		std::vector<std::string> GetLinesStartingWith(const std::string& i_start) const;
 		// True when some recorded line equals i_line exactly.
 		bool HasLine(const std::string& i_line) const;
 		void Clear();

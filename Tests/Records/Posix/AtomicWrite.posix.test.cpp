@@ -44,6 +44,7 @@ namespace brenvik
 		{
 			Testing::cScratchDirectory directory;
 			sRecord record;
+			record.splitCount = 3;
 			record.bestTime = 30.0f;
 			record.finishedRunCount = 1;
 			std::snprintf(record.date, sizeof record.date, "2026-12-18");
@@ -56,7 +57,7 @@ namespace brenvik
 			{
 				s_isRenameFatal = true;
 				cRecordKeeper keeper;
-				keeper.SetFolder(directory.GetPath());
+				keeper.SetFolder(directory.GetPath(), record.splitCount);
 				record.bestTime = 20.0f;
 				record.trace.resize(10);
 				keeper.Start();
@@ -80,7 +81,7 @@ namespace brenvik
 			};
 			EXPECT_GT(leftovers(), 0u);
 			cRecordKeeper next;
-			next.SetFolder(directory.GetPath());
+			next.SetFolder(directory.GetPath(), record.splitCount);
 			sRecord read;
 			EXPECT_TRUE(next.Load(read));
 			EXPECT_EQ(leftovers(), 0u);
