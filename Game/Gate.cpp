@@ -38,6 +38,14 @@ namespace brenvik
 		BindStateCallbacks(m_gate.stateMachine, bindings, &m_gate);
 	}
 
+	void cParvelle::ResetGate(sGate& io_gate) const
+	{
+		io_gate.stateMachine.Restart();
+		io_gate.entity.position = io_gate.closedPosition;
+		io_gate.entity.velocity = {};
+		io_gate.entity.SetEffect(GetEffect(eTint::GateClosed));
+	}
+
 	void cParvelle::OnGateClosedEnter(cStateMachine&, void* const io_userData)
 	{
 		sGate& gate = GateOf(io_userData);

@@ -4,6 +4,8 @@
 
 #include "RunTimeText.h"
 
+#include <Application/DeterministicRun.h>
+#include <Application/Settings.h>
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -67,6 +69,32 @@ namespace brenvik
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
 		m_player.stateMachine.SetTrigger(m_fellOutIndex);
+		if (m_isFairRestarts)
+		{
+			ResetWorld();
+		}
+	}
+
+	void cParvelle::ReadFairRestarts()
+	{
+		// Replays recorded before fair restarts keep the continuous world they were played in.
+		m_isFairRestarts = Application::DeterministicRun::PinLaterBool(
+			"fairRestarts", Settings::GetBool("fairRestarts", true), false);
+	}
+
+	void cParvelle::ResetWorld()
+	{
+		for (sCrumble& crumble : m_crumbles)
+		{
+			ResetCrumble(crumble);
+		}
+		ResetMover(m_mover);
+		ResetGate(m_gate);
+	}
+
+	bool cParvelle::IsWorldRunning() const
+	{
+		return !m_isFairRestarts || m_isRunTimerRunning;
 	}
 
 	void cParvelle::CountFall()

@@ -102,12 +102,15 @@ namespace brenvik
 		// The restart's trigger was offered to this update alone: whether or not it entered
 		// Respawning, the next entry is a real fall.
 		m_isRestartPending = false;
-		for (sCrumble& crumble : m_crumbles)
+		if (IsWorldRunning())
 		{
-			crumble.stateMachine.Update(i_secondCount);
+			for (sCrumble& crumble : m_crumbles)
+			{
+				crumble.stateMachine.Update(i_secondCount);
+			}
+			m_mover.stateMachine.Update(i_secondCount);
+			m_gate.stateMachine.Update(i_secondCount);
 		}
-		m_mover.stateMachine.Update(i_secondCount);
-		m_gate.stateMachine.Update(i_secondCount);
 		TraceRun();
 		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
@@ -137,6 +140,7 @@ namespace brenvik
 			return outcome;
 		}
 		ReadJumpAssist();
+		ReadFairRestarts();
 		BindActions();
 		m_controlsHint = ControlsText::DescribeForHint(m_actions);
 		if (const cOutcome outcome = CreateLevel(); !outcome)

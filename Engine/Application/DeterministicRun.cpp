@@ -528,6 +528,11 @@ namespace brenvik::Application::DeterministicRun
 		return value;
 	}
 
+	bool PinLaterBool(const std::string_view i_name, const bool i_value, const bool i_before)
+	{
+		return PinBool(i_name, IsReplayingKeysOnly() ? i_before : i_value, i_before);
+	}
+
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
 	{
 		sFileContents contents;

@@ -79,6 +79,9 @@ namespace brenvik::Application::DeterministicRun
 		std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults, std::vector<Keyboard::eKey>& io_keys);
 	// PinKeys for a boolean setting the run acts on: the value to act on.
 	bool PinBool(std::string_view i_name, bool i_value, bool i_default);
+	// PinBool for a setting that replays began to name later: a replay without its line (version 1 too) acts on
+	// i_before, whatever the local settings say, so that it plays as it did when it was recorded.
+	bool PinLaterBool(std::string_view i_name, bool i_value, bool i_before);
 	// Ends a replay or recording, forgets what was pinned and restores the system clock (for tests, and for a
 	// second run in one process).
 	void Reset();

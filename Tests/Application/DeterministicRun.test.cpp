@@ -374,3 +374,37 @@ namespace brenvik
 		EXPECT_TRUE(DeterministicRun::IsReplayingKeysOnly());
 	}
 }
+
+namespace brenvik
+{
+	// A setting that replays began to name later: only a replay that names it, or a live run, acts on a value
+	// other than the one every replay before it played with.
+	TEST_F(DeterministicRunTest, ALaterSettingPlaysAsBeforeInEveryReplayThatDoesNotNameIt)
+	{
+		const struct
+		{
+			const char* replay;
+			bool expected;
+		} cases[] = {
+			{nullptr, true},
+			{"parvelle-replay 1\n4 end\n", false},
+			{"parvelle-replay 2\nset jumpAssist true\n4 end\n", false},
+			{"parvelle-replay 2\nset fairRestarts true\n4 end\n", true},
+			{"parvelle-replay 2\nset fairRestarts false\n4 end\n", false},
+		};
+		for (const auto& one : cases)
+		{
+			DeterministicRun::Reset();
+			std::string problem;
+			ASSERT_TRUE(one.replay == nullptr || DeterministicRun::ParseReplay(one.replay, "r", problem)) << problem;
+			DeterministicRun::StartRecording(nullptr);
+			EXPECT_EQ(DeterministicRun::PinLaterBool("fairRestarts", true, false), one.expected)
+				<< (one.replay ? one.replay : "a live run");
+			EXPECT_NE(DeterministicRun::FormatRecording().find(
+						  one.expected ? "\nset fairRestarts true\n" : "\nset fairRestarts false\n"),
+				std::string::npos)
+				<< "a recording keeps what the run acted on";
+		}
+		DeterministicRun::Reset();
+	}
+}

@@ -1,0 +1,294 @@
+// Fair runs: a run begun by R, or by the goal's restart, meets the world the program's first run
+// meets, however long the world ran before; the demo's keys give its own time and splits after any
+// wait, and meet the mover and the gate at the same phase.
+#include "GameFixture.h"
+#include "ReplayKeys.h"
+
+#include <Application/Settings.h>
+#include <Audio/Audio.h>
+#include <Collision/cCollider.h>
+#include <Support/cScratchDirectory.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace brenvik
+{
+	namespace
+	{
+		using Testing::cParvelleProbe;
+
+		// A state and the steps spent in it, as the route meets an object.
+		struct sPhase
+		{
+			std::string state;
+			long steps = -1;
+
+			bool operator==(const sPhase&) const = default;
+		};
+
+		std::ostream& operator<<(std::ostream& io_stream, const sPhase& i_phase)
+		{
+			return io_stream << i_phase.state << " after " << i_phase.steps << " steps";
+		}
+
+		sPhase PhaseOf(const cStateMachine& i_stateMachine)
+		{
+			return {cParvelleProbe::StateName(i_stateMachine),
+				std::lround(i_stateMachine.GetTimeInState() * 60.0f)};
+		}
+
+		// What one run of the demo's keys gave: its time and splits, and where the world stood when the route met
+		// the mover (boarding it) and the gate (passing its place).
+		struct sRun
+		{
+			sRunSplits splits;
+			sPhase moverAtBoarding;
+			sPhase gateAtPassing;
+			// Where a restart must leave nothing behind: the first steps standing on a crumble and riding the mover.
+			uint64_t onCrumbleStep = 0;
+			uint64_t ridingStep = 0;
+		};
+
+		class FairRunsTest : public Testing::GameFixture
+		{
+		protected:
+			static std::string ReadDemo()
+			{
+				return Testing::ReadWholeTextFile(std::string(BRENVIK_DATA_PARENT) + "/data/replays/full-course.replay");
+			}
+
+			// Plays i_text in a game of its own, as a program run does, and takes the first run that reached the
+			// goal after step i_fromStep.
+			static sRun PlayAndLook(const std::string& i_text, const uint64_t i_fromStep)
+			{
+				cParvelle game;
+				const cParvelleProbe probe(game);
+				sRun run;
+				if (game.Initialize() != Outcomes::Success)
+				{
+					ADD_FAILURE() << "the game did not start";
+					game.CleanUp();
+					return run;
+				}
+				bool isBoarded = false;
+				bool isPassed = false;
+				bool isTaken = false;
+				uint32_t goalsBefore = 0;
+				sRunSplits splitsBefore;
+				const auto look = [&](const uint64_t i_step)
+				{
+					if (i_step <= i_fromStep || isTaken)
+					{
+						goalsBefore = probe.GoalCount();
+						return;
+					}
+					const sPlayer& player = probe.Player();
+					if (!isBoarded && player.isOnMover)
+					{
+						isBoarded = true;
+						run.moverAtBoarding = PhaseOf(probe.Mover().stateMachine);
+					}
+					for (size_t index = 0; index < probe.CrumbleCount() && run.onCrumbleStep == 0; ++index)
+					{
+						run.onCrumbleStep = PhaseOf(probe.Crumble(index).stateMachine).state == "Shaking" ? i_step : 0;
+					}
+					if (run.ridingStep == 0 && player.isOnMover && probe.Mover().entity.velocity.x > 0.0f)
+					{
+						run.ridingStep = i_step;
+					}
+					if (!isPassed && player.entity.position.x > probe.Gate().closedPosition.x)
+					{
+						isPassed = true;
+						run.gateAtPassing = PhaseOf(probe.Gate().stateMachine);
+					}
+					// The goal's step restarts the run, so its splits are the step's before.
+					if (probe.GoalCount() > goalsBefore)
+					{
+						isTaken = true;
+						run.splits = splitsBefore;
+						run.splits.goalTime = probe.LastGoalTime();
+					}
+					splitsBefore = probe.RunSplits();
+				};
+				EXPECT_TRUE(PlayReplay(game, i_text, look));
+				EXPECT_TRUE(isTaken) << "no run reached the goal after step " << i_fromStep;
+				game.CleanUp();
+				Audio::Stop();
+				return run;
+			}
+
+			static void ExpectSameRun(const sRun& i_run, const sRun& i_demo)
+			{
+				EXPECT_EQ(i_run.splits.goalTime, i_demo.splits.goalTime);
+				for (size_t index = 0; index < std::size(i_demo.splits.checkpointTimes); ++index)
+				{
+					EXPECT_EQ(i_run.splits.checkpointTimes[index], i_demo.splits.checkpointTimes[index])
+						<< "checkpoint " << index;
+				}
+				EXPECT_EQ(i_run.moverAtBoarding, i_demo.moverAtBoarding);
+				EXPECT_EQ(i_run.gateAtPassing, i_demo.gateAtPassing);
+			}
+
+			// The demo's keys from step i_start on, in place of whatever io_keys held there.
+			static void PlayDemoFrom(
+				Testing::sReplayKeys& io_keys, const Testing::sReplayKeys& i_demo, const uint64_t i_start)
+			{
+				for (const auto& [step, held] : i_demo.keysFrom)
+				{
+					io_keys.keysFrom[i_start + step] = held;
+				}
+				io_keys.endStep = i_start + i_demo.endStep;
+			}
+		};
+
+		// Long enough after R for the respawn and the drop onto the roof, so that the demo's first key finds the
+		// player standing as at the program's start.
+		constexpr uint64_t AfterRestartSteps = 60;
+	}
+
+	// The world runs during the wait (a run was begun), each wait leaving the mover and the gate elsewhere.
+	TEST_F(FairRunsTest, TheDemosKeysAfterAnyWaitAndRGiveItsTimeSplitsAndPhases)
+	{
+		const std::string demoText = ReadDemo();
+		ASSERT_FALSE(demoText.empty());
+		const Testing::sReplayKeys demo = Testing::ParseReplayKeys(demoText);
+		const sRun first = PlayAndLook(demoText, 0);
+		ASSERT_GT(first.splits.goalTime, 0.0f);
+		ASSERT_FALSE(first.moverAtBoarding.state.empty());
+		ASSERT_FALSE(first.gateAtPassing.state.empty());
+
+		// Two steps of Right begin a run; then the player stands through the wait.
+		for (const uint64_t wait : {1u, 97u, 271u, 540u, 1000u})
+		{
+			SCOPED_TRACE("a wait of " + std::to_string(wait) + " steps");
+			Testing::sReplayKeys keys{demo.header, {{1, " Right"}, {3, ""}}, 0};
+			const uint64_t restart = 3 + wait;
+			Testing::PressKeyAt(keys, restart, "R");
+			PlayDemoFrom(keys, demo, restart + AfterRestartSteps);
+			ExpectSameRun(PlayAndLook(Testing::FormatReplayKeys(keys), restart), first);
+		}
+	}
+
+	// The goal's own restart begins the next run: the demo played twice, a wait between, gives its run twice.
+	TEST_F(FairRunsTest, TheRunAfterTheGoalsRestartIsTheFirstRunAgain)
+	{
+		const std::string demoText = ReadDemo();
+		const Testing::sReplayKeys demo = Testing::ParseReplayKeys(demoText);
+		const sRun first = PlayAndLook(demoText, 0);
+		Testing::sReplayKeys keys = demo;
+		const uint64_t second = demo.endStep + 333;
+		PlayDemoFrom(keys, demo, second);
+		ExpectSameRun(PlayAndLook(Testing::FormatReplayKeys(keys), second), first);
+	}
+
+	// R pressed standing on a crumble (its landing still seen on the restart's step) or riding the mover (its
+	// carry still due): the next run is the demo's all the same.
+	TEST_F(FairRunsTest, ARestartOnACrumbleOrTheMoverLeavesNothingBehind)
+	{
+		const std::string demoText = ReadDemo();
+		const Testing::sReplayKeys demo = Testing::ParseReplayKeys(demoText);
+		const sRun first = PlayAndLook(demoText, 0);
+		ASSERT_GT(first.onCrumbleStep, 0u);
+		ASSERT_GT(first.ridingStep, 0u);
+		for (const uint64_t restart : {first.onCrumbleStep, first.ridingStep})
+		{
+			SCOPED_TRACE("R at step " + std::to_string(restart));
+			Testing::sReplayKeys keys = demo;
+			keys.keysFrom.erase(keys.keysFrom.upper_bound(restart), keys.keysFrom.end());
+			Testing::PressKeyAt(keys, restart, "R");
+			keys.keysFrom[restart + 1] = "";
+			PlayDemoFrom(keys, demo, restart + AfterRestartSteps);
+			ExpectSameRun(PlayAndLook(Testing::FormatReplayKeys(keys), restart), first);
+		}
+	}
+
+	namespace
+	{
+		// What one moving object shows and does, for comparing the world at two moments.
+		struct sObjectShot
+		{
+			std::string state;
+			float timeInState = 0.0f;
+			Math::sVec3 position;
+			Math::sVec3 velocity;
+			const cEffect* effect = nullptr;
+			bool isSolid = false;
+
+			bool operator==(const sObjectShot& i_other) const
+			{
+				return state == i_other.state && timeInState == i_other.timeInState &&
+					position.x == i_other.position.x && position.y == i_other.position.y &&
+					velocity.x == i_other.velocity.x && velocity.y == i_other.velocity.y &&
+					effect == i_other.effect && isSolid == i_other.isSolid;
+			}
+		};
+
+		template <typename tObject> sObjectShot Shoot(const tObject& i_object)
+		{
+			return {cParvelleProbe::StateName(i_object.stateMachine), i_object.stateMachine.GetTimeInState(),
+				i_object.entity.position, i_object.entity.velocity, i_object.entity.effect,
+				i_object.collider->isEnabled};
+		}
+
+		std::vector<sObjectShot> ShootWorld(const cParvelleProbe& i_probe)
+		{
+			std::vector<sObjectShot> shots;
+			for (size_t index = 0; index < i_probe.CrumbleCount(); ++index)
+			{
+				shots.push_back(Shoot(i_probe.Crumble(index)));
+			}
+			shots.push_back(Shoot(i_probe.Mover()));
+			shots.push_back(Shoot(i_probe.Gate()));
+			return shots;
+		}
+
+		class WorldAtRestartTest : public Testing::GameFixture, public testing::WithParamInterface<bool>
+		{
+		protected:
+			void SetUp() override
+			{
+				Settings::ResetForTesting();
+				if (!GetParam())
+				{
+					m_directory.WriteFile(Settings::FileName, "fairRestarts = false\n");
+				}
+				GameFixture::SetUp();
+				if (!HasFatalFailure())
+				{
+					InitializeGame();
+				}
+			}
+
+			void TearDown() override
+			{
+				GameFixture::TearDown();
+				Settings::ResetForTesting();
+			}
+		};
+	}
+
+	// With fair restarts the world stands still until the run's first key and a restart puts it back as it
+	// was made; with fairRestarts = false it runs on through both, as it once did.
+	TEST_P(WorldAtRestartTest, TheWorldStandsUntilTheFirstKeyAndARestartPutsItBackOnlyWhenFair)
+	{
+		using Application::Keyboard::eKey;
+		const bool isFair = GetParam();
+		const std::vector<sObjectShot> made = ShootWorld(m_probe);
+		Step({}, 200);
+		EXPECT_EQ(ShootWorld(m_probe) == made, isFair) << "before the first key";
+		// A run: the first crumble shaken by hand, the mover and the gate on their way.
+		Step({eKey::Right}, 2);
+		Step({}, 150);
+		m_probe.Crumble(0).stateMachine.SetTrigger(m_probe.PlayerLandedIndex());
+		Step({}, 60);
+		ASSERT_NE(ShootWorld(m_probe), made);
+		Step({eKey::R});
+		Step({}, 100);
+		EXPECT_EQ(ShootWorld(m_probe) == made, isFair) << "after the restart, before the next first key";
+	}
+
+	INSTANTIATE_TEST_SUITE_P(FairOrNot, WorldAtRestartTest, testing::Bool(),
+		[](const testing::TestParamInfo<bool>& i_info) { return i_info.param ? "Fair" : "Continuous"; });
+}
