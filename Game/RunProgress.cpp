@@ -47,6 +47,8 @@ namespace brenvik
 
 	void cParvelle::RestartRun()
 	{
+		// The session's keys after this step make the new run.
+		m_runStartStep = Application::DeterministicRun::GetStepNumber();
 		m_runTime = 0.0f;
 		m_runStepCount = 0;
 		m_runTrace.clear();

@@ -329,6 +329,8 @@ namespace brenvik
 		bool m_isPaused = false;
 		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
+		// The step, as replays count them, after which the current run was restarted; 0 for the program's first.
+		uint64_t m_runStartStep = 0;
 		// Steps of this run since its timer started; the ghost's place in the best run's trace.
 		uint32_t m_runStepCount = 0;
 		bool m_isEchoingGoalLines = false;

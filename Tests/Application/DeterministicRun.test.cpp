@@ -408,3 +408,34 @@ namespace brenvik
 		DeterministicRun::Reset();
 	}
 }
+
+namespace brenvik
+{
+	// One run cut from a long recording starts with what was held, and the press that began it.
+	TEST_F(DeterministicRunTest, APartOfARecordingStartsWithWhatWasHeldAndAPress)
+	{
+		using DeterministicRun::sKeyChange;
+		const auto key = [](const eKey i_key) { return static_cast<uint16_t>(i_key); };
+		const uint16_t back =
+			static_cast<uint16_t>(Application::Keyboard::KeyCount + size_t(Application::Gamepad::eControl::Back));
+		const sKeyChange changes[] = {
+			{2, key(eKey::Right), true},
+			{3, key(eKey::A), true},
+			{4, key(eKey::Space), true},
+			{4, key(eKey::Space), false},
+			// At the cut: A let go, Space pressed and let go, R pressed; Right stays held from before.
+			{10, key(eKey::A), false},
+			{10, key(eKey::Space), true},
+			{10, key(eKey::Space), false},
+			{10, key(eKey::R), true},
+			{12, key(eKey::R), false},
+			{15, key(eKey::Right), false},
+			{40, key(eKey::Left), true},
+		};
+		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, std::size(changes), 10, 20, back),
+			"parvelle-replay 2\n1 R Right +Space +GamepadBack\n3 Right\n6\n11 end\n");
+		// A press of what is held already is a press all the same.
+		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, std::size(changes), 5, 6, key(eKey::A)),
+			"parvelle-replay 2\n1 A Right +A\n2 end\n");
+	}
+}

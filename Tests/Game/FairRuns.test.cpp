@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "ReplayKeys.h"
 
+#include <Application/Gamepad.h>
 #include <Application/Settings.h>
 #include <Audio/Audio.h>
 #include <Collision/cCollider.h>
@@ -63,6 +64,8 @@ namespace brenvik
 			// goal after step i_fromStep.
 			static sRun PlayAndLook(const std::string& i_text, const uint64_t i_fromStep)
 			{
+				Application::Keyboard::Reset();
+				Application::Gamepad::Reset();
 				cParvelle game;
 				const cParvelleProbe probe(game);
 				sRun run;
@@ -140,6 +143,56 @@ namespace brenvik
 					io_keys.keysFrom[i_start + step] = held;
 				}
 				io_keys.endStep = i_start + i_demo.endStep;
+			}
+
+			// A session kept on record: its keys played as the loop plays them, the best run's replay read back once
+			// the records are written. i_slowDown, when not 0, adds a minute to the run under way at that step.
+			std::string PlaySessionOnRecord(const std::string& i_folder, const std::string& i_text, const uint64_t i_slowDown)
+			{
+				namespace Run = Application::DeterministicRun;
+				// A program of its own, which starts with nothing held.
+				Application::Keyboard::Reset();
+				Application::Gamepad::Reset();
+				cParvelle game;
+				const cParvelleProbe probe(game);
+				game.UseRecords(i_folder.c_str());
+				std::string problem;
+				if (game.Initialize() != Outcomes::Success || !Run::ParseReplay(i_text, "session.replay", problem))
+				{
+					ADD_FAILURE() << "the session did not start " << problem;
+					game.CleanUp();
+					Run::Reset();
+					return "";
+				}
+				Run::BeginLoop(StepSeconds);
+				uint64_t stepsDone = 0;
+				for (bool isLastStep = false; !isLastStep;)
+				{
+					isLastStep = Run::BeginPass(stepsDone);
+					Run::BeginStep(stepsDone + 1);
+					game.StepSimulation(StepSeconds);
+					++stepsDone;
+					if (stepsDone == i_slowDown)
+					{
+						probe.RunTime() += 60.0f;
+					}
+					Run::ReplayThrough(stepsDone);
+					game.ApplyInputAfterSteps();
+					Run::EndSteps(stepsDone);
+				}
+				// The writer formats the replay with what the run pinned: the recording stays until it is done.
+				game.CleanUp();
+				Audio::Stop();
+				Run::Reset();
+				const std::string records = Testing::ReadWholeTextFile(i_folder + "/records");
+				const size_t name = records.find("\nreplay ");
+				EXPECT_NE(name, std::string::npos) << records;
+				if (name == std::string::npos)
+				{
+					return "";
+				}
+				const size_t end = records.find('\n', name + 1);
+				return Testing::ReadWholeTextFile(i_folder + "/" + records.substr(name + 8, end - name - 8));
 			}
 		};
 
@@ -291,4 +344,38 @@ namespace brenvik
 
 	INSTANTIATE_TEST_SUITE_P(FairOrNot, WorldAtRestartTest, testing::Bool(),
 		[](const testing::TestParamInfo<bool>& i_info) { return i_info.param ? "Fair" : "Continuous"; });
+
+	// The best run's replay holds that run alone, from its restart (R, or the goal's) to its goal, so it is as
+	// long as the run however long the session, and plays to the run's time and splits.
+	TEST_F(FairRunsTest, TheBestRunsReplayIsThatRunAloneAndPlaysToItsTime)
+	{
+		const std::string demoText = ReadDemo();
+		const Testing::sReplayKeys demo = Testing::ParseReplayKeys(demoText);
+		const sRun first = PlayAndLook(demoText, 0);
+		const struct
+		{
+			const char* name;
+			Testing::sReplayKeys session;
+			uint64_t slowDown;
+		} cases[] = {
+			// The demo's run made a minute slower, so that the same run after the goal's restart is the best.
+			{"the goal's restart", demo, 300},
+			{"R after a long wait", {demo.header, {{1, " Right"}, {3, ""}, {20003, " R"}, {20004, ""}}, 0}, 0},
+		};
+		for (const auto& one : cases)
+		{
+			SCOPED_TRACE(one.name);
+			Testing::sReplayKeys session = one.session;
+			const uint64_t start = session.keysFrom.empty() ? 0 : session.keysFrom.rbegin()->first;
+			PlayDemoFrom(session, demo, start + AfterRestartSteps);
+			const std::string folder = m_directory.GetPath() + "/records-" + std::to_string(start);
+			const std::string best = PlaySessionOnRecord(folder, Testing::FormatReplayKeys(session), one.slowDown);
+			ASSERT_FALSE(best.empty());
+			const Testing::sReplayKeys cut = Testing::ParseReplayKeys(best);
+			EXPECT_LE(cut.endStep, demo.endStep + AfterRestartSteps) << best;
+			EXPECT_NE(cut.keysFrom.begin()->second.find("+GamepadBack"), std::string::npos) << best;
+			EXPECT_NE(cut.header.find("\nset fairRestarts true"), std::string::npos) << best;
+			ExpectSameRun(PlayAndLook(best, 0), first);
+		}
+	}
 }
