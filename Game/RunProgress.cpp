@@ -80,8 +80,8 @@ namespace brenvik
 	void cParvelle::ReadFairRestarts()
 	{
 		// Replays recorded before fair restarts keep the continuous world they were played in.
-		m_isFairRestarts = Application::DeterministicRun::PinLaterBool(
-			"fairRestarts", Settings::GetBool("fairRestarts", true), false);
+		m_isFairRestarts =
+			Application::DeterministicRun::PinLaterBool("fairRestarts", Settings::GetBool("fairRestarts", true), false);
 	}
 
 	void cParvelle::ResetWorld()

@@ -101,8 +101,8 @@ namespace brenvik::Application::DeterministicRun
 	// FormatReplay of steps i_firstStep to i_lastStep alone, numbered from 1: what was down before i_firstStep is
 	// down from the first line on, and i_press (an input as sKeyChange names it) is pressed at that first step. For
 	// one run cut from a long recording, its start replayed by a press. Any thread.
-	std::string FormatReplayFrom(const sKeyChange* i_changes, size_t i_count, uint64_t i_firstStep,
-		uint64_t i_lastStep, uint16_t i_press);
+	std::string FormatReplayFrom(
+		const sKeyChange* i_changes, size_t i_count, uint64_t i_firstStep, uint64_t i_lastStep, uint16_t i_press);
 
 	// The loop's set-up, once the step period is known: a replay's clock counts one step per pass.
 	void BeginLoop(float i_stepPeriod);

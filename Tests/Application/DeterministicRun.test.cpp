@@ -415,7 +415,10 @@ namespace brenvik
 	TEST_F(DeterministicRunTest, APartOfARecordingStartsWithWhatWasHeldAndAPress)
 	{
 		using DeterministicRun::sKeyChange;
-		const auto key = [](const eKey i_key) { return static_cast<uint16_t>(i_key); };
+		const auto key = [](const eKey i_key)
+		{
+			return static_cast<uint16_t>(i_key);
+		};
 		const uint16_t back =
 			static_cast<uint16_t>(Application::Keyboard::KeyCount + size_t(Application::Gamepad::eControl::Back));
 		const sKeyChange changes[] = {

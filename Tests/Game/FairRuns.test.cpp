@@ -20,24 +20,23 @@ namespace brenvik
 	{
 		using Testing::cParvelleProbe;
 
-		// A state and the steps spent in it, as the route meets an object.
+		// A state and the seconds spent in it, as the route meets an object.
 		struct sPhase
 		{
 			std::string state;
-			long steps = -1;
+			float seconds = -1.0f;
 
 			bool operator==(const sPhase&) const = default;
 		};
 
 		std::ostream& operator<<(std::ostream& io_stream, const sPhase& i_phase)
 		{
-			return io_stream << i_phase.state << " after " << i_phase.steps << " steps";
+			return io_stream << i_phase.state << " after " << i_phase.seconds << " s";
 		}
 
 		sPhase PhaseOf(const cStateMachine& i_stateMachine)
 		{
-			return {cParvelleProbe::StateName(i_stateMachine),
-				std::lround(i_stateMachine.GetTimeInState() * 60.0f)};
+			return {cParvelleProbe::StateName(i_stateMachine), i_stateMachine.GetTimeInState()};
 		}
 
 		// What one run of the demo's keys gave: its time and splits, and where the world stood when the route met
@@ -57,7 +56,8 @@ namespace brenvik
 		protected:
 			static std::string ReadDemo()
 			{
-				return Testing::ReadWholeTextFile(std::string(BRENVIK_DATA_PARENT) + "/data/replays/full-course.replay");
+				return Testing::ReadWholeTextFile(
+					std::string(BRENVIK_DATA_PARENT) + "/data/replays/full-course.replay");
 			}
 
 			// Plays i_text in a game of its own, as a program run does, and takes the first run that reached the
@@ -147,7 +147,8 @@ namespace brenvik
 
 			// A session kept on record: its keys played as the loop plays them, the best run's replay read back once
 			// the records are written. i_slowDown, when not 0, adds a minute to the run under way at that step.
-			std::string PlaySessionOnRecord(const std::string& i_folder, const std::string& i_text, const uint64_t i_slowDown)
+			std::string PlaySessionOnRecord(
+				const std::string& i_folder, const std::string& i_text, const uint64_t i_slowDown)
 			{
 				namespace Run = Application::DeterministicRun;
 				// A program of its own, which starts with nothing held.
@@ -273,8 +274,8 @@ namespace brenvik
 			{
 				return state == i_other.state && timeInState == i_other.timeInState &&
 					position.x == i_other.position.x && position.y == i_other.position.y &&
-					velocity.x == i_other.velocity.x && velocity.y == i_other.velocity.y &&
-					effect == i_other.effect && isSolid == i_other.isSolid;
+					velocity.x == i_other.velocity.x && velocity.y == i_other.velocity.y && effect == i_other.effect &&
+					isSolid == i_other.isSolid;
 			}
 		};
 
@@ -297,28 +298,10 @@ namespace brenvik
 			return shots;
 		}
 
-		class WorldAtRestartTest : public Testing::GameFixture, public testing::WithParamInterface<bool>
+		class WorldAtRestartTest : public Testing::SettingsGameFixture, public testing::WithParamInterface<bool>
 		{
 		protected:
-			void SetUp() override
-			{
-				Settings::ResetForTesting();
-				if (!GetParam())
-				{
-					m_directory.WriteFile(Settings::FileName, "fairRestarts = false\n");
-				}
-				GameFixture::SetUp();
-				if (!HasFatalFailure())
-				{
-					InitializeGame();
-				}
-			}
-
-			void TearDown() override
-			{
-				GameFixture::TearDown();
-				Settings::ResetForTesting();
-			}
+			void SetUp() override { SetUpWithSettings(GetParam() ? nullptr : "fairRestarts = false\n"); }
 		};
 	}
 

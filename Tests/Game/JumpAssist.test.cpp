@@ -62,28 +62,10 @@ namespace brenvik
 			{true, AssistSteps + 1, false},
 		};
 
-		class JumpAssistTest : public Testing::GameFixture, public testing::WithParamInterface<sCase>
+		class JumpAssistTest : public Testing::SettingsGameFixture, public testing::WithParamInterface<sCase>
 		{
 		protected:
-			void SetUp() override
-			{
-				Settings::ResetForTesting();
-				if (GetParam().isAssistOn)
-				{
-					m_directory.WriteFile(Settings::FileName, "jumpAssist = true\n");
-				}
-				GameFixture::SetUp();
-				if (!HasFatalFailure())
-				{
-					InitializeGame();
-				}
-			}
-
-			void TearDown() override
-			{
-				GameFixture::TearDown();
-				Settings::ResetForTesting();
-			}
+			void SetUp() override { SetUpWithSettings(GetParam().isAssistOn ? "jumpAssist = true\n" : nullptr); }
 
 			std::string State() const { return m_probe.PlayerStateName(); }
 			sPlayer& Player() const { return m_probe.Player(); }

@@ -252,7 +252,8 @@ namespace brenvik
 			EXPECT_EQ(cut.keysFrom.begin()->first, 1u) << best;
 			EXPECT_EQ(cut.keysFrom.begin()->second, " R +GamepadBack") << best;
 			EXPECT_LE(cut.endStep, demo.endStep + (DemoStart - Restart)) << best;
-			EXPECT_EQ(RunProgram(folder, "--verify " + BestReplayPath(directory)), 0) << directory.ReadFile("stderr.txt");
+			EXPECT_EQ(RunProgram(folder, "--verify " + BestReplayPath(directory)), 0)
+				<< directory.ReadFile("stderr.txt");
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 		}
 
