@@ -98,7 +98,7 @@ namespace brenvik::Application::DeterministicRun
 	const sKeyChange* GetRecordedChanges(size_t& o_count);
 	// A replay's text from i_count changes and its last step. Any thread.
 	std::string FormatReplay(const sKeyChange* i_changes, size_t i_count, uint64_t i_lastStep);
-	// FormatReplay of steps i_firstStep to i_lastStep alone, numbered from 1: what was down before i_firstStep is
+	// FormatReplay of steps i_firstStep (at least 1) to i_lastStep alone, numbered from 1: what was down before it is
 	// down from the first line on, and i_press (an input as sKeyChange names it) is pressed at that first step. For
 	// one run cut from a long recording, its start replayed by a press. Any thread.
 	std::string FormatReplayFrom(
