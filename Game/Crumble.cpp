@@ -35,6 +35,15 @@ namespace brenvik
 		BindStateCallbacks(io_crumble.stateMachine, bindings, &io_crumble);
 	}
 
+	void cParvelle::ResetCrumble(sCrumble& io_crumble) const
+	{
+		io_crumble.stateMachine.Restart();
+		io_crumble.entity.position = io_crumble.homePosition;
+		io_crumble.entity.velocity = {};
+		io_crumble.entity.SetEffect(GetEffect(eTint::CrumbleSolid));
+		io_crumble.collider->isEnabled = true;
+	}
+
 	void cParvelle::OnCrumbleSolidEnter(cStateMachine&, void* const io_userData)
 	{
 		sCrumble& crumble = CrumbleOf(io_userData);

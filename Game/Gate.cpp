@@ -52,6 +52,16 @@ namespace brenvik
 		io_gate.isTouched = false;
 	}
 
+	void cParvelle::ResetGate(sGate& io_gate) const
+	{
+		io_gate.stateMachine.Restart();
+		io_gate.hasOpened = false;
+		io_gate.isTouched = false;
+		io_gate.entity.position = io_gate.closedPosition;
+		io_gate.entity.velocity = {};
+		io_gate.entity.SetEffect(GetEffect(eTint::GateClosed));
+	}
+
 	void cParvelle::OnGateClosedEnter(cStateMachine&, void* const io_userData)
 	{
 		sGate& gate = GateOf(io_userData);

@@ -65,6 +65,19 @@ namespace brenvik
 		io_mover.entity.velocity = io_mover.stepDisplacement * StepsPerSecond;
 	}
 
+	void cParvelle::ResetMover(sMover& io_mover) const
+	{
+		io_mover.stateMachine.Restart();
+		// Its delay holds its first wait of every run again.
+		io_mover.hasCrossed = false;
+		io_mover.travelFraction = 0.0f;
+		io_mover.entity.position = io_mover.leftEnd;
+		io_mover.entity.velocity = {};
+		// A player standing on it at the restart is carried nowhere on the restart's step.
+		io_mover.stepDisplacement = {};
+		io_mover.entity.SetEffect(GetEffect(eTint::MoverWaiting));
+	}
+
 	void cParvelle::OnMoverMovingEnter(cStateMachine&, void* const io_userData)
 	{
 		sMover& mover = MoverOf(io_userData);

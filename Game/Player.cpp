@@ -261,6 +261,12 @@ namespace brenvik
 		}
 		if (layer == m_worldLayer && other.userData != nullptr && i_contact.normal.y > LandingSmallestNormalY)
 		{
+			// A standing world takes no landing: the one a restart's step still sees would shake the
+			// platform at the new run's first key.
+			if (!IsWorldRunning())
+			{
+				return;
+			}
 			// Only the crumbling platforms carry a record on a world-layer collider; the record is
 			// looked for among them rather than trusted.
 			for (sCrumble& crumble : m_crumbles)

@@ -109,8 +109,10 @@ namespace brenvik
 			m_hasRecord = true;
 		}
 		m_record.isGhostShown = m_isGhostShown;
-		// Cut where this step stands in the session's keys, which count paused passes as steps.
-		m_recordKeeper.Keep(m_record, isNewBest, Application::DeterministicRun::GetStepNumber());
+		// Cut where this step stands in the session's keys, which count paused passes as steps. A fair run
+		// replays alone from its restart; in a continuous world the run needs every step before it.
+		m_recordKeeper.Keep(
+			m_record, isNewBest, Application::DeterministicRun::GetStepNumber(), m_isFairRestarts ? m_runStartStep : 0);
 	}
 
 	void cParvelle::ToggleGhost()

@@ -4,6 +4,8 @@
 
 #include "RunTimeText.h"
 
+#include <Application/DeterministicRun.h>
+#include <Application/Settings.h>
 #include <Platform/Log.h>
 
 #include <algorithm>
@@ -44,6 +46,8 @@ namespace brenvik
 
 	void cParvelle::RestartRun()
 	{
+		// The session's keys after this step make the new run.
+		m_runStartStep = Application::DeterministicRun::GetStepNumber();
 		m_runTime = 0.0f;
 		m_runStepCount = 0;
 		m_runTrace.clear();
@@ -66,6 +70,38 @@ namespace brenvik
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
 		m_player.stateMachine.SetTrigger(m_fellOutIndex);
+		if (m_isFairRestarts)
+		{
+			ResetWorld();
+		}
+	}
+
+	void cParvelle::ReadFairRestarts()
+	{
+		// Replays recorded before fair restarts keep the continuous world they were played in.
+		m_isFairRestarts =
+			Application::DeterministicRun::PinLaterBool("fairRestarts", Settings::GetBool("fairRestarts", true), false);
+	}
+
+	void cParvelle::ResetWorld()
+	{
+		for (sCrumble& crumble : m_crumbles)
+		{
+			ResetCrumble(crumble);
+		}
+		for (sMover& mover : m_movers)
+		{
+			ResetMover(mover);
+		}
+		for (sGate& gate : m_gates)
+		{
+			ResetGate(gate);
+		}
+	}
+
+	bool cParvelle::IsWorldRunning() const
+	{
+		return !m_isFairRestarts || m_isRunTimerRunning;
 	}
 
 	void cParvelle::CountFall()

@@ -102,17 +102,20 @@ namespace brenvik
 		// The restart's trigger was offered to this update alone: whether or not it entered
 		// Respawning, the next entry is a real fall.
 		m_isRestartPending = false;
-		for (sCrumble& crumble : m_crumbles)
+		if (IsWorldRunning())
 		{
-			crumble.stateMachine.Update(i_secondCount);
-		}
-		for (sMover& mover : m_movers)
-		{
-			StepMover(mover, i_secondCount);
-		}
-		for (sGate& gate : m_gates)
-		{
-			StepGate(gate, i_secondCount);
+			for (sCrumble& crumble : m_crumbles)
+			{
+				crumble.stateMachine.Update(i_secondCount);
+			}
+			for (sMover& mover : m_movers)
+			{
+				StepMover(mover, i_secondCount);
+			}
+			for (sGate& gate : m_gates)
+			{
+				StepGate(gate, i_secondCount);
+			}
 		}
 		TraceRun();
 		HandleGoal();
@@ -143,6 +146,7 @@ namespace brenvik
 			return outcome;
 		}
 		ReadJumpAssist();
+		ReadFairRestarts();
 		BindActions();
 		m_controlsHint = ControlsText::DescribeForHint(m_actions);
 		if (const cOutcome outcome = LoadCourse(); !outcome)

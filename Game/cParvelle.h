@@ -168,11 +168,21 @@ namespace brenvik
 		void StepGate(sGate& io_gate, float i_secondCount) const;
 		// Moves the mover by a change of travel fraction, stopping exactly at either end.
 		static void MoveMover(sMover& io_mover, float i_fractionChange);
+		// Each object as the level made it: its state machine at its start, its place, tint and collider.
+		void ResetCrumble(sCrumble& io_crumble) const;
+		void ResetMover(sMover& io_mover) const;
+		void ResetGate(sGate& io_gate) const;
 
 		// The run: the first touch of a checkpoint in a run makes it the respawn point.
 		void ActivateCheckpoint(sCheckpoint& io_checkpoint);
 		// A new run from the start; the player gets there through Respawning on the next step.
 		void RestartRun();
+		// Takes fairRestarts from the settings, or from the replay being played.
+		void ReadFairRestarts();
+		// With fair restarts every run meets one world: it is put back at the run's start and stands still
+		// until the run's first key.
+		void ResetWorld();
+		bool IsWorldRunning() const;
 		// Counts and logs a fall, unless the entry into Respawning came from a restart.
 		void CountFall();
 		// Logs a goal reached in this step, keeps the best time and starts a new run.
@@ -297,6 +307,8 @@ namespace brenvik
 		uint32_t m_wallHoldStepsLeft = 0;
 		// Set by the first run or jump key and kept through restarts.
 		bool m_hasRunStarted = false;
+		// Off, the world runs on through restarts and before the first key, as it once did.
+		bool m_isFairRestarts = true;
 		float m_runTime = 0.0f;
 		bool m_isRunTimerRunning = false;
 		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.
@@ -338,6 +350,8 @@ namespace brenvik
 		bool m_isPaused = false;
 		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
+		// The step, as replays count them, after which the current run was restarted; 0 for the program's first.
+		uint64_t m_runStartStep = 0;
 		// Steps of this run since its timer started; the ghost's place in the best run's trace.
 		uint32_t m_runStepCount = 0;
 		bool m_isEchoingGoalLines = false;

@@ -2,6 +2,7 @@
 
 #include "RecordsFile.h"
 
+#include <Application/Gamepad.h>
 #include <Platform/AtomicFile.h>
 #include <Platform/cFileLock.h>
 #include <Platform/Locations.h>
@@ -130,6 +131,20 @@ namespace brenvik
 		return "";
 	}
 
+	std::string cRecordKeeper::FormatBestReplay(const sWrite& i_write)
+	{
+		namespace Run = Application::DeterministicRun;
+		if (i_write.firstStep == 0)
+		{
+			return Run::FormatReplay(i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
+		}
+		// Back restarts the run whatever the keys are bound to, as the session's restart did.
+		constexpr auto Back = static_cast<uint16_t>(
+			Application::Keyboard::KeyCount + static_cast<size_t>(Application::Gamepad::eControl::Back));
+		return Run::FormatReplayFrom(
+			i_write.keys.data(), i_write.keys.size(), i_write.firstStep, i_write.lastStep, Back);
+	}
+
 	cOutcome cRecordKeeper::Start()
 	{
 		for (sWrite& slot : m_slots)
@@ -140,7 +155,8 @@ namespace brenvik
 		return m_writer.Start(&Write, this);
 	}
 
-	void cRecordKeeper::Keep(const sRecord& i_record, const bool i_isNewBest, const uint64_t i_lastStep)
+	void cRecordKeeper::Keep(
+		const sRecord& i_record, const bool i_isNewBest, const uint64_t i_lastStep, const uint64_t i_firstStep)
 	{
 		size_t count = 0;
 		const Application::DeterministicRun::sKeyChange* const changes =
@@ -148,6 +164,7 @@ namespace brenvik
 		if (i_isNewBest)
 		{
 			m_bestChangeCount = count;
+			m_bestFirstStep = i_firstStep;
 			m_bestLastStep = i_lastStep;
 		}
 		sWrite& slot = m_slots[m_filling];
@@ -157,6 +174,7 @@ namespace brenvik
 		{
 			// Within the room Start made; only a session with more key changes than that grows it here.
 			slot.keys.assign(changes, changes + m_bestChangeCount);
+			slot.firstStep = m_bestFirstStep;
 			slot.lastStep = m_bestLastStep;
 		}
 		slot.hasReplay = m_bestLastStep > 0;
@@ -244,8 +262,7 @@ namespace brenvik
 		std::string newReplay;
 		if (isOurs && i_write.hasReplay)
 		{
-			const std::string replay =
-				Application::DeterministicRun::FormatReplay(i_write.keys.data(), i_write.keys.size(), i_write.lastStep);
+			const std::string replay = FormatBestReplay(i_write);
 			newReplay = RecordsFile::ReplayNameFor(replay);
 			if (!writeFile(PathOf(newReplay.c_str()).c_str(), replay.data(), replay.size(), &problem))
 			{

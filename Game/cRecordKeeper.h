@@ -50,9 +50,10 @@ namespace brenvik
 		// Starts the writer, with room in each hand-over for a record's trace and a long session's keys.
 		cOutcome Start();
 		// Hands a copy of the record to the writer, with the keys of the program run up to i_lastStep as the best
-		// run's replay when i_isNewBest (every later hand-over carries it); a hand-over the writer has not taken is
+		// run's replay when i_isNewBest (every later hand-over carries it), from i_firstStep on alone when it is
+		// not 0 (the run's restart replayed as a press of the pad's Back); a hand-over the writer has not taken is
 		// replaced.
-		void Keep(const sRecord& i_record, bool i_isNewBest, uint64_t i_lastStep);
+		void Keep(const sRecord& i_record, bool i_isNewBest, uint64_t i_lastStep, uint64_t i_firstStep = 0);
 		// Waits for what was handed over to be written, then ends the writer.
 		cOutcome Stop();
 
@@ -62,6 +63,7 @@ namespace brenvik
 			sRecord record;
 			std::vector<Application::DeterministicRun::sKeyChange> keys;
 			bool hasReplay = false;
+			uint64_t firstStep = 0;
 			uint64_t lastStep = 0;
 		};
 
@@ -71,6 +73,8 @@ namespace brenvik
 		static constexpr uint8_t FreshBit = 4;
 
 		static void Write(void* io_keeper);
+		// The best run's replay: the program run's keys, or the run's own steps alone.
+		static std::string FormatBestReplay(const sWrite& i_write);
 		void WriteFiles(const sWrite& i_write);
 		// The record on file as Load reads it; false for none or a damaged one (logged and set aside).
 		bool ReadOnFile(sRecord& o_record);
@@ -104,6 +108,7 @@ namespace brenvik
 		// keys (its count of key changes and its last step; no step before a best).
 		uint8_t m_filling = 0;
 		size_t m_bestChangeCount = 0;
+		uint64_t m_bestFirstStep = 0;
 		uint64_t m_bestLastStep = 0;
 		// The writer's: the slot it writes.
 		uint8_t m_writing = 2;

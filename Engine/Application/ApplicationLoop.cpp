@@ -115,6 +115,7 @@ namespace brenvik::Application
 			{
 				// A paused pass's keys are recorded at its end, as the step it counts for.
 				DeterministicRun::ReplayThrough(stepsDone + pausedPasses + 1);
+				DeterministicRun::BeginStep(stepsDone + pausedPasses + 1);
 			}
 			AdvanceByFrameTime(Clock::ConvertTicksToSeconds(elapsedTickCount));
 			ReactToInput();

@@ -528,6 +528,11 @@ namespace brenvik::Application::DeterministicRun
 		return value;
 	}
 
+	bool PinLaterBool(const std::string_view i_name, const bool i_value, const bool i_before)
+	{
+		return PinBool(i_name, IsReplayingKeysOnly() ? i_before : i_value, i_before);
+	}
+
 	bool LoadReplay(const char* const i_path, std::string& o_problem)
 	{
 		sFileContents contents;
@@ -646,6 +651,52 @@ namespace brenvik::Application::DeterministicRun
 		}
 		text += std::to_string(i_lastStep) + " end\n";
 		return text;
+	}
+
+	std::string FormatReplayFrom(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_firstStep,
+		const uint64_t i_lastStep, const uint16_t i_press)
+	{
+		const uint64_t offset = i_firstStep - 1;
+		size_t next = 0;
+		tInputSet down;
+		for (; next < i_count && i_changes[next].step < i_firstStep; ++next)
+		{
+			if (i_changes[next].input < InputCount)
+			{
+				down.set(i_changes[next].input, i_changes[next].isDown);
+			}
+		}
+		std::vector<sKeyChange> cut;
+		cut.reserve(i_count - next + InputCount + 2);
+		// The first step starts with everything up: an input down before it goes down there instead, and its first
+		// change there, which lets it go, is left out.
+		tInputSet isLetGoDue = down;
+		for (; next < i_count && i_changes[next].step == i_firstStep; ++next)
+		{
+			const sKeyChange& change = i_changes[next];
+			if (change.input < InputCount && isLetGoDue[change.input])
+			{
+				isLetGoDue.reset(change.input);
+				continue;
+			}
+			cut.push_back({1, change.input, change.isDown});
+		}
+		for (size_t input = 0; input < InputCount; ++input)
+		{
+			if (isLetGoDue[input])
+			{
+				cut.push_back({1, static_cast<uint16_t>(input), true});
+			}
+		}
+		// Let go and pressed anew when it is down already: a press either way.
+		const bool isPressDown = i_press < InputCount && isLetGoDue[i_press];
+		cut.push_back({1, i_press, !isPressDown});
+		cut.push_back({1, i_press, isPressDown});
+		for (; next < i_count && i_changes[next].step <= i_lastStep; ++next)
+		{
+			cut.push_back({i_changes[next].step - offset, i_changes[next].input, i_changes[next].isDown});
+		}
+		return FormatReplay(cut.data(), cut.size(), i_lastStep - offset);
 	}
 
 	bool WriteRecording(std::string& o_problem)

@@ -79,6 +79,9 @@ namespace brenvik::Application::DeterministicRun
 		std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults, std::vector<Keyboard::eKey>& io_keys);
 	// PinKeys for a boolean setting the run acts on: the value to act on.
 	bool PinBool(std::string_view i_name, bool i_value, bool i_default);
+	// PinBool for a setting that replays began to name later: a replay without its line (version 1 too) acts on
+	// i_before, whatever the local settings say, so that it plays as it did when it was recorded.
+	bool PinLaterBool(std::string_view i_name, bool i_value, bool i_before);
 	// Ends a replay or recording, forgets what was pinned and restores the system clock (for tests, and for a
 	// second run in one process).
 	void Reset();
@@ -95,6 +98,11 @@ namespace brenvik::Application::DeterministicRun
 	const sKeyChange* GetRecordedChanges(size_t& o_count);
 	// A replay's text from i_count changes and its last step. Any thread.
 	std::string FormatReplay(const sKeyChange* i_changes, size_t i_count, uint64_t i_lastStep);
+	// FormatReplay of steps i_firstStep (at least 1) to i_lastStep alone, numbered from 1: what was down before it is
+	// down from the first line on, and i_press (an input as sKeyChange names it) is pressed at that first step. For
+	// one run cut from a long recording, its start replayed by a press. Any thread.
+	std::string FormatReplayFrom(
+		const sKeyChange* i_changes, size_t i_count, uint64_t i_firstStep, uint64_t i_lastStep, uint16_t i_press);
 
 	// The loop's set-up, once the step period is known: a replay's clock counts one step per pass.
 	void BeginLoop(float i_stepPeriod);
@@ -107,9 +115,10 @@ namespace brenvik::Application::DeterministicRun
 	void ReplayThrough(uint64_t i_step);
 	// After the application read its keys following the steps of a pass.
 	void EndSteps(uint64_t i_stepsDone);
-	// Before each step, with its number as replays count steps (paused passes included).
+	// Before each step, and in each pass that stands still (which counts as one), with its number as replays
+	// count steps.
 	void BeginStep(uint64_t i_step);
-	// The step being run (or last run) as replays count steps, for cutting a recording at it; 0 before the
-	// first. Application-loop thread.
+	// The step being run (or last run, or the pass standing still) as replays count steps, for cutting a recording
+	// at it; 0 before the first. Application-loop thread.
 	uint64_t GetStepNumber();
 }

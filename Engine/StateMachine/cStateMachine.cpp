@@ -61,17 +61,26 @@ namespace brenvik
 		}
 		std::memcpy(m_name.get(), name, nameSize);
 		m_parameterValueCount = header.parameterCount;
-		const std::span<const sParameterRecord> parameters = io_definition->GetParameters();
+		m_stateCallbackCount = header.stateCount;
+		Restart();
+		return Outcomes::Success;
+	}
+
+	void cStateMachine::Restart()
+	{
+		if (!m_definition)
+		{
+			return;
+		}
+		const std::span<const sParameterRecord> parameters = m_definition->GetParameters();
 		for (uint16_t index = 0; index < m_parameterValueCount; ++index)
 		{
 			m_parameterValues[index] = parameters[index].defaultValue;
 		}
-		m_stateCallbackCount = header.stateCount;
-		m_currentState = header.initialState;
+		m_currentState = m_definition->GetHeader().initialState;
 		m_timeInState = 0.0f;
-		// Entered on the first Update, so that callbacks can be installed after this.
+		// Entered on the first Update, so that callbacks can be installed after Initialize.
 		m_hasEntered = false;
-		return Outcomes::Success;
 	}
 
 	void cStateMachine::CleanUp()

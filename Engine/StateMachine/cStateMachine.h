@@ -51,6 +51,9 @@ namespace brenvik
 		cOutcome Load(const char* i_path);
 		// Drops the definition and every callback; no callback runs.
 		void CleanUp();
+		// Back to the initial state, not yet entered, its time 0 and every parameter at its default, as Initialize
+		// left it; keeps the definition and the callbacks, and runs none. Nothing while not initialised.
+		void Restart();
 
 		// Enters the initial state on the first call, then takes at most one transition, runs
 		// onUpdate and clears the triggers. Callbacks must not clean up or re-initialise the instance.

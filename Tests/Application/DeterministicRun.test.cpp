@@ -374,3 +374,71 @@ namespace brenvik
 		EXPECT_TRUE(DeterministicRun::IsReplayingKeysOnly());
 	}
 }
+
+namespace brenvik
+{
+	// A setting that replays began to name later: only a replay that names it, or a live run, acts on a value
+	// other than the one every replay before it played with.
+	TEST_F(DeterministicRunTest, ALaterSettingPlaysAsBeforeInEveryReplayThatDoesNotNameIt)
+	{
+		const struct
+		{
+			const char* replay;
+			bool expected;
+		} cases[] = {
+			{nullptr, true},
+			{"parvelle-replay 1\n4 end\n", false},
+			{"parvelle-replay 2\nset jumpAssist true\n4 end\n", false},
+			{"parvelle-replay 2\nset fairRestarts true\n4 end\n", true},
+			{"parvelle-replay 2\nset fairRestarts false\n4 end\n", false},
+		};
+		for (const auto& one : cases)
+		{
+			DeterministicRun::Reset();
+			std::string problem;
+			ASSERT_TRUE(one.replay == nullptr || DeterministicRun::ParseReplay(one.replay, "r", problem)) << problem;
+			DeterministicRun::StartRecording(nullptr);
+			EXPECT_EQ(DeterministicRun::PinLaterBool("fairRestarts", true, false), one.expected)
+				<< (one.replay ? one.replay : "a live run");
+			EXPECT_NE(DeterministicRun::FormatRecording().find(
+						  one.expected ? "\nset fairRestarts true\n" : "\nset fairRestarts false\n"),
+				std::string::npos)
+				<< "a recording keeps what the run acted on";
+		}
+		DeterministicRun::Reset();
+	}
+}
+
+namespace brenvik
+{
+	// One run cut from a long recording starts with what was held, and the press that began it.
+	TEST_F(DeterministicRunTest, APartOfARecordingStartsWithWhatWasHeldAndAPress)
+	{
+		using DeterministicRun::sKeyChange;
+		const auto key = [](const eKey i_key)
+		{
+			return static_cast<uint16_t>(i_key);
+		};
+		const uint16_t back =
+			static_cast<uint16_t>(Application::Keyboard::KeyCount + size_t(Application::Gamepad::eControl::Back));
+		const sKeyChange changes[] = {
+			{2, key(eKey::Right), true},
+			{3, key(eKey::A), true},
+			{4, key(eKey::Space), true},
+			{4, key(eKey::Space), false},
+			// At the cut: A let go, Space pressed and let go, R pressed; Right stays held from before.
+			{10, key(eKey::A), false},
+			{10, key(eKey::Space), true},
+			{10, key(eKey::Space), false},
+			{10, key(eKey::R), true},
+			{12, key(eKey::R), false},
+			{15, key(eKey::Right), false},
+			{40, key(eKey::Left), true},
+		};
+		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, std::size(changes), 10, 20, back),
+			"parvelle-replay 2\n1 R Right +Space +GamepadBack\n3 Right\n6\n11 end\n");
+		// A press of what is held already is a press all the same.
+		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, std::size(changes), 5, 6, key(eKey::A)),
+			"parvelle-replay 2\n1 A Right +A\n2 end\n");
+	}
+}

@@ -40,19 +40,21 @@ namespace brenvik
 		}
 	}
 
+	// The one test that pins the demo's times: every other test of it checks what its run did, not when.
 	TEST(Course, TheFullCourseReplayReachesTheGoalThroughEveryCheckpointWithNoFall)
 	{
 		const Testing::cGameDirectory directory;
 		ASSERT_EQ(PlayWithoutDisplay("data/replays/full-course.replay"), 0) << directory.ReadFile("stderr.txt");
 		const std::vector<std::string> expected = {
 			"Parvelle: checkpoint 1 reached at 5.40 s",
-			"Parvelle: checkpoint 2 reached at 13.87 s",
-			"Parvelle: checkpoint 3 reached at 20.30 s",
-			"Parvelle: run 1 reached the goal in 22.82 s with 0 falls (best time of this session: 22.82 s, a new best)",
+			"Parvelle: checkpoint 2 reached at 14.20 s",
+			"Parvelle: checkpoint 3 reached at 20.63 s",
+			"Parvelle: run 1 reached the goal in 23.15 s with 0 falls (best time of this session: 23.15 s, a new best)",
 		};
 		EXPECT_EQ(RunLines(directory.ReadFile("brenvik.log")), expected);
 	}
 
+	// A replay of keys alone plays in the continuous world it was recorded in, so its log stays as it was.
 	TEST(Course, FallsAndRestartsAreCountedPerRunAndOnlyAFasterRunIsANewBest)
 	{
 		const Testing::cGameDirectory directory;

@@ -2,6 +2,7 @@
 
 #include <Application/DeterministicRun.h>
 #include <Application/Gamepad.h>
+#include <Application/Settings.h>
 #include <Audio/Audio.h>
 
 #include <cstring>
@@ -80,6 +81,26 @@ namespace brenvik::Testing
 		}
 		Run::Reset();
 		return true;
+	}
+
+	void SettingsGameFixture::SetUpWithSettings(const char* const i_settings)
+	{
+		Settings::ResetForTesting();
+		if (i_settings)
+		{
+			m_directory.WriteFile(Settings::FileName, i_settings);
+		}
+		GameFixture::SetUp();
+		if (!HasFatalFailure())
+		{
+			InitializeGame();
+		}
+	}
+
+	void SettingsGameFixture::TearDown()
+	{
+		GameFixture::TearDown();
+		Settings::ResetForTesting();
 	}
 
 	bool GameFixture::StepUntilGrounded(const int i_limit)

@@ -42,4 +42,13 @@ namespace brenvik::Testing
 		cParvelle m_game;
 		cParvelleProbe m_probe{m_game};
 	};
+
+	// GameFixture started as a program started with a settings file, or none, reads it.
+	class SettingsGameFixture : public GameFixture
+	{
+	protected:
+		// SetUp with i_settings as settings.ini (null for none), read afresh, then Initialize.
+		void SetUpWithSettings(const char* i_settings);
+		void TearDown() override;
+	};
 }

@@ -261,7 +261,8 @@ namespace brenvik
 	TEST(Headless, TheCourseWithReboundKeysOrThePadGivesTheSameLogAndPicture)
 	{
 		const Testing::cGameDirectory directory;
-		const std::string course = directory.ReadFile("data/replays/full-course.replay");
+		// A replay of keys alone, which plays with the settings' keys (the demo names its own).
+		const std::string course = Testing::ReadWholeTextFile(COURSE_REPLAYS_DIR "/falls-and-restarts.replay");
 		ASSERT_FALSE(course.empty());
 		const struct
 		{
@@ -319,7 +320,8 @@ namespace brenvik
 	TEST(Headless, ARecordingPlaysWithTheKeysAndAssistItWasRecordedWithWhateverTheSettings)
 	{
 		const Testing::cGameDirectory directory;
-		const std::string course = directory.ReadFile("data/replays/full-course.replay");
+		// Of keys alone, so that it plays with the settings' keys and assist.
+		const std::string course = Testing::ReadWholeTextFile(COURSE_REPLAYS_DIR "/falls-and-restarts.replay");
 		ASSERT_FALSE(course.empty());
 		directory.WriteFile("run.replay", RenameKeys(course, {{"Space", "W"}}));
 		directory.WriteFile("settings.ini", "keys = { jump = {\"W\"} }\njumpAssist = true\n");

@@ -5,6 +5,7 @@
 
 #include <Application/Settings.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -48,28 +49,23 @@ namespace brenvik
 			{true, AssistSteps + 1, false},
 		};
 
-		class JumpAssistTest : public Testing::GameFixture, public testing::WithParamInterface<sCase>
+		// Counted from the step the ground probe lost the roof, which is the step the body leaves it or the one
+		// before: the probe's outer rays are 0.3 from the middle, inside the body's half width of 0.35.
+		const sCase CoyoteCases[] = {
+			{false, 1, true},
+			{false, 4, true},
+			{false, AssistSteps, true},
+			{false, AssistSteps + 1, false},
+			{true, 1, true},
+			{true, 4, true},
+			{true, AssistSteps, true},
+			{true, AssistSteps + 1, false},
+		};
+
+		class JumpAssistTest : public Testing::SettingsGameFixture, public testing::WithParamInterface<sCase>
 		{
 		protected:
-			void SetUp() override
-			{
-				Settings::ResetForTesting();
-				if (GetParam().isAssistOn)
-				{
-					m_directory.WriteFile(Settings::FileName, "jumpAssist = true\n");
-				}
-				GameFixture::SetUp();
-				if (!HasFatalFailure())
-				{
-					InitializeGame();
-				}
-			}
-
-			void TearDown() override
-			{
-				GameFixture::TearDown();
-				Settings::ResetForTesting();
-			}
+			void SetUp() override { SetUpWithSettings(GetParam().isAssistOn ? "jumpAssist = true\n" : nullptr); }
 
 			std::string State() const { return m_probe.PlayerStateName(); }
 			sPlayer& Player() const { return m_probe.Player(); }
@@ -98,6 +94,7 @@ namespace brenvik
 
 		using JumpAssistEarlyTest = JumpAssistTest;
 		using JumpAssistLateTest = JumpAssistTest;
+		using JumpAssistCoyoteTest = JumpAssistTest;
 	}
 
 	// The press is tapped, so that the jump is the press's and not a held key's.
@@ -150,6 +147,27 @@ namespace brenvik
 		EXPECT_EQ(hasWallJumped, GetParam().jumps);
 	}
 
+	// Run off the first roof's edge and press Space some steps later. The grace is player.fsmbin's LeftEdge, the
+	// same with the assist or without it: a jump still takes for 0.1 s after running off, which is more than the
+	// assist would add.
+	TEST_P(JumpAssistCoyoteTest, APressJustAfterRunningOffAnEdgeJumpsWithinTheEdgesGraceWithOrWithoutTheAssist)
+	{
+		const cStateMachineDefinition& player = *Player().stateMachine.GetDefinition();
+		float grace = 0.0f;
+		for (const sTransitionRecord& transition : player.GetOwnTransitions(player.FindStateIndex("LeftEdge")))
+		{
+			grace = transition.conditionCount == 0 ? transition.minimumTimeInState : grace;
+		}
+		ASSERT_EQ(std::lround(grace / StepSeconds), AssistSteps) << "the table counts the edge's grace in steps";
+		ASSERT_TRUE(StepUntilGrounded());
+		ASSERT_GT(StepUntil({eKey::Right}, "LeftEdge"), 0);
+		Step({eKey::Right}, GetParam().steps - 1);
+		Step({eKey::Right, eKey::Space});
+		const bool hasJumped = State() == "Airborne" && Player().entity.velocity.y > 0.0f;
+		EXPECT_EQ(hasJumped, GetParam().jumps);
+	}
+
 	INSTANTIATE_TEST_SUITE_P(Cases, JumpAssistEarlyTest, testing::ValuesIn(EarlyCases));
 	INSTANTIATE_TEST_SUITE_P(Cases, JumpAssistLateTest, testing::ValuesIn(LateCases));
+	INSTANTIATE_TEST_SUITE_P(Cases, JumpAssistCoyoteTest, testing::ValuesIn(CoyoteCases));
 }

@@ -41,8 +41,15 @@ namespace brenvik
 				GameFixture::SetUp();
 				if (!HasFatalFailure() && !m_isInitializeLeftToTest)
 				{
-					InitializeGame();
+					StartGame();
 				}
+			}
+
+			// The game with a run underway: before a run's first key the world stands still.
+			void StartGame()
+			{
+				InitializeGame();
+				m_probe.TimeRun(0.0f);
 			}
 
 			// Steps with no key down until the instance is in i_state; false if it never gets there.
@@ -312,7 +319,7 @@ namespace brenvik
 		m_directory.RenameInDataFile("statemachines/crumble.fsmbin", "Shaking", "Shakinq");
 		{
 			const Testing::cLogCapture capture;
-			InitializeGame();
+			StartGame();
 			size_t missingCount = 0;
 			for (const std::string& line : capture.GetLines())
 			{

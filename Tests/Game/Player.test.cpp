@@ -194,6 +194,8 @@ namespace brenvik
 		cCollider* const crumble = m_probe.Crumble(1).collider;
 		cCollider* const killzone = m_probe.Killzone().collider;
 		ASSERT_TRUE(wall != nullptr && crumble != nullptr && killzone != nullptr);
+		// A run underway: a world standing still before the first key takes no landing.
+		m_probe.TimeRun(0.0f);
 		const struct
 		{
 			const char* name;

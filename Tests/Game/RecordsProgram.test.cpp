@@ -282,6 +282,47 @@ namespace brenvik
 			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
 		}
 
+		// A run begun by R while paused, after a long wait: its replay starts at that R, paused passes counted, and
+		// is no longer than the run.
+		TEST(RecordsProgram, TheBestReplayOfARunBegunByRWhilePausedIsThatRunAlone)
+		{
+			const Testing::cGameDirectory directory;
+			directory.WriteFile("settings.ini", "resolutionWidth = 96\nresolutionHeight = 54\n");
+			const Testing::sReplayKeys demo =
+				Testing::ParseReplayKeys(directory.ReadFile("data/replays/full-course.replay"));
+			// A run begun, the player standing, P; R while paused restarts and resumes.
+			Testing::sReplayKeys keys{demo.header, {{1, " Right"}, {3, ""}}, 0};
+			constexpr uint64_t Pause = 3000;
+			constexpr uint64_t Restart = Pause + 40;
+			Testing::PressKeyAt(keys, Pause, "P");
+			Testing::PressKeyAt(keys, Restart, "R");
+			// After the respawn and the drop onto the roof.
+			constexpr uint64_t DemoStart = Restart + 60;
+			for (const auto& [step, held] : demo.keysFrom)
+			{
+				keys.keysFrom[DemoStart + step] = held;
+			}
+			keys.endStep = DemoStart + demo.endStep;
+			directory.WriteFile("session.replay", Testing::FormatReplayKeys(keys));
+			const std::string folder = directory.GetPath() + "/records";
+			ASSERT_EQ(RunProgram(folder, "--headless --keep-records --replay session.replay"), 0)
+				<< directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			ASSERT_EQ(LinesStartingWith(log, "Parvelle: the game was paused").size(), 1u) << log;
+			const std::vector<std::string> goals = LinesStartingWith(log, "Parvelle: run 1 reached the goal");
+			ASSERT_EQ(goals.size(), 1u);
+
+			const std::string best = directory.ReadFile(BestReplayPath(directory));
+			const Testing::sReplayKeys cut = Testing::ParseReplayKeys(best);
+			ASSERT_FALSE(cut.keysFrom.empty()) << best;
+			EXPECT_EQ(cut.keysFrom.begin()->first, 1u) << best;
+			EXPECT_EQ(cut.keysFrom.begin()->second, " R +GamepadBack") << best;
+			EXPECT_LE(cut.endStep, demo.endStep + (DemoStart - Restart)) << best;
+			EXPECT_EQ(RunProgram(folder, "--verify " + BestReplayPath(directory)), 0)
+				<< directory.ReadFile("stderr.txt");
+			EXPECT_EQ(directory.ReadFile("stdout.txt"), goals[0] + "\n");
+		}
+
 		TEST(RecordsProgram, VerifyExitsWith3WhenNoRunReachesTheGoalAnd2ForAFileThatIsNoReplay)
 		{
 			const Testing::cGameDirectory directory;

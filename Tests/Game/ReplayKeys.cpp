@@ -23,6 +23,12 @@ namespace brenvik::Testing
 		{
 			std::istringstream words(line);
 			uint64_t step = 0;
+			// What the run acts on besides its keys stays with the first line.
+			if (line.starts_with("keys ") || line.starts_with("set "))
+			{
+				keys.header += "\n" + line;
+				continue;
+			}
 			if (line.empty() || line[0] == '#' || !(words >> step))
 			{
 				continue;

@@ -11,6 +11,7 @@ namespace brenvik::Testing
 {
 	struct sReplayKeys
 	{
+		// The first line and the lines of what the run acts on besides its keys ("set ...", "keys ...").
 		std::string header;
 		// The keys down from each step on, as the line wrote them (" Right Space"; "" for none).
 		std::map<uint64_t, std::string> keysFrom;

@@ -5,6 +5,8 @@
 
 #include <cParvelle.h>
 
+#include <iterator>
+
 namespace brenvik::Testing
 {
 	class cParvelleProbe
@@ -18,6 +20,7 @@ namespace brenvik::Testing
 		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_killzones.at(i_index); }
 		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_pieces.at(i_index); }
 		sCrumble& Crumble(const size_t i_index) const { return m_game.m_crumbles.at(i_index); }
+		size_t CrumbleCount() const { return m_game.m_crumbles.size(); }
 		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
 		sLevelPiece& Goal() const { return m_game.m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
@@ -44,6 +47,9 @@ namespace brenvik::Testing
 		sGate& Gate(const size_t i_index = 0) const { return m_game.m_gates.at(i_index); }
 		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints.at(i_index); }
 		float& RunTime() const { return m_game.m_runTime; }
+		const sRunSplits& RunSplits() const { return m_game.m_runSplits; }
+		// The time of the last run that reached the goal, as its banner shows it.
+		float LastGoalTime() const { return m_game.m_goalNotice.time; }
 		float BestTime() const { return m_game.m_bestTime; }
 		uint32_t GoalCount() const { return m_game.m_goalCount; }
 		uint32_t FallCount() const { return m_game.m_fallCount; }

@@ -1,8 +1,9 @@
 // The soak: one program run, as main() makes it but without a display, that plays the full-course
-// replay's keys over and over for the asked simulated time. The game's restart after the goal
-// leaves the mover and the gate wherever their cycles are, so each loop stands a little longer at
-// the two places where the replay waits for them, until they are where they were in the first
-// loop; everything else is the replay's keys, step for step.
+// replay's keys over and over for the asked simulated time. With fair restarts (the replay's
+// "set fairRestarts true") the goal's restart puts the world back, so every loop is the replay's
+// keys step for step. Without them the restart leaves the mover and the gate wherever their cycles
+// are, so each loop stands a little longer at the two places where the replay waits for them,
+// until they are where they were in the first loop.
 //
 // Checks: the run's exit code is 0; after clean-up the game holds nothing, the collision system is
 // shut down and no shader is alive; the log holds every loop's run (its checkpoints and its goal in
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +76,9 @@ namespace brenvik::Soak
 
 		struct sReplay
 		{
+			// The first line and what the run acts on besides its keys, which the looped replay keeps.
+			std::string header;
+			bool isFair = false;
 			std::vector<sKeyLine> lines;
 			uint64_t endStep = 0;
 		};
@@ -136,13 +141,20 @@ namespace brenvik::Soak
 		{
 			std::ifstream file(i_path);
 			std::string line;
-			if (!std::getline(file, line) || line != "parvelle-replay 1")
+			if (!std::getline(file, line) || (line != "parvelle-replay 1" && line != "parvelle-replay 2"))
 			{
-				o_problem = "it is not a replay of version 1";
+				o_problem = "it is not a replay of version 1 or 2";
 				return false;
 			}
+			o_replay.header = line + '\n';
 			while (std::getline(file, line))
 			{
+				if (line.starts_with("set ") || line.starts_with("keys "))
+				{
+					o_replay.header += line + '\n';
+					o_replay.isFair = o_replay.isFair || line == "set fairRestarts true";
+					continue;
+				}
 				sKeyLine keyLine;
 				const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), keyLine.step);
 				if (error != std::errc())
@@ -157,7 +169,7 @@ namespace brenvik::Soak
 				}
 				o_replay.lines.push_back(keyLine);
 			}
-			for (const sWait& wait : Waits)
+			for (const sWait& wait : o_replay.isFair ? std::span<const sWait>() : std::span<const sWait>(Waits))
 			{
 				const bool isIdleThere = std::any_of(o_replay.lines.begin(), o_replay.lines.end(),
 					[&](const sKeyLine& i_line) { return i_line.step == wait.idleStep && i_line.keys.empty(); });
@@ -185,7 +197,7 @@ namespace brenvik::Soak
 				sLoop loop;
 				loop.startStep = start;
 				uint64_t shift = start;
-				for (size_t i = 0; i < std::size(Waits); ++i)
+				for (size_t i = 0; i < std::size(Waits) && !i_replay.isFair; ++i)
 				{
 					loop.extraSteps[i] = (Waits[i].cycleSteps - shift % Waits[i].cycleSteps) % Waits[i].cycleSteps;
 					shift += loop.extraSteps[i];
@@ -209,7 +221,7 @@ namespace brenvik::Soak
 
 		std::string FormatLoopedReplay(const sReplay& i_replay, const std::vector<sLoop>& i_loops)
 		{
-			std::string text = "parvelle-replay 1\n";
+			std::string text = i_replay.header;
 			for (const sLoop& loop : i_loops)
 			{
 				for (const sKeyLine& line : i_replay.lines)

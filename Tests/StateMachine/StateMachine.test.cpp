@@ -547,6 +547,38 @@ namespace brenvik
 		EXPECT_EQ(m_definition->GetReferenceCount(), 1u) << "the destructor cleans up";
 	}
 
+	TEST_F(StateMachineTest, RestartGoesBackToTheInitialStateAndDefaultsKeepingTheCallbacks)
+	{
+		cFsmMachine machine;
+		const uint16_t speed = machine.AddParameter("speed", eParameterType::Float, 2.0f);
+		const uint16_t go = machine.AddParameter("go", eParameterType::Trigger);
+		const uint16_t a = machine.AddState("A");
+		const uint16_t b = machine.AddState("B");
+		machine.AddTransition(a, b, 0.0f, {Condition(go, eComparison::IsSet)});
+		Start(machine);
+		m_machine.SetTrigger(go);
+		m_machine.Update(0.25f);
+		m_machine.Update(0.25f);
+		m_machine.SetFloat(speed, 5.0f);
+		m_machine.SetTrigger(go);
+		m_recorder.Take();
+
+		m_machine.Restart();
+		EXPECT_TRUE(m_recorder.Take().empty()) << "a restart runs no callback";
+		EXPECT_EQ(m_machine.GetCurrentState(), a);
+		EXPECT_EQ(m_machine.GetTimeInState(), 0.0f);
+		EXPECT_EQ(m_machine.GetParameterValue(speed), 2.0f);
+		EXPECT_FALSE(m_machine.IsTriggerSet(go));
+		EXPECT_STREQ(m_machine.GetName(), "Test");
+		// Entered anew by the next update, as after Initialize, with the callbacks it had.
+		m_machine.Update(0.25f);
+		EXPECT_EQ(m_recorder.Take(), (tEvents{"enter A t=0", "update A 0.25 t=0.25"}));
+
+		cStateMachine uninitialised;
+		uninitialised.Restart();
+		EXPECT_EQ(uninitialised.GetCurrentState(), InvalidIndex);
+	}
+
 	TEST_F(StateMachineTest, ACallbackThatCleansUpTheInstanceEndsTheUpdate)
 	{
 		cFsmMachine machine;
