@@ -54,21 +54,22 @@ return {
 		{ home = { 72.0, 8.7 } },
 	},
 
-	-- The first takes 7.5-s rounds, the other two 6.6-s rounds half a round apart, so that the
-	-- third waits at its near end while the second waits at its far end.
+	-- Every rhythm of the course is 6.6 s long, the movers' rounds and the gates' that run on their
+	-- own, so that the world comes back to one phase every 6.6 s. The second and third movers are
+	-- half a round apart: the third waits at its near end while the second waits at its far end.
 	movers = {
-		{ from = { 41.4, 11.7 }, to = { 52.4, 11.7 }, speed = 4.0, wait = 1.0, delay = 2.0 },
-		{ from = { 81.4, 7.7 }, to = { 91.4, 7.7 }, speed = 4.0, wait = 0.8, delay = 5.1 },
-		{ from = { 94.9, 7.7 }, to = { 104.9, 7.7 }, speed = 4.0, wait = 0.8, delay = 8.4 },
+		{ from = { 41.4, 11.7 }, to = { 52.4, 11.7 }, speed = 5.0, wait = 1.1, delay = 2.7 },
+		{ from = { 81.4, 7.7 }, to = { 91.4, 7.7 }, speed = 4.0, wait = 0.8, delay = 4.5 },
+		{ from = { 94.9, 7.7 }, to = { 104.9, 7.7 }, speed = 4.0, wait = 0.8, delay = 7.8 },
 	},
 
 	gates = {
-		-- Open for the rider of the first mover, shut for one who misses it: the mover's 7.5-s round.
-		{ closed = { 56.0, 15.0 }, shut = 4.0, open = 1.5, delay = 1.5 },
+		-- Open for the rider of the first mover, shut for one who misses it.
+		{ closed = { 56.0, 15.0 }, shut = 3.1, open = 1.5, delay = 2.9 },
 		-- Open 2 s after its trigger: the three crumbles with no pause.
 		{ closed = { 77.0, 11.0 }, open = 2.0, trigger = { center = { 61.3, 13.0 }, halfExtents = { 0.5, 1.0 } } },
-		-- Open while the third mover waits at its far end: their 6.6-s round.
-		{ closed = { 108.0, 11.0 }, shut = 3.1, open = 1.5, delay = 1.7 },
+		-- Open while the third mover waits at its far end.
+		{ closed = { 108.0, 11.0 }, shut = 3.1, open = 1.5, delay = 1.1 },
 	},
 
 	checkpoints = {

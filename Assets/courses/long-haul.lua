@@ -1,7 +1,7 @@
 -- Long Haul: everything the other courses teach, one after another, with a checkpoint after each
 -- hard part: gaps and a step, a chain of crumbles, a shaft climbed by wall jumps, a drop onto a
 -- mover, a gate on its own rhythm, a trigger whose gate is reached over crumbles, a second mover,
--- a last shaft and a jump down to the goal.
+-- a last shaft, and two jumps to the goal.
 --
 -- The player runs at 6 units/s; a full jump rises 2.3 and carries 4.7. Both shafts are the
 -- rooftops' chimney shaft (2.1 wide, 8 high), climbed in five wall jumps; the crumbles stand
@@ -11,7 +11,7 @@ return {
 	medals = { gold = 55.0, silver = 61.0, bronze = 74.0 },
 	replay = "replays/courses/long-haul.replay",
 	start = { 0.0, 0.6 },
-	camera = { left = -8.0, right = 206.0, bottom = -3.0, top = 18.0 },
+	camera = { left = -8.0, right = 218.0, bottom = -3.0, top = 18.0 },
 
 	pieces = {
 		-- Gaps to warm up on, then a step up and a long jump down.
@@ -25,17 +25,18 @@ return {
 		{ kind = "wall", center = { 64.3, 6.4 }, halfExtents = { 0.6, 4.4 } },
 		{ kind = "wall", center = { 72.5, -1.0 }, halfExtents = { 5.5, 9.0 } },
 		-- Beyond the first mover: the gate's roof, with the trigger of the second gate at its end.
-		{ kind = "roof", center = { 97.9, -3.5 }, halfExtents = { 6.1, 6.5 } },
+		{ kind = "roof", center = { 97.3, -3.5 }, halfExtents = { 6.7, 6.5 } },
 		-- Beyond the crumbles: the second gate's roof, up to the second mover.
 		{ kind = "roof", center = { 125.95, -3.5 }, halfExtents = { 9.05, 6.5 } },
 		-- Beyond the second mover: a gate's roof, then beyond two crumbles the floor of the last shaft,
 		-- its chimney wall and the roof it faces.
-		{ kind = "roof", center = { 154.0, -3.5 }, halfExtents = { 6.0, 6.5 } },
+		{ kind = "roof", center = { 153.3, -3.5 }, halfExtents = { 6.7, 6.5 } },
 		{ kind = "roof", center = { 173.5, -3.5 }, halfExtents = { 5.0, 6.5 } },
 		{ kind = "wall", center = { 175.8, 9.4 }, halfExtents = { 0.6, 4.4 } },
 		{ kind = "wall", center = { 185.0, 0.5 }, halfExtents = { 6.5, 10.5 } },
-		-- A last jump down from it onto the goal's roof.
+		-- A jump down from it, and a last gap to the goal's roof.
 		{ kind = "roof", center = { 199.5, -0.5 }, halfExtents = { 5.0, 9.5 } },
+		{ kind = "roof", center = { 212.0, -0.5 }, halfExtents = { 4.5, 9.5 } },
 	},
 
 	decorations = {
@@ -68,19 +69,21 @@ return {
 		{ home = { 166.1, 2.7 } },
 	},
 
+	-- Every rhythm of the course is 9 s long: the movers' rounds (1.5-s waits, 3-s crossings) and the
+	-- gates' that run on their own, so that the world comes back to one phase every 9 s.
 	movers = {
 		-- Dropped onto from the first shaft's tall roof, 5 units above it.
-		{ from = { 80.4, 2.7 }, to = { 90.6, 2.7 }, speed = 3.0, wait = 1.5, delay = 6.0 },
-		{ from = { 136.4, 2.7 }, to = { 146.6, 2.7 }, speed = 3.0, wait = 1.5, delay = 9.5 },
+		{ from = { 80.4, 2.7 }, to = { 89.4, 2.7 }, speed = 3.0, wait = 1.5, delay = 6.6 },
+		{ from = { 136.4, 2.7 }, to = { 145.4, 2.7 }, speed = 3.0, wait = 1.5, delay = 10.4 },
 	},
 
 	gates = {
 		-- On its own rhythm, with room to wait before it on the roof.
-		{ closed = { 95.0, 6.0 }, shut = 2.0, open = 2.5 },
+		{ closed = { 95.0, 6.0 }, shut = 3.5, open = 3.5, delay = 8.3 },
 		-- Opened from the near side of the crumbles: 19 units to run while it stays up 3.5 s.
 		{ closed = { 121.0, 6.0 }, open = 3.5, trigger = { center = { 102.5, 4.0 }, halfExtents = { 0.5, 1.0 } } },
 		-- On its own rhythm again, past the second mover.
-		{ closed = { 156.0, 6.0 }, shut = 3.0, open = 2.0, delay = 5.0 },
+		{ closed = { 156.0, 6.0 }, shut = 4.0, open = 3.0, delay = 3.5 },
 	},
 
 	checkpoints = {
@@ -92,8 +95,8 @@ return {
 		{ 150.0, 4.0, -1.2 },
 		{ 171.0, 4.0, -1.2 },
 	},
-	goal = { 201.0, 10.2, -1.2 },
+	goal = { 213.5, 10.2, -1.2 },
 	killzones = {
-		{ center = { 100.0, -7.0 }, halfExtents = { 110.0, 2.0 } },
+		{ center = { 105.0, -7.0 }, halfExtents = { 115.0, 2.0 } },
 	},
 }
