@@ -1,5 +1,5 @@
 -- Long Haul: everything the other courses teach, one after another, with a checkpoint after each
--- hard part: gaps and a step, a chain of crumbles, a shaft climbed by wall jumps, a drop onto a
+-- pair of hard parts: gaps and a step, a chain of crumbles, a shaft climbed by wall jumps, a drop onto a
 -- mover, a gate on its own rhythm, a trigger whose gate is reached over crumbles, a second mover,
 -- a last shaft, and two jumps to the goal.
 --
@@ -8,7 +8,7 @@
 -- 4.4 apart as there, with gaps a short hop clears.
 return {
 	name = "Long Haul",
-	medals = { gold = 55.0, silver = 61.0, bronze = 74.0 },
+	medals = { gold = 48.2, silver = 53.8, bronze = 65.5 },
 	replay = "replays/courses/long-haul.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -8.0, right = 218.0, bottom = -3.0, top = 18.0 },
@@ -86,13 +86,12 @@ return {
 		{ closed = { 156.0, 6.0 }, shut = 4.0, open = 3.0, delay = 3.5 },
 	},
 
+	-- The start's marker and three more, the most the game's split table holds today: on top of the
+	-- first shaft, past the second gate, and before the last shaft.
 	checkpoints = {
 		{ 0.0, 1.0, -1.2 },
-		{ 57.0, 1.0, -1.2 },
 		{ 69.0, 9.0, -1.2 },
-		{ 98.0, 4.0, -1.2 },
 		{ 123.0, 4.0, -1.2 },
-		{ 150.0, 4.0, -1.2 },
 		{ 171.0, 4.0, -1.2 },
 	},
 	goal = { 213.5, 10.2, -1.2 },
