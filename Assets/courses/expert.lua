@@ -59,8 +59,10 @@ return {
 	-- half a round apart: the third waits at its near end while the second waits at its far end.
 	movers = {
 		{ from = { 41.4, 11.7 }, to = { 52.4, 11.7 }, speed = 5.0, wait = 1.1, delay = 2.7 },
-		{ from = { 81.4, 7.7 }, to = { 91.4, 7.7 }, speed = 4.0, wait = 0.8, delay = 4.5 },
-		{ from = { 94.9, 7.7 }, to = { 104.9, 7.7 }, speed = 4.0, wait = 0.8, delay = 7.8 },
+		-- Made at its far end, so that with a short delay it is already in its round when the player
+		-- reaches checkpoint 1.
+		{ from = { 91.4, 7.7 }, to = { 81.4, 7.7 }, speed = 4.0, wait = 0.8, delay = 1.2 },
+		{ from = { 94.9, 7.7 }, to = { 104.9, 7.7 }, speed = 4.0, wait = 0.8, delay = 1.2 },
 	},
 
 	gates = {
