@@ -55,7 +55,7 @@ return {
 	},
 
 	-- Every rhythm of the course is 6.6 s long, the movers' rounds and the gates' that run on their
-	-- own, so that the world comes back to one phase every 6.6 s. The second and third movers are
+	-- own, so that the world comes back to nearly one phase every 6.6 s. The second and third movers are
 	-- half a round apart: the third waits at its near end while the second waits at its far end.
 	movers = {
 		{ from = { 41.4, 11.7 }, to = { 52.4, 11.7 }, speed = 5.0, wait = 1.1, delay = 2.7 },

@@ -38,8 +38,8 @@ return {
 
 	crumbles = {},
 
-	-- Its 9-second round (1.5 s waits, 3 s crossings) is the last gate's; after a 4.8-second delay it
-	-- leaves its near end as a player who kept moving reaches it.
+	-- Its 9-second round (1.5 s waits, 3 s crossings) is the last gate's; the delay puts its second
+	-- wait at the near end where a player who kept moving reaches it, about 14 s into the run.
 	movers = {
 		{ from = { 83.5, -0.3 }, to = { 92.5, -0.3 }, speed = 3.0, wait = 1.5, delay = 4.8 },
 	},

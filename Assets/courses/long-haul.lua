@@ -19,7 +19,7 @@ return {
 		{ kind = "roof", center = { 19.5, -5.0 }, halfExtents = { 4.5, 5.0 } },
 		{ kind = "roof", center = { 27.0, -4.25 }, halfExtents = { 3.0, 5.75 } },
 		{ kind = "roof", center = { 36.0, -5.0 }, halfExtents = { 2.0, 5.0 } },
-		-- After the crumbles: checkpoint 1's roof, the floor of the first shaft.
+		-- After the crumbles: the floor of the first shaft.
 		{ kind = "roof", center = { 61.15, -5.0 }, halfExtents = { 5.85, 5.0 } },
 		-- The first shaft: a chimney wall over the roof, and the tall roof it faces.
 		{ kind = "wall", center = { 64.3, 6.4 }, halfExtents = { 0.6, 4.4 } },
@@ -70,7 +70,7 @@ return {
 	},
 
 	-- Every rhythm of the course is 9 s long: the movers' rounds (1.5-s waits, 3-s crossings) and the
-	-- gates' that run on their own, so that the world comes back to one phase every 9 s.
+	-- gates' that run on their own, so that the world comes back to nearly one phase every 9 s.
 	movers = {
 		-- Dropped onto from the first shaft's tall roof, 5 units above it.
 		{ from = { 80.4, 2.7 }, to = { 89.4, 2.7 }, speed = 3.0, wait = 1.5, delay = 6.6 },
