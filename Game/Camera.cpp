@@ -46,7 +46,11 @@ namespace brenvik
 	void cParvelle::FollowPlayerWithCamera(const float i_secondCount)
 	{
 		const float fraction = std::fmin(i_secondCount * FollowRate, 1.0f);
-		const Math::sVec3 target = m_player.entity.position + CameraOffset;
+		// The view never leaves what the course lets it show.
+		const CourseFormat::sHeader& course = *m_course.header;
+		const Math::sVec3 followed = m_player.entity.position + CameraOffset;
+		const Math::sVec3 target{std::fmin(std::fmax(followed.x, course.cameraLeft), course.cameraRight),
+			std::fmin(std::fmax(followed.y, course.cameraBottom), course.cameraTop), followed.z};
 		const Math::sVec3 old = m_camera.position;
 		const Math::sVec3 next{Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
 			Approach(old.z, target.z, fraction)};
@@ -62,9 +66,9 @@ namespace brenvik
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.clearColor = BackgroundColor;
 		m_camera.Submit(i_secondsSinceLastStep);
-		for (const sLevelPiece& roof : m_roofPieces)
+		for (const sLevelPiece& piece : m_pieces)
 		{
-			roof.entity.Submit(i_secondsSinceLastStep);
+			piece.entity.Submit(i_secondsSinceLastStep);
 		}
 		for (const cEntity& decoration : m_decorations)
 		{
@@ -74,8 +78,14 @@ namespace brenvik
 		{
 			crumble.entity.Submit(i_secondsSinceLastStep);
 		}
-		m_mover.entity.Submit(i_secondsSinceLastStep);
-		m_gate.entity.Submit(i_secondsSinceLastStep);
+		for (const sMover& mover : m_movers)
+		{
+			mover.entity.Submit(i_secondsSinceLastStep);
+		}
+		for (const sGate& gate : m_gates)
+		{
+			gate.entity.Submit(i_secondsSinceLastStep);
+		}
 		for (const sCheckpoint& checkpoint : m_checkpoints)
 		{
 			checkpoint.entity.Submit(i_secondsSinceLastStep);

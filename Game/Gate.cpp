@@ -9,7 +9,6 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr float OpeningHeight = 3.6f;
 		constexpr float LowerEdgeDepth = 3.0f;
 		constexpr float PushZoneHalfWidth = 0.8f;
 		constexpr float PushZoneHeight = 0.5f;
@@ -27,7 +26,7 @@ namespace brenvik
 		}
 	}
 
-	void cParvelle::BindGateCallbacks()
+	void cParvelle::BindGateCallbacks(sGate& io_gate)
 	{
 		const sStateBinding bindings[] = {
 			{"Closed", &OnGateClosedEnter, nullptr},
@@ -35,7 +34,22 @@ namespace brenvik
 			{"Open", &OnGateOpenEnter, nullptr},
 			{"Closing", &OnGateMovingEnter, &OnGateClosingUpdate},
 		};
-		BindStateCallbacks(m_gate.stateMachine, bindings, &m_gate);
+		BindStateCallbacks(io_gate.stateMachine, bindings, &io_gate);
+	}
+
+	void cParvelle::StepGate(sGate& io_gate, const float i_secondCount) const
+	{
+		cStateMachine& machine = io_gate.stateMachine;
+		const bool isOpen = machine.GetCurrentState() == m_gateOpenStateIndex;
+		// The sum the machine forms for its time in state, so a wait ends on the step a timed transition would.
+		const float timeInState = machine.GetTimeInState() + i_secondCount;
+		const float shut = io_gate.hasOpened ? io_gate.shut : io_gate.shut + io_gate.delay;
+		const bool hasTrigger = io_gate.triggerCollider != nullptr;
+		const bool isShutOver = hasTrigger ? io_gate.isTouched : timeInState >= shut;
+		machine.SetBool(m_gateWaitOverIndex, isOpen ? timeInState >= io_gate.open : isShutOver);
+		machine.Update(i_secondCount);
+		// A touch counts for the step it came in.
+		io_gate.isTouched = false;
 	}
 
 	void cParvelle::OnGateClosedEnter(cStateMachine&, void* const io_userData)
@@ -48,27 +62,29 @@ namespace brenvik
 	void cParvelle::OnGateMovingEnter(cStateMachine&, void* const io_userData)
 	{
 		sGate& gate = GateOf(io_userData);
+		gate.hasOpened = true;
 		gate.entity.SetEffect(gate.game->GetEffect(eTint::GateMoving));
 		gate.game->PlaySoundAt(eSound::GateMoving, gate.entity.position);
 	}
 
 	void cParvelle::OnGateOpeningUpdate(cStateMachine& io_stateMachine, void* const io_userData, float)
 	{
-		RaiseGate(GateOf(io_userData), io_stateMachine.GetProgress() * OpeningHeight);
+		sGate& gate = GateOf(io_userData);
+		RaiseGate(gate, io_stateMachine.GetProgress() * gate.rise);
 	}
 
 	void cParvelle::OnGateOpenEnter(cStateMachine&, void* const io_userData)
 	{
 		sGate& gate = GateOf(io_userData);
 		gate.entity.SetEffect(gate.game->GetEffect(eTint::GateOpen));
-		RaiseGate(gate, OpeningHeight);
+		RaiseGate(gate, gate.rise);
 	}
 
 	void cParvelle::OnGateClosingUpdate(cStateMachine& io_stateMachine, void* const io_userData, float)
 	{
 		sGate& gate = GateOf(io_userData);
 		const Math::sVec3& closed = gate.closedPosition;
-		const float y = closed.y + (1.0f - io_stateMachine.GetProgress()) * OpeningHeight;
+		const float y = closed.y + (1.0f - io_stateMachine.GetProgress()) * gate.rise;
 		gate.entity.position = {closed.x, y, closed.z};
 		// Only a player just under the sinking lower edge is pushed; its velocity is left alone.
 		Math::sVec3& player = gate.game->m_player.entity.position;

@@ -1,95 +1,53 @@
-// The course: rooftops, goal, kill zone, decorations and the moving objects, from fixed tables.
+// The course: its pieces, goal, kill zones, decorations and moving objects, made from the course
+// file data/courses/<name>.coursebin.
 #include "cParvelle.h"
+
+#include "Course/CourseFile.h"
 
 #include <Collision/cCollider.h>
 #include <Graphics/cMesh.h>
+#include <Platform/Log.h>
+#include <Platform/Os.h>
 
-#include <iterator>
 #include <string>
 
 namespace brenvik
 {
 	namespace
 	{
-		struct sRoofRow
+		namespace Format = CourseFormat;
+
+		Math::sVec3 ToVec3(const Format::sPlace& i_place)
 		{
-			const char* name;
-			float x;
-			float y;
-			uint8_t isWall;
-		};
-
-		constexpr sRoofRow RoofRows[] = {
-			{"roof_start", 2.0f, -5.0f, 0},
-			{"roof_gap", 13.5f, -5.0f, 0},
-			{"roof_mid", 33.45f, -5.0f, 0},
-			{"roof_gate", 57.7f, -5.0f, 0},
-			{"chimney_wall", 62.2f, 6.4f, 1},
-			{"roof_high", 70.7f, -1.0f, 1},
-			{"roof_goal", 82.7f, -1.75f, 0},
-		};
-
-		struct sDecorationRow
-		{
-			uint32_t kind;
-			float x;
-			float y;
-		};
-
-		constexpr uint32_t ChimneyKind = 0;
-		constexpr float DecorationZ = -1.3f;
-		constexpr sDecorationRow DecorationRows[] = {
-			{0, -2.0f, 0.8f},
-			{1, 5.0f, 0.25f},
-			{1, 13.5f, 0.25f},
-			{0, 34.7f, 0.8f},
-			{3, 53.1f, 0.4f},
-			{3, 54.3f, 0.4f},
-			{2, 53.7f, 1.5f},
-			{1, 59.7f, 0.25f},
-			{1, 69.7f, 8.25f},
-			{0, 73.7f, 8.8f},
-			{3, 80.1f, 6.9f},
-			{3, 81.3f, 6.9f},
-			{2, 80.7f, 8.0f},
-			{0, 85.7f, 7.3f},
-		};
-
-		// The kinds of decoration, indexing the decoration meshes.
-		constexpr const char* DecorationMeshNames[] = {"deco_chimney", "deco_vent", "deco_tank", "deco_tankleg"};
-
-		constexpr bool AreDecorationKindsKnown()
-		{
-			for (const sDecorationRow& row : DecorationRows)
-			{
-				if (row.kind >= std::size(DecorationMeshNames))
-				{
-					return false;
-				}
-			}
-			return true;
+			return {i_place.x, i_place.y, i_place.z};
 		}
 
-		constexpr Math::sVec3 CrumbleHomes[] = {{19.2f, -0.3f, 0.0f}, {23.6f, -0.3f, 0.0f}, {28.0f, -0.3f, 0.0f}};
-		constexpr Math::sVec3 MoverLeftEnd{38.2f, -0.3f, 0.0f};
-		constexpr Math::sVec3 MoverRightEnd{47.2f, -0.3f, 0.0f};
-		constexpr Math::sVec3 GateClosedPosition{56.7f, 3.0f, 0.0f};
-		constexpr Math::sVec3 CheckpointPositions[] = {
-			{0.0f, 1.0f, -1.2f}, {33.2f, 1.0f, -1.2f}, {51.7f, 1.0f, -1.2f}, {68.7f, 9.0f, -1.2f}};
-		constexpr Math::sVec3 GoalPosition{83.7f, 7.7f, -1.2f};
-		constexpr Math::sVec3 KillzonePosition{43.0f, -7.0f, 0.0f};
-
-		// Each table fills exactly the game's array of the same objects.
-		static_assert(std::size(RoofRows) == cParvelle::RoofPieceCount);
-		static_assert(std::size(DecorationRows) == cParvelle::DecorationCount);
-		static_assert(std::size(DecorationMeshNames) == cParvelle::DecorationMeshCount);
-		static_assert(AreDecorationKindsKnown());
-		static_assert(std::size(CrumbleHomes) == cParvelle::CrumbleCount);
-		static_assert(std::size(CheckpointPositions) == cParvelle::CheckpointCount);
-
-		std::string MeshPath(const char* const i_name)
+		std::string MeshPath(const std::string_view i_name)
 		{
-			return std::string("data/meshes/") + i_name + ".meshbin";
+			return "data/meshes/" + std::string(i_name) + ".meshbin";
+		}
+
+		std::string ColliderPath(const std::string_view i_name)
+		{
+			return "data/colliders/" + std::string(i_name) + ".bincollider";
+		}
+
+		eTint ToTint(const Format::eTint i_tint)
+		{
+			switch (i_tint)
+			{
+			case Format::eTint::Wall: return eTint::Wall;
+			case Format::eTint::Brick: return eTint::Brick;
+			case Format::eTint::Metal: return eTint::Metal;
+			case Format::eTint::Roof: break;
+			}
+			return eTint::Roof;
+		}
+
+		// One-based, as a player would count them; the only one of its kind keeps the bare name.
+		std::string InstanceName(const char* i_kind, const size_t i_index, const size_t i_count)
+		{
+			return i_count == 1 ? std::string(i_kind) : std::string(i_kind) + " " + std::to_string(i_index + 1);
 		}
 
 		// A shared-mesh object: placed, tinted, and given its own collider following it.
@@ -102,6 +60,37 @@ namespace brenvik
 			io_record.entity.SetEffect(i_effect);
 			return cCollider::Load(i_colliderPath, io_record.entity, io_record.collider);
 		}
+
+		// PlaceWithCollider, then the object's machine started under i_name.
+		template <typename tRecord>
+		cOutcome StartObject(tRecord& io_record, const Math::sVec3& i_position, cMesh* i_mesh, cEffect* i_effect,
+			const char* i_colliderPath, cStateMachineDefinition* i_definition, const std::string& i_name)
+		{
+			if (const cOutcome outcome = PlaceWithCollider(io_record, i_position, i_mesh, i_effect, i_colliderPath);
+				!outcome)
+			{
+				return outcome;
+			}
+			return io_record.stateMachine.Initialize(i_definition, i_name.c_str());
+		}
+
+		// The entity holds the only reference: the record owns its mesh alone.
+		void HandOver(cEntity& io_entity, cMesh* io_mesh)
+		{
+			io_entity.SetMesh(io_mesh);
+			io_mesh->DecrementReferenceCount();
+		}
+	}
+
+	cOutcome cParvelle::LoadCourse()
+	{
+		const std::string path = "data/courses/" + m_courseName + ".coursebin";
+		if (!Os::DoesPathExist(path.c_str()))
+		{
+			Log::WriteError("There is no course \"%s\": the file %s doesn't exist", m_courseName.c_str(), path.c_str());
+			return Outcomes::FileNotFound;
+		}
+		return CourseFile::Load(path.c_str(), m_course);
 	}
 
 	template <typename tRecord>
@@ -116,33 +105,28 @@ namespace brenvik
 			{
 				return outcome;
 			}
-			// The entity's reference is then the only one: the piece owns its mesh alone.
-			io_record.entity.SetMesh(mesh);
-			mesh->DecrementReferenceCount();
+			HandOver(io_record.entity, mesh);
 			io_record.entity.SetEffect(GetEffect(i_tint));
 		}
-		const std::string colliderPath = std::string("data/colliders/") + i_colliderName + ".bincollider";
-		return cCollider::Load(colliderPath.c_str(), io_record.entity, io_record.collider);
+		return cCollider::Load(ColliderPath(i_colliderName).c_str(), io_record.entity, io_record.collider);
 	}
 
 	cOutcome cParvelle::CreateLevel()
 	{
-		for (size_t row = 0; row < std::size(RoofRows); ++row)
+		SizeLevel();
+		for (size_t index = 0; index < m_course.pieces.size(); ++index)
 		{
-			const sRoofRow& roof = RoofRows[row];
-			if (const cOutcome outcome = LoadLevelPiece(m_roofPieces[row], roof.name, roof.name, {roof.x, roof.y, 0.0f},
-					roof.isWall != 0 ? eTint::Wall : eTint::Roof);
-				!outcome)
+			if (const cOutcome outcome = CreatePiece(m_course.pieces[index], index, m_pieces[index]); !outcome)
 			{
 				return outcome;
 			}
 		}
-		if (const cOutcome outcome = LoadLevelPiece(m_goal, "goal", "goal", GoalPosition, eTint::Goal); !outcome)
+		const Math::sVec3 goal = ToVec3(m_course.header->goal);
+		if (const cOutcome outcome = LoadLevelPiece(m_goal, "goal", "goal", goal, eTint::Goal); !outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = LoadLevelPiece(m_killzone, nullptr, "killzone", KillzonePosition, eTint::Roof);
-			!outcome)
+		if (const cOutcome outcome = CreateKillzones(); !outcome)
 		{
 			return outcome;
 		}
@@ -150,20 +134,82 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		CreateDecorations();
+		if (const cOutcome outcome = CreateDecorations(); !outcome)
+		{
+			return outcome;
+		}
 		if (const cOutcome outcome = CreateCrumbles(); !outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateMover(); !outcome)
+		if (const cOutcome outcome = CreateMovers(); !outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateGate(); !outcome)
+		if (const cOutcome outcome = CreateGates(); !outcome)
 		{
 			return outcome;
 		}
 		return CreateCheckpoints();
+	}
+
+	void cParvelle::SizeLevel()
+	{
+		// Made once for the course: a record's place never changes, as its collider's userData points at it.
+		m_pieces = std::vector<sLevelPiece>(m_course.pieces.size());
+		m_killzones = std::vector<sLevelPiece>(m_course.killzones.size());
+		m_decorations = std::vector<cEntity>(m_course.decorations.size());
+		m_crumbles = std::vector<sCrumble>(m_course.crumbles.size());
+		m_movers = std::vector<sMover>(m_course.movers.size());
+		m_gates = std::vector<sGate>(m_course.gates.size());
+		m_checkpoints = std::vector<sCheckpoint>(m_course.checkpoints.size());
+		m_startPosition = ToVec3(m_course.header->start);
+	}
+
+	cOutcome cParvelle::LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
+		sMotionState& io_owner, cCollider*& o_collider) const
+	{
+		const std::string name = "data/courses/" + m_courseName + ".coursebin: " + i_what;
+		const std::span<const uint8_t> bytes = m_course.Bytes(i_bytes);
+		return cCollider::Load(bytes.data(), bytes.size(), name.c_str(), io_owner, o_collider);
+	}
+
+	cOutcome cParvelle::CreatePiece(const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
+	{
+		if (i_piece.isNamed != 0)
+		{
+			return LoadLevelPiece(o_piece, std::string(m_course.Text(i_piece.mesh)).c_str(),
+				std::string(m_course.Text(i_piece.collider)).c_str(), ToVec3(i_piece.at), ToTint(i_piece.tint));
+		}
+		const std::string name = "data/courses/" + m_courseName + ".coursebin: piece " + std::to_string(i_index + 1);
+		o_piece.entity.position = ToVec3(i_piece.at);
+		const std::span<const uint8_t> meshBytes = m_course.Bytes(i_piece.mesh);
+		cMesh* mesh = nullptr;
+		if (const cOutcome outcome = cMesh::Load(meshBytes.data(), meshBytes.size(), name.c_str(), mesh); !outcome)
+		{
+			return outcome;
+		}
+		HandOver(o_piece.entity, mesh);
+		o_piece.entity.SetEffect(GetEffect(ToTint(i_piece.tint)));
+		return LoadEmbeddedCollider(
+			i_piece.collider, "piece " + std::to_string(i_index + 1), o_piece.entity, o_piece.collider);
+	}
+
+	cOutcome cParvelle::CreateKillzones()
+	{
+		for (size_t index = 0; index < m_killzones.size(); ++index)
+		{
+			const Format::sKillzoneRecord& record = m_course.killzones[index];
+			sLevelPiece& killzone = m_killzones[index];
+			killzone.entity.position = ToVec3(record.at);
+			if (const cOutcome outcome = LoadEmbeddedCollider(
+					record.collider, "kill zone " + std::to_string(index + 1), killzone.entity, killzone.collider);
+				!outcome)
+			{
+				return outcome;
+			}
+		}
+		return Outcomes::Success;
 	}
 
 	cOutcome cParvelle::LoadSharedMeshes()
@@ -185,99 +231,137 @@ namespace brenvik
 				return outcome;
 			}
 		}
-		for (size_t kind = 0; kind < std::size(m_decorationMeshes); ++kind)
+		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::CreateDecorations()
+	{
+		for (size_t index = 0; index < m_decorations.size(); ++index)
 		{
-			if (const cOutcome outcome =
-					cMesh::Load(MeshPath(DecorationMeshNames[kind]).c_str(), m_decorationMeshes[kind]);
-				!outcome)
+			const Format::sDecorationRecord& record = m_course.decorations[index];
+			cEntity& decoration = m_decorations[index];
+			decoration.position = ToVec3(record.at);
+			decoration.SetEffect(GetEffect(ToTint(record.tint)));
+			// Decorations of one mesh share it.
+			const std::string_view name = m_course.Text(record.mesh);
+			size_t earlier = 0;
+			while (earlier < index && m_course.Text(m_course.decorations[earlier].mesh) != name)
+			{
+				++earlier;
+			}
+			if (earlier < index)
+			{
+				decoration.SetMesh(m_decorations[earlier].mesh);
+				continue;
+			}
+			cMesh* mesh = nullptr;
+			if (const cOutcome outcome = cMesh::Load(MeshPath(name).c_str(), mesh); !outcome)
 			{
 				return outcome;
 			}
+			HandOver(decoration, mesh);
 		}
 		return Outcomes::Success;
 	}
 
-	void cParvelle::CreateDecorations()
-	{
-		for (size_t row = 0; row < std::size(DecorationRows); ++row)
-		{
-			const sDecorationRow& decoration = DecorationRows[row];
-			m_decorations[row].position = {decoration.x, decoration.y, DecorationZ};
-			m_decorations[row].SetMesh(m_decorationMeshes[decoration.kind]);
-			m_decorations[row].SetEffect(GetEffect(decoration.kind == ChimneyKind ? eTint::Brick : eTint::Metal));
-		}
-	}
-
 	cOutcome cParvelle::CreateCrumbles()
 	{
-		for (size_t index = 0; index < std::size(m_crumbles); ++index)
+		for (size_t index = 0; index < m_crumbles.size(); ++index)
 		{
 			sCrumble& crumble = m_crumbles[index];
 			crumble.game = this;
-			crumble.homePosition = CrumbleHomes[index];
-			if (const cOutcome outcome = PlaceWithCollider(crumble, CrumbleHomes[index], m_crumbleMesh,
-					GetEffect(eTint::CrumbleSolid), "data/colliders/crumble.bincollider");
+			crumble.homePosition = ToVec3(m_course.crumbles[index].home);
+			// Numbered even when alone, as a player counts the platforms of a chain.
+			if (const cOutcome outcome = StartObject(crumble, crumble.homePosition, m_crumbleMesh,
+					GetEffect(eTint::CrumbleSolid), "data/colliders/crumble.bincollider", m_crumbleDefinition,
+					"Crumble " + std::to_string(index + 1));
 				!outcome)
 			{
 				return outcome;
 			}
 			crumble.collider->userData = &crumble;
-			// One-based in the name, as a player would count them.
-			const char name[] = {'C', 'r', 'u', 'm', 'b', 'l', 'e', ' ', static_cast<char>('1' + index), '\0'};
-			if (const cOutcome outcome = crumble.stateMachine.Initialize(m_crumbleDefinition, name); !outcome)
-			{
-				return outcome;
-			}
 			BindCrumbleCallbacks(crumble);
 		}
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateMover()
+	cOutcome cParvelle::CreateMovers()
 	{
-		m_mover.game = this;
-		m_mover.leftEnd = MoverLeftEnd;
-		m_mover.rightEnd = MoverRightEnd;
-		if (const cOutcome outcome = PlaceWithCollider(
-				m_mover, MoverLeftEnd, m_moverMesh, GetEffect(eTint::MoverWaiting), "data/colliders/mover.bincollider");
-			!outcome)
+		for (size_t index = 0; index < m_movers.size(); ++index)
 		{
-			return outcome;
+			const Format::sMoverRecord& record = m_course.movers[index];
+			sMover& mover = m_movers[index];
+			mover.game = this;
+			mover.leftEnd = ToVec3(record.from);
+			mover.rightEnd = ToVec3(record.to);
+			mover.speed = record.speed;
+			mover.wait = record.wait;
+			mover.delay = record.delay;
+			if (const cOutcome outcome = StartObject(mover, mover.leftEnd, m_moverMesh, GetEffect(eTint::MoverWaiting),
+					"data/colliders/mover.bincollider", m_moverDefinition,
+					InstanceName("Mover", index, m_movers.size()));
+				!outcome)
+			{
+				return outcome;
+			}
+			BindMoverCallbacks(mover);
 		}
-		if (const cOutcome outcome = m_mover.stateMachine.Initialize(m_moverDefinition, "Mover"); !outcome)
-		{
-			return outcome;
-		}
-		BindMoverCallbacks();
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateGate()
+	cOutcome cParvelle::CreateGates()
 	{
-		m_gate.game = this;
-		m_gate.closedPosition = GateClosedPosition;
-		if (const cOutcome outcome = PlaceWithCollider(m_gate, GateClosedPosition, m_gateMesh,
-				GetEffect(eTint::GateClosed), "data/colliders/gate.bincollider");
+		for (size_t index = 0; index < m_gates.size(); ++index)
+		{
+			const Format::sGateRecord& record = m_course.gates[index];
+			sGate& gate = m_gates[index];
+			gate.game = this;
+			gate.closedPosition = ToVec3(record.closed);
+			gate.rise = record.rise;
+			gate.shut = record.shut;
+			gate.open = record.open;
+			gate.delay = record.delay;
+			if (const cOutcome outcome = StartObject(gate, gate.closedPosition, m_gateMesh,
+					GetEffect(eTint::GateClosed), "data/colliders/gate.bincollider", m_gateDefinition,
+					InstanceName("Gate", index, m_gates.size()));
+				!outcome)
+			{
+				return outcome;
+			}
+			if (const cOutcome outcome = CreateGateTrigger(record, index, gate); !outcome)
+			{
+				return outcome;
+			}
+			BindGateCallbacks(gate);
+		}
+		return Outcomes::Success;
+	}
+
+	cOutcome cParvelle::CreateGateTrigger(const Format::sGateRecord& i_record, const size_t i_index, sGate& io_gate)
+	{
+		if (i_record.trigger.size == 0)
+		{
+			return Outcomes::Success;
+		}
+		io_gate.trigger.position = ToVec3(i_record.triggerAt);
+		if (const cOutcome outcome = LoadEmbeddedCollider(i_record.trigger,
+				"gate " + std::to_string(i_index + 1) + "'s trigger", io_gate.trigger, io_gate.triggerCollider);
 			!outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = m_gate.stateMachine.Initialize(m_gateDefinition, "Gate"); !outcome)
-		{
-			return outcome;
-		}
-		BindGateCallbacks();
+		io_gate.triggerCollider->userData = &io_gate;
 		return Outcomes::Success;
 	}
 
 	cOutcome cParvelle::CreateCheckpoints()
 	{
-		for (size_t index = 0; index < std::size(m_checkpoints); ++index)
+		for (size_t index = 0; index < m_checkpoints.size(); ++index)
 		{
 			sCheckpoint& checkpoint = m_checkpoints[index];
 			checkpoint.index = static_cast<uint32_t>(index);
-			if (const cOutcome outcome = PlaceWithCollider(checkpoint, CheckpointPositions[index], m_checkpointMesh,
-					GetEffect(eTint::CheckpointInactive), "data/colliders/checkpoint.bincollider");
+			if (const cOutcome outcome = PlaceWithCollider(checkpoint, ToVec3(m_course.checkpoints[index].at),
+					m_checkpointMesh, GetEffect(eTint::CheckpointInactive), "data/colliders/checkpoint.bincollider");
 				!outcome)
 			{
 				return outcome;

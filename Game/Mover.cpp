@@ -10,7 +10,6 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr float MoverSpeed = 3.0f;
 		// The renderer extrapolates with a velocity per second; a step is 1/60 s.
 		constexpr float StepsPerSecond = 60.0f;
 
@@ -22,11 +21,13 @@ namespace brenvik
 		// The travel fraction that i_seconds at full speed cover.
 		float FractionOfTravel(const sMover& i_mover, const float i_seconds)
 		{
-			return (i_seconds * MoverSpeed) / std::fabs(i_mover.rightEnd.x - i_mover.leftEnd.x);
+			const Math::sVec3 travel = i_mover.rightEnd - i_mover.leftEnd;
+			const float length = std::sqrt(travel.x * travel.x + travel.y * travel.y + travel.z * travel.z);
+			return (i_seconds * i_mover.speed) / length;
 		}
 	}
 
-	void cParvelle::BindMoverCallbacks()
+	void cParvelle::BindMoverCallbacks(sMover& io_mover)
 	{
 		const sStateBinding bindings[] = {
 			{"MovingRight", &OnMoverMovingEnter, &OnMoverMovingRightUpdate},
@@ -34,7 +35,16 @@ namespace brenvik
 			{"WaitRight", &OnMoverWaitingEnter, nullptr},
 			{"WaitLeft", &OnMoverWaitingEnter, nullptr},
 		};
-		BindStateCallbacks(m_mover.stateMachine, bindings, &m_mover);
+		BindStateCallbacks(io_mover.stateMachine, bindings, &io_mover);
+	}
+
+	void cParvelle::StepMover(sMover& io_mover, const float i_secondCount) const
+	{
+		// The sum the machine forms for its time in state, so the wait ends on the step a timed transition would.
+		const float timeInState = io_mover.stateMachine.GetTimeInState() + i_secondCount;
+		const float wait = io_mover.hasCrossed ? io_mover.wait : io_mover.wait + io_mover.delay;
+		io_mover.stateMachine.SetBool(m_moverWaitOverIndex, timeInState >= wait);
+		io_mover.stateMachine.Update(i_secondCount);
 	}
 
 	void cParvelle::MoveMover(sMover& io_mover, const float i_fractionChange)
@@ -58,6 +68,7 @@ namespace brenvik
 	void cParvelle::OnMoverMovingEnter(cStateMachine&, void* const io_userData)
 	{
 		sMover& mover = MoverOf(io_userData);
+		mover.hasCrossed = true;
 		mover.entity.SetEffect(mover.game->GetEffect(eTint::MoverMoving));
 		mover.game->PlaySoundAt(eSound::MoverStarting, mover.entity.position);
 	}

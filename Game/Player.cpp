@@ -17,7 +17,6 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr Math::sVec3 StartPosition{0.0f, 0.6f, 0.0f};
 		constexpr float RunSpeed = 6.0f;
 		constexpr float Gravity = 30.0f;
 		constexpr float FastestFall = -15.0f;
@@ -41,8 +40,8 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		m_player.entity.position = StartPosition;
-		m_player.respawnPosition = StartPosition;
+		m_player.entity.position = m_startPosition;
+		m_player.respawnPosition = m_startPosition;
 		m_player.entity.SetMesh(m_playerMesh);
 		m_player.entity.SetEffect(GetEffect(eTint::PlayerAirborne));
 		if (const cOutcome outcome =
@@ -162,9 +161,9 @@ namespace brenvik
 			}
 		}
 		entity.velocity = velocity;
-		if (m_player.isOnMover && !isRespawning)
+		if (m_player.mover != nullptr && !isRespawning)
 		{
-			entity.position = entity.position + m_mover.stepDisplacement;
+			entity.position = entity.position + m_player.mover->stepDisplacement;
 		}
 		entity.Advance(i_secondCount);
 		// Its top leans toward where it runs.
@@ -181,7 +180,7 @@ namespace brenvik
 	void cParvelle::ProbeGround()
 	{
 		m_player.hasGroundContact = false;
-		m_player.isOnMover = false;
+		m_player.mover = nullptr;
 		const uint32_t layerMask = (1u << m_worldLayer) | (1u << m_wallLayer);
 		const Math::sVec3& position = m_player.entity.position;
 		// All three rays, so that standing half over an edge or half on the mover is still seen.
@@ -192,9 +191,10 @@ namespace brenvik
 					{position.x + offset, position.y, position.z}, {0.0f, -1.0f, 0.0f}, ProbeLength, hit, layerMask))
 			{
 				m_player.hasGroundContact = true;
-				if (hit.collider != nullptr && hit.collider == m_mover.collider)
+				for (const sMover& mover : m_movers)
 				{
-					m_player.isOnMover = true;
+					m_player.mover =
+						hit.collider != nullptr && hit.collider == mover.collider ? &mover : m_player.mover;
 				}
 			}
 		}
@@ -269,6 +269,14 @@ namespace brenvik
 				{
 					crumble.stateMachine.SetTrigger(m_playerLandedIndex);
 				}
+			}
+			return;
+		}
+		if (layer == m_triggerLayer)
+		{
+			for (sGate& gate : m_gates)
+			{
+				gate.isTouched = gate.isTouched || other.userData == &gate;
 			}
 			return;
 		}
@@ -383,7 +391,7 @@ namespace brenvik
 		player.entity.position = player.respawnPosition;
 		player.entity.velocity = {};
 		player.wallJumpLockSeconds = 0.0f;
-		player.isOnMover = false;
+		player.mover = nullptr;
 		player.isInAir = false;
 		player.isWallJumpComing = false;
 		game.m_jumpOfferStepsLeft = 0;

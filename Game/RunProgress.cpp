@@ -13,7 +13,6 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr Math::sVec3 StartPosition{0.0f, 0.6f, 0.0f};
 		// From a marker's centre down to its foot, then up onto the roof it stands on.
 		constexpr float MarkerHalfHeight = 1.0f;
 		constexpr float PlayerHalfHeight = 0.5f;
@@ -57,11 +56,11 @@ namespace brenvik
 			checkpoint.entity.SetEffect(GetEffect(eTint::CheckpointInactive));
 		}
 		ActivateCheckpoint(m_checkpoints[0]);
-		m_player.respawnPosition = StartPosition;
+		m_player.respawnPosition = m_startPosition;
 		// Already respawning, the player takes no new Respawning entry: it is moved here instead.
 		if (IsPlayerRespawning())
 		{
-			m_player.entity.position = StartPosition;
+			m_player.entity.position = m_startPosition;
 			m_player.entity.velocity = {};
 		}
 		// The player goes back through Respawning, which must not count this as a fall.

@@ -106,8 +106,14 @@ namespace brenvik
 		{
 			crumble.stateMachine.Update(i_secondCount);
 		}
-		m_mover.stateMachine.Update(i_secondCount);
-		m_gate.stateMachine.Update(i_secondCount);
+		for (sMover& mover : m_movers)
+		{
+			StepMover(mover, i_secondCount);
+		}
+		for (sGate& gate : m_gates)
+		{
+			StepGate(gate, i_secondCount);
+		}
 		TraceRun();
 		HandleGoal();
 		FollowPlayerWithCamera(i_secondCount);
@@ -139,6 +145,10 @@ namespace brenvik
 		ReadJumpAssist();
 		BindActions();
 		m_controlsHint = ControlsText::DescribeForHint(m_actions);
+		if (const cOutcome outcome = LoadCourse(); !outcome)
+		{
+			return outcome;
+		}
 		if (const cOutcome outcome = CreateLevel(); !outcome)
 		{
 			return outcome;
@@ -196,7 +206,8 @@ namespace brenvik
 		// In this order, stopping at the first one missing.
 		if (Collision::FindLayerIndex("world", m_worldLayer) && Collision::FindLayerIndex("wall", m_wallLayer) &&
 			Collision::FindLayerIndex("checkpoint", m_checkpointLayer) &&
-			Collision::FindLayerIndex("goal", m_goalLayer) && Collision::FindLayerIndex("killzone", m_killzoneLayer))
+			Collision::FindLayerIndex("goal", m_goalLayer) && Collision::FindLayerIndex("killzone", m_killzoneLayer) &&
+			Collision::FindLayerIndex("trigger", m_triggerLayer))
 		{
 			return Outcomes::Success;
 		}
@@ -238,6 +249,9 @@ namespace brenvik
 		m_playerLandedIndex =
 			FindParameter(m_crumbleDefinition, CrumbleMachinePath, "playerLanded", Trigger, isComplete);
 		m_progressIndex = FindParameter(m_moverDefinition, MoverMachinePath, "progress", Float, isComplete);
+		m_moverWaitOverIndex = FindParameter(m_moverDefinition, MoverMachinePath, "isWaitOver", Bool, isComplete);
+		m_gateWaitOverIndex = FindParameter(m_gateDefinition, GateMachinePath, "isWaitOver", Bool, isComplete);
+		m_gateOpenStateIndex = FindState(m_gateDefinition, "Open", isComplete);
 		if (!isComplete)
 		{
 			Log::WriteError("A state machine doesn't have the states and parameters that Parvelle uses");
@@ -273,27 +287,29 @@ namespace brenvik
 	template <typename tVisit> void cParvelle::ForEachRecord(tVisit i_visit)
 	{
 		i_visit(m_player);
-		for (sLevelPiece& piece : m_roofPieces)
+		const auto visitAll = [&i_visit](auto& io_records)
 		{
-			i_visit(piece);
-		}
-		for (sCrumble& crumble : m_crumbles)
-		{
-			i_visit(crumble);
-		}
-		i_visit(m_mover);
-		i_visit(m_gate);
-		for (sCheckpoint& checkpoint : m_checkpoints)
-		{
-			i_visit(checkpoint);
-		}
+			for (auto& record : io_records)
+			{
+				i_visit(record);
+			}
+		};
+		visitAll(m_pieces);
+		visitAll(m_crumbles);
+		visitAll(m_movers);
+		visitAll(m_gates);
+		visitAll(m_checkpoints);
 		i_visit(m_goal);
-		i_visit(m_killzone);
+		visitAll(m_killzones);
 	}
 
 	void cParvelle::ReleaseColliders()
 	{
 		ForEachRecord([](auto& io_record) { Release(io_record.collider); });
+		for (sGate& gate : m_gates)
+		{
+			Release(gate.triggerCollider);
+		}
 	}
 
 	void cParvelle::CleanUpStateMachines()
@@ -303,8 +319,14 @@ namespace brenvik
 		{
 			crumble.stateMachine.CleanUp();
 		}
-		m_mover.stateMachine.CleanUp();
-		m_gate.stateMachine.CleanUp();
+		for (sMover& mover : m_movers)
+		{
+			mover.stateMachine.CleanUp();
+		}
+		for (sGate& gate : m_gates)
+		{
+			gate.stateMachine.CleanUp();
+		}
 	}
 
 	void cParvelle::ReleaseEntityResources()
@@ -325,10 +347,6 @@ namespace brenvik
 	void cParvelle::ReleaseSharedMeshes()
 	{
 		Release(m_playerMesh, m_crumbleMesh, m_moverMesh, m_gateMesh, m_checkpointMesh);
-		for (cMesh*& mesh : m_decorationMeshes)
-		{
-			Release(mesh);
-		}
 	}
 
 	const char* cParvelle::GetWindowTitle() const

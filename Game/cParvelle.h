@@ -7,6 +7,7 @@
 // thread, which alone touches the game's state while the loop runs, so the game takes no locks.
 #pragma once
 
+#include "Course/sCourse.h"
 #include "cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brenvik
 {
@@ -88,13 +90,8 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
-		// How many of each the level has; the level's tables are checked against these when built.
-		static constexpr size_t RoofPieceCount = 7;
-		static constexpr size_t CrumbleCount = 3;
-		static constexpr size_t CheckpointCount = 4;
-		static constexpr size_t DecorationCount = 14;
-		static constexpr size_t DecorationMeshCount = 4;
-		static_assert(CheckpointCount == SplitCount + 1, "the record has a split for each checkpoint but the start's");
+		// The course played, as its file holds it; loaded in Initialize.
+		const sCourse& GetCourse() const { return m_course; }
 
 	private:
 		friend class Testing::cParvelleProbe;
@@ -104,16 +101,26 @@ namespace brenvik
 		static cOutcome LoadEffect(const char* i_shaderName, uint8_t i_bits, cEffect*& o_effect);
 		cOutcome FindCollisionLayers();
 		cOutcome LoadStateMachines();
+		// data/courses/<course>.coursebin into m_course; an unknown course gets one line naming it and its file.
+		cOutcome LoadCourse();
 		// Any record that begins with entity and collider; a null mesh name gives no mesh and no effect.
 		template <typename tRecord>
 		cOutcome LoadLevelPiece(tRecord& io_record, const char* i_meshName, const char* i_colliderName,
 			const Math::sVec3& i_position, eTint i_tint);
+		// The world of m_course: every array sized from it once, then filled.
 		cOutcome CreateLevel();
+		void SizeLevel();
+		// A collider built into the course file, named in the lines by the course and i_what.
+		cOutcome LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
+			sMotionState& io_owner, cCollider*& o_collider) const;
+		cOutcome CreatePiece(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& o_piece);
+		cOutcome CreateKillzones();
 		cOutcome LoadSharedMeshes();
-		void CreateDecorations();
+		cOutcome CreateDecorations();
 		cOutcome CreateCrumbles();
-		cOutcome CreateMover();
-		cOutcome CreateGate();
+		cOutcome CreateMovers();
+		cOutcome CreateGates();
+		cOutcome CreateGateTrigger(const CourseFormat::sGateRecord& i_record, size_t i_index, sGate& io_gate);
 		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
@@ -150,8 +157,11 @@ namespace brenvik
 
 		// The moving objects' callbacks, bound by state name when the level is built.
 		void BindCrumbleCallbacks(sCrumble& io_crumble);
-		void BindMoverCallbacks();
-		void BindGateCallbacks();
+		void BindMoverCallbacks(sMover& io_mover);
+		void BindGateCallbacks(sGate& io_gate);
+		// Tells the machine whether the time it waits in its state is over by the end of this step, then updates it.
+		void StepMover(sMover& io_mover, float i_secondCount) const;
+		void StepGate(sGate& io_gate, float i_secondCount) const;
 		// Moves the mover by a change of travel fraction, stopping exactly at either end.
 		static void MoveMover(sMover& io_mover, float i_fractionChange);
 
@@ -189,7 +199,7 @@ namespace brenvik
 		void SubmitGhost(float i_seconds);
 
 		// Calls i_visit with every record that has an entity and a collider, in the order of the
-		// level's clean-up: the player, the roofs, crumbles, mover, gate, checkpoints, goal, kill zone.
+		// level's clean-up: the player, the pieces, crumbles, movers, gates, checkpoints, goal, kill zones.
 		template <typename tVisit> void ForEachRecord(tVisit i_visit);
 		void ReleaseColliders();
 		void CleanUpStateMachines();
@@ -250,22 +260,28 @@ namespace brenvik
 		uint16_t m_respawningStateIndex = InvalidIndex;
 		uint16_t m_playerLandedIndex = InvalidIndex;
 		uint16_t m_progressIndex = InvalidIndex;
+		uint16_t m_moverWaitOverIndex = InvalidIndex;
+		uint16_t m_gateWaitOverIndex = InvalidIndex;
+		uint16_t m_gateOpenStateIndex = InvalidIndex;
 		uint8_t m_worldLayer = 0;
 		uint8_t m_wallLayer = 0;
 		uint8_t m_checkpointLayer = 0;
 		uint8_t m_goalLayer = 0;
 		uint8_t m_killzoneLayer = 0;
+		uint8_t m_triggerLayer = 0;
 		sCamera m_camera;
 		sPlayer m_player;
-		sLevelPiece m_roofPieces[RoofPieceCount];
-		sCrumble m_crumbles[CrumbleCount];
-		sMover m_mover;
-		sGate m_gate;
-		sCheckpoint m_checkpoints[CheckpointCount];
+		sCourse m_course;
+		Math::sVec3 m_startPosition;
+		// Sized from the course once, when it loads: colliders' userData points at these records.
+		std::vector<sLevelPiece> m_pieces;
+		std::vector<sCrumble> m_crumbles;
+		std::vector<sMover> m_movers;
+		std::vector<sGate> m_gates;
+		std::vector<sCheckpoint> m_checkpoints;
 		sLevelPiece m_goal;
-		sLevelPiece m_killzone;
-		cEntity m_decorations[DecorationCount];
-		cMesh* m_decorationMeshes[DecorationMeshCount] = {};
+		std::vector<sLevelPiece> m_killzones;
+		std::vector<cEntity> m_decorations;
 		Application::cActionMap m_actions;
 		float m_runInput = 0.0f;
 		bool m_isJumpKeyDown = false;

@@ -9,6 +9,7 @@
 namespace brenvik
 {
 	class cCollider;
+	struct sMover;
 
 	struct sPlayer
 	{
@@ -21,7 +22,8 @@ namespace brenvik
 		// These three describe the current step only.
 		bool hasWallContact = false;
 		bool hasGroundContact = false;
-		bool isOnMover = false;
+		// The mover it stands on, null when none.
+		const sMover* mover = nullptr;
 		// While above 0 the run keys do not steer, so a wall jump carries the player away.
 		float wallJumpLockSeconds = 0.0f;
 		// Cleared when Space is released, which cuts the jump short once.

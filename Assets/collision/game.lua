@@ -11,5 +11,7 @@ return {
 		{ name = "goal", touches = { "player" } },
 		{ name = "killzone", touches = { "player" } },
 		{ name = "player" },
+		-- A gate's trigger box: touching it opens the gate.
+		{ name = "trigger", touches = { "player" } },
 	},
 }

@@ -1,13 +1,19 @@
--- The gate rises and falls on a fixed rhythm; the game writes nothing to it. Opening and
--- Closing end on unconditional timed transitions, so their progress moves the gate.
+-- The gate rises and falls. How long it stays shut and open is its course's: the game sets
+-- isWaitOver before each update, on the step that time has lasted by its end (or, for a gate with
+-- a trigger, on the step the player touches it while shut). Opening and Closing end on
+-- unconditional timed transitions, so their progress moves the gate.
 return {
+	parameters = {
+		{ name = "isWaitOver", type = "bool" },
+	},
+
 	initialState = "Closed",
 
 	states = {
 		{
 			name = "Closed",
 			transitions = {
-				{ to = "Opening", minimumTime = 2.0 },
+				{ to = "Opening", when = { { "isWaitOver" } } },
 			},
 		},
 		{
@@ -17,13 +23,10 @@ return {
 			},
 		},
 		{
-			-- The gate clears the player's head from about 0.3 s into Opening to about 0.7 s into
-			-- Closing: almost 4 seconds of a 6.5-second cycle. Running under it takes a quarter of a
-			-- second, and reaching it from checkpoint 2's respawn point about one, so a player who
-			-- waits at it always gets through; one who dawdles under it is pushed aside as it closes.
+			-- A player who dawdles under it is pushed aside as it closes.
 			name = "Open",
 			transitions = {
-				{ to = "Closing", minimumTime = 2.5 },
+				{ to = "Closing", when = { { "isWaitOver" } } },
 			},
 		},
 		{

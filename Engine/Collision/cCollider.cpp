@@ -108,15 +108,24 @@ namespace brenvik
 	{
 	}
 
+	bool cCollider::IsWorldReady(const char* const i_name)
+	{
+		if (!Collision::s_isInitialized)
+		{
+			Log::WriteError(
+				"The collider \"%s\" can't be loaded because Collision::Initialize() hasn't been called", i_name);
+			return false;
+		}
+		return true;
+	}
+
 	cOutcome cCollider::Load(const char* const i_path, sMotionState& i_owner, cCollider*& o_collider)
 	{
 		o_collider = nullptr;
 		// The reader refuses a null path itself; the lines still need something to name.
 		const char* const path = i_path != nullptr ? i_path : "(null)";
-		if (!Collision::s_isInitialized)
+		if (!IsWorldReady(path))
 		{
-			Log::WriteError(
-				"The collider \"%s\" can't be loaded because Collision::Initialize() hasn't been called", path);
 			return Outcomes::Failure;
 		}
 		Collision::sColliderDescription description;
@@ -124,20 +133,45 @@ namespace brenvik
 		{
 			return read;
 		}
+		return Register(description, path, i_path, i_owner, o_collider);
+	}
+
+	cOutcome cCollider::Load(const uint8_t* const i_bytes, const uint64_t i_size, const char* const i_name,
+		sMotionState& i_owner, cCollider*& o_collider)
+	{
+		o_collider = nullptr;
+		if (!IsWorldReady(i_name))
+		{
+			return Outcomes::Failure;
+		}
+		Collision::sColliderDescription description;
+		if (const cOutcome read = DecodeFile(i_name, i_bytes, i_size, description); !read)
+		{
+			return read;
+		}
+		return Register(description, i_name, nullptr, i_owner, o_collider);
+	}
+
+	cOutcome cCollider::Register(const Collision::sColliderDescription& i_description, const char* const i_name,
+		const char* const i_path, sMotionState& i_owner, cCollider*& o_collider)
+	{
 		cCollider* const collider = ReserveWorldEntry()
-			? new (std::nothrow) cCollider(description, i_owner, Collision::s_nextColliderId)
+			? new (std::nothrow) cCollider(i_description, i_owner, Collision::s_nextColliderId)
 			: nullptr;
-		if (collider == nullptr || !s_liveColliders.Add(collider, path))
+		if (collider == nullptr || !s_liveColliders.Add(collider, i_name))
 		{
 			delete collider;
-			Log::WriteError("Failed to allocate memory for the collider \"%s\"", path);
+			Log::WriteError("Failed to allocate memory for the collider \"%s\"", i_name);
 			return Outcomes::OutOfMemory;
 		}
 		++Collision::s_nextColliderId;
 		// The world's reference; the one the collider was made with is the caller's.
 		collider->m_referenceCount.fetch_add(1, std::memory_order_relaxed);
 		Collision::s_colliders.push_back(collider);
-		s_loadedFiles.Add(i_path, collider);
+		if (i_path != nullptr)
+		{
+			s_loadedFiles.Add(i_path, collider);
+		}
 		o_collider = collider;
 		return Outcomes::Success;
 	}
@@ -153,18 +187,24 @@ namespace brenvik
 			Log::WriteError("Failed to load the collider file \"%s\": %s", path, readError.c_str());
 			return read;
 		}
-		if (file.size != BuiltColliderSize)
+		const cOutcome decoded = DecodeFile(path, file.data, file.size, o_description);
+		file.Free();
+		return decoded;
+	}
+
+	cOutcome cCollider::DecodeFile(const char* const i_path, const uint8_t* const i_bytes, const uint64_t i_size,
+		Collision::sColliderDescription& o_description)
+	{
+		if (i_size != BuiltColliderSize)
 		{
-			Log::WriteError("The collider file \"%s\" is %zu bytes, but a built collider is always %zu bytes", path,
-				static_cast<size_t>(file.size), BuiltColliderSize);
-			file.Free();
+			Log::WriteError("The collider file \"%s\" is %zu bytes, but a built collider is always %zu bytes", i_path,
+				static_cast<size_t>(i_size), BuiltColliderSize);
 			return Outcomes::InvalidFile;
 		}
-		o_description = DecodeDescription(file.data);
-		file.Free();
+		o_description = DecodeDescription(i_bytes);
 		if (const char* const problem = FindDescriptionProblem(o_description))
 		{
-			Log::WriteError("The collider file \"%s\" is invalid: %s", path, problem);
+			Log::WriteError("The collider file \"%s\" is invalid: %s", i_path, problem);
 			return Outcomes::InvalidFile;
 		}
 		return Outcomes::Success;

@@ -44,6 +44,10 @@ namespace brenvik
 		// Reads, checks and registers the collider file i_path, following i_owner; o_collider holds the caller's
 		// reference, or null on failure (logged).
 		static cOutcome Load(const char* i_path, sMotionState& i_owner, cCollider*& o_collider);
+		// The same from the bytes such a file holds (embedded in another file); i_name stands for the file in
+		// the lines. Not recorded for live reload: the file that holds the bytes is reloaded as a whole.
+		static cOutcome Load(
+			const uint8_t* i_bytes, uint64_t i_size, const char* i_name, sMotionState& i_owner, cCollider*& o_collider);
 		// Reads i_path again into the description of every collider loaded from it; each keeps its owner,
 		// place in the world, callbacks, contacts and enabled state. On failure (logged) they keep what
 		// they had. o_count: the colliders changed. The thread that runs the game, between updates.
@@ -80,6 +84,14 @@ namespace brenvik
 		cCollider(const Collision::sColliderDescription& i_description, sMotionState& i_owner, uint32_t i_id);
 		// Reads and checks the file; one logged line on failure.
 		static cOutcome ReadDescription(const char* i_path, Collision::sColliderDescription& o_description);
+		// Checks a file's bytes; one logged line, naming i_path, on failure.
+		static cOutcome DecodeFile(const char* i_path, const uint8_t* i_bytes, uint64_t i_size,
+			Collision::sColliderDescription& o_description);
+		// Loads with the description read; i_path, when not null, is recorded for live reload.
+		static cOutcome Register(const Collision::sColliderDescription& i_description, const char* i_name,
+			const char* i_path, sMotionState& i_owner, cCollider*& o_collider);
+		// False, with the line, before Collision::Initialize.
+		static bool IsWorldReady(const char* i_name);
 		// Destroys the callbacks end, stay, then begin (reverse declaration order).
 		~cCollider()
 		{

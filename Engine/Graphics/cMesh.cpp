@@ -55,6 +55,12 @@ namespace brenvik
 		return s_loadedFiles.LoadAndAdd(i_path, o_mesh, LoadUnrecorded);
 	}
 
+	cOutcome cMesh::Load(const uint8_t* const i_bytes, const uint64_t i_size, const char* const i_name, cMesh*& o_mesh)
+	{
+		o_mesh = nullptr;
+		return Create(i_name, i_bytes, i_size, o_mesh);
+	}
+
 	cOutcome cMesh::Reload(const char* const i_path, size_t& o_count)
 	{
 		return s_loadedFiles.Reload(
@@ -80,25 +86,25 @@ namespace brenvik
 			Log::WriteError("Failed to load the mesh file %s: %s", i_path, readError.c_str());
 			return outcome;
 		}
-		const cOutcome outcome = Create(i_path, file, o_mesh);
+		const cOutcome outcome = Create(i_path, file.data, file.size, o_mesh);
 		file.Free();
 		return outcome;
 	}
 
-	cOutcome cMesh::Create(const char* const i_path, const sFileContents& i_file, cMesh*& o_mesh)
+	cOutcome cMesh::Create(
+		const char* const i_path, const uint8_t* const i_bytes, const uint64_t i_size, cMesh*& o_mesh)
 	{
-		if (i_file.size < CountsSize)
+		if (i_size < CountsSize)
 		{
 			Log::WriteError("The mesh file %s is too small to contain the vertex and index counts", i_path);
 			return Outcomes::InvalidFile;
 		}
-		const uint16_t vertexCount = ReadU16(i_file.data);
-		const uint16_t indexCount = ReadU16(i_file.data + 2);
-		if (i_file.size != GetExpectedSize(vertexCount, indexCount))
+		const uint16_t vertexCount = ReadU16(i_bytes);
+		const uint16_t indexCount = ReadU16(i_bytes + 2);
+		if (i_size != GetExpectedSize(vertexCount, indexCount))
 		{
 			Log::WriteError("The mesh file %s is %zu bytes, which doesn't match its %u vertices and %u indices", i_path,
-				static_cast<size_t>(i_file.size), static_cast<unsigned>(vertexCount),
-				static_cast<unsigned>(indexCount));
+				static_cast<size_t>(i_size), static_cast<unsigned>(vertexCount), static_cast<unsigned>(indexCount));
 			return Outcomes::InvalidFile;
 		}
 		auto* const mesh = new (std::nothrow) cMesh();
@@ -106,7 +112,7 @@ namespace brenvik
 		{
 			return ReportNoMemoryForMesh();
 		}
-		const uint8_t* const vertices = i_file.data + CountsSize;
+		const uint8_t* const vertices = i_bytes + CountsSize;
 		const cOutcome outcome =
 			mesh->Initialize(i_path, vertices, vertices + sizeof(sMeshVertex) * vertexCount, vertexCount, indexCount);
 		if (!outcome)

@@ -29,6 +29,9 @@ namespace brenvik
 		// o_mesh gets a new mesh with count 1, with its own vertex format, or null on any failure (each logged).
 		// i_path is used unchanged for reading and in messages.
 		static cOutcome Load(const char* i_path, cMesh*& o_mesh);
+		// The same from the bytes such a file holds (embedded in another file); i_name stands for the file in
+		// the lines. Not recorded for live reload: the file that holds the bytes is reloaded as a whole.
+		static cOutcome Load(const uint8_t* i_bytes, uint64_t i_size, const char* i_name, cMesh*& o_mesh);
 		// Loads i_path again into every mesh loaded from it, which keep their identities and references;
 		// on failure (logged) they keep what they had. o_count: the meshes changed. Main thread.
 		static cOutcome Reload(const char* i_path, size_t& o_count);
@@ -61,7 +64,7 @@ namespace brenvik
 		// Load without the record.
 		static cOutcome LoadUnrecorded(const char* i_path, cMesh*& o_mesh);
 		// Checks the file's size against its counts, then makes the mesh.
-		static cOutcome Create(const char* i_path, const sFileContents& i_file, cMesh*& o_mesh);
+		static cOutcome Create(const char* i_path, const uint8_t* i_bytes, uint64_t i_size, cMesh*& o_mesh);
 		// The counts come from a file of the right size; checks them and every index, then makes the GPU side.
 		cOutcome Initialize(const char* i_path, const uint8_t* i_vertices, const uint8_t* i_indices,
 			uint16_t i_vertexCount, uint16_t i_indexCount);

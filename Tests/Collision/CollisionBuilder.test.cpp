@@ -2,6 +2,7 @@
 
 #include <AssetBuilder/BuildCollision.h>
 #include <Collision/World.h>
+#include <Course/CourseFile.h>
 #include <Platform/Log.h>
 
 #include <Support/cLogCapture.h>
@@ -315,27 +316,30 @@ namespace brenvik
 	{
 		struct sObject
 		{
-			const char* collider;
+			std::string collider;
 			sVec3 position;
 			const char* layer;
 			bool isTrigger;
 		};
-		// Positions as the level places them.
-		const sObject objects[] = {
-			{"roof_start", {2.0f, -5.0f, 0}, "world", false},
-			{"roof_gap", {13.5f, -5.0f, 0}, "world", false},
-			{"roof_mid", {33.45f, -5.0f, 0}, "world", false},
-			{"roof_gate", {57.7f, -5.0f, 0}, "world", false},
-			{"chimney_wall", {62.2f, 6.4f, 0}, "wall", false},
-			{"roof_high", {70.7f, -1.0f, 0}, "wall", false},
-			{"roof_goal", {82.7f, -1.75f, 0}, "world", false},
-			{"crumble", {19.2f, -0.3f, 0}, "world", false},
-			{"mover", {38.2f, -0.3f, 0}, "world", false},
-			{"gate", {56.7f, 3.0f, 0}, "world", false},
-			{"checkpoint", {33.2f, 1.0f, -1.2f}, "checkpoint", true},
-			{"goal", {83.7f, 7.7f, -1.2f}, "goal", true},
-			{"killzone", {43.0f, -7.0f, 0}, "killzone", true},
+		// Places as the course places them: its named pieces, and the first of each object it shares a collider among.
+		sCourse course;
+		ASSERT_EQ(CourseFile::Load(BRENVIK_DATA_PARENT "/data/courses/rooftops.coursebin", course), Outcomes::Success);
+		const auto at = [](const CourseFormat::sPlace& i_place)
+		{
+			return sVec3{i_place.x, i_place.y, i_place.z};
 		};
+		std::vector<sObject> objects;
+		for (const CourseFormat::sPieceRecord& piece : course.pieces)
+		{
+			ASSERT_EQ(piece.isNamed, 1);
+			objects.push_back({std::string(course.Text(piece.collider)), at(piece.at),
+				piece.tint == CourseFormat::eTint::Wall ? "wall" : "world", false});
+		}
+		objects.push_back({"crumble", at(course.crumbles[0].home), "world", false});
+		objects.push_back({"mover", at(course.movers[0].from), "world", false});
+		objects.push_back({"gate", at(course.gates[0].closed), "world", false});
+		objects.push_back({"checkpoint", at(course.checkpoints[1].at), "checkpoint", true});
+		objects.push_back({"goal", at(course.header->goal), "goal", true});
 		for (const sObject& object : objects)
 		{
 			SCOPED_TRACE(object.collider);
@@ -376,9 +380,15 @@ namespace brenvik
 
 	TEST_F(GameCollidersTest, AtTheStartThePlayerStandsOnTheFirstRoofBesideTheFirstCheckpoint)
 	{
-		LoadGameCollider("roof_start", MakeEntity({2.0f, -5.0f, 0}));
-		const cCollider* const checkpoint = LoadGameCollider("checkpoint", MakeEntity({0, 1.0f, -1.2f}));
-		cEntity& body = MakeEntity({0, 0.6f, 0});
+		sCourse course;
+		ASSERT_EQ(CourseFile::Load(BRENVIK_DATA_PARENT "/data/courses/rooftops.coursebin", course), Outcomes::Success);
+		const auto at = [](const CourseFormat::sPlace& i_place)
+		{
+			return sVec3{i_place.x, i_place.y, i_place.z};
+		};
+		LoadGameCollider(std::string(course.Text(course.pieces[0].collider)), MakeEntity(at(course.pieces[0].at)));
+		const cCollider* const checkpoint = LoadGameCollider("checkpoint", MakeEntity(at(course.checkpoints[0].at)));
+		cEntity& body = MakeEntity(at(course.header->start));
 		cCollider* const player = LoadGameCollider("player", body);
 		std::vector<const cCollider*> touched;
 		player->onContactBegin = [&touched](const sContact& i_contact)
@@ -400,7 +410,9 @@ namespace brenvik
 		for (const float offset : {0.0f, -0.3f, 0.3f})
 		{
 			Collision::sRaycastHit hit;
-			EXPECT_TRUE(Collision::Raycast({offset, body.position.y, 0}, {0, -1, 0}, 0.6f, hit, 1u << world)) << offset;
+			EXPECT_TRUE(
+				Collision::Raycast({body.position.x + offset, body.position.y, 0}, {0, -1, 0}, 0.6f, hit, 1u << world))
+				<< offset;
 		}
 	}
 }

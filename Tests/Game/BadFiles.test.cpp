@@ -178,6 +178,33 @@ namespace brenvik
 					return sDamage{
 						i_bytes, "The state machine file " + i_path + " is invalid: the initial state doesn't exist"};
 				}},
+			{".coursebin",
+				[](const std::string& i_path, const std::string&)
+				{
+					const std::string name = std::filesystem::path(i_path).stem().string();
+					return "There is no course \"" + name + "\": the file " + i_path + " doesn't exist";
+				},
+				[](const std::string& i_path, const std::string& i_bytes)
+				{
+					return "The course file " + i_path + " is " + std::to_string(i_bytes.size()) +
+						" bytes, which doesn't match the counts in its header";
+				},
+				[](const std::string& i_path, std::string i_bytes)
+				{
+					WriteU16(i_bytes, 4, 2);
+					return sDamage{i_bytes,
+						"The course file " + i_path +
+							" has version 2, but this version of the game can only load version 1 (build the assets "
+							"again)"};
+				},
+				[](const std::string& i_path, std::string i_bytes)
+				{
+					// The name's text begins past the end of the block.
+					i_bytes[40 + 3] = static_cast<char>(0x7F);
+					return sDamage{i_bytes,
+						"The course file " + i_path +
+							" is invalid: its name or its replay's isn't a text of its block"};
+				}},
 			{".wav",
 				[](const std::string& i_path, const std::string& i_readerText)
 				{ return "Failed to load the sound file " + i_path + ": " + i_readerText; },
@@ -227,6 +254,11 @@ namespace brenvik
 
 		bool IsLoaded(const std::string& i_path)
 		{
+			// A start plays the default course alone.
+			if (i_path.starts_with("courses/") && i_path != "courses/rooftops.coursebin")
+			{
+				return false;
+			}
 			for (const char* const file : FilesNotLoaded)
 			{
 				if (i_path == file)

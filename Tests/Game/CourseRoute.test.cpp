@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace brenvik
 {
@@ -31,7 +32,8 @@ namespace brenvik
 			// What the route met, gathered after every step.
 			struct sRoute
 			{
-				bool hasShaken[3] = {};
+				// One per crumble of the course.
+				std::vector<bool> hasShaken;
 				int stepsRiddenOverTheGap = 0;
 				int stepsUnderTheRaisedGate = 0;
 				int stepsUnderTheLoweredGate = 0;
@@ -41,7 +43,8 @@ namespace brenvik
 
 			void Look(sRoute& io_route, bool& io_wasSliding) const
 			{
-				for (size_t i = 0; i < 3; ++i)
+				io_route.hasShaken.resize(m_probe.Course().crumbles.size());
+				for (size_t i = 0; i < io_route.hasShaken.size(); ++i)
 				{
 					io_route.hasShaken[i] = io_route.hasShaken[i] || IsIn(m_probe.Crumble(i).stateMachine, "Shaking");
 				}
@@ -49,7 +52,7 @@ namespace brenvik
 				const sMover& mover = m_probe.Mover();
 				// Carried while the mover is well away from both of its ends.
 				const float travel = mover.rightEnd.x - mover.leftEnd.x;
-				if (player.isOnMover && mover.entity.position.x > mover.leftEnd.x + 0.25f * travel &&
+				if (player.mover != nullptr && mover.entity.position.x > mover.leftEnd.x + 0.25f * travel &&
 					mover.entity.position.x < mover.rightEnd.x - 0.25f * travel)
 				{
 					++io_route.stepsRiddenOverTheGap;
@@ -108,7 +111,8 @@ namespace brenvik
 			Testing::ReadWholeTextFile(std::string(BRENVIK_DATA_PARENT) + "/data/replays/full-course.replay");
 		ASSERT_FALSE(replay.empty());
 		const sRoute route = PlayAndLook(replay);
-		for (size_t i = 0; i < 3; ++i)
+		ASSERT_EQ(route.hasShaken.size(), m_probe.Course().crumbles.size());
+		for (size_t i = 0; i < route.hasShaken.size(); ++i)
 		{
 			EXPECT_TRUE(route.hasShaken[i]) << "crumble " << i + 1 << " was never landed on";
 		}

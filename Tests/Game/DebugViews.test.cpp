@@ -127,8 +127,8 @@ namespace brenvik
 	{
 		InitializeGame();
 		Renderer::SetOverlayShown(false);
-		const cCollider& roof = *m_probe.RoofPiece(0).collider;
-		const Math::sVec3 center = m_probe.RoofPiece(0).entity.position + roof.description.center;
+		const cCollider& roof = *m_probe.Piece(0).collider;
+		const Math::sVec3 center = m_probe.Piece(0).entity.position + roof.description.center;
 		const Math::sVec3& half = roof.description.halfExtents;
 		const Renderer::sColor layerColor = Application::DebugViews::GetLayerColor(roof.description.layer);
 		const Testing::sPixel color{

@@ -111,7 +111,7 @@ namespace brenvik
 	{
 		InitializeGame();
 		// Against the high roof's left face, the shaft's right wall, well below its top.
-		const sLevelPiece& roof = m_probe.RoofPiece(5);
+		const sLevelPiece& roof = m_probe.Piece(5);
 		const Collision::sColliderDescription& wall = roof.collider->description;
 		const float wallLeft = roof.entity.position.x + wall.center.x - wall.halfExtents.x;
 		sPlayer& player = m_probe.Player();

@@ -522,6 +522,19 @@ namespace brenvik
 			<< directory.ReadFile("stderr.txt");
 	}
 
+	TEST(Headless, AnUnknownCourseFailsStartUpWithOneLineNamingTheCourseAndItsFile)
+	{
+		const Testing::cGameDirectory directory;
+		EXPECT_EQ(RunWithoutDisplay("--headless --frames 5 --course nowhere"), 1);
+		EXPECT_NE(directory.ReadFile("stderr.txt")
+					  .find("\nThe first error in the log: There is no course \"nowhere\": the file "
+							"data/courses/nowhere.coursebin doesn't exist"),
+			std::string::npos)
+			<< directory.ReadFile("stderr.txt");
+		// The course played by default is rooftops, by name.
+		EXPECT_EQ(RunWithoutDisplay("--headless --frames 5 --course rooftops"), 0) << directory.ReadFile("stderr.txt");
+	}
+
 	// With --watch a built mesh that changes under the running program is drawn at its new size,
 	// and a broken one after it keeps the mesh that was there, with one line naming the file.
 	TEST(Headless, WithWatchAChangedMeshIsDrawnAtItsNewSizeAndABrokenOneKeepsTheOld)

@@ -161,7 +161,7 @@ namespace brenvik
 		DropPlayerAt(mover.leftEnd.x, mover.leftEnd.y + 0.3f);
 		ASSERT_TRUE(StepUntilGrounded());
 		Step({});
-		ASSERT_TRUE(player.isOnMover);
+		ASSERT_TRUE(player.mover != nullptr);
 		const float standingX = player.entity.position.x;
 		while (cParvelleProbe::StateName(mover.stateMachine) == std::string("WaitLeft"))
 		{

@@ -190,7 +190,7 @@ namespace brenvik
 
 	TEST_F(PlayerTest, ContactsAreToldApartByLayerNormalAndFirstStep)
 	{
-		cCollider* const wall = m_probe.RoofPiece(4).collider;
+		cCollider* const wall = m_probe.Piece(4).collider;
 		cCollider* const crumble = m_probe.Crumble(1).collider;
 		cCollider* const killzone = m_probe.Killzone().collider;
 		ASSERT_TRUE(wall != nullptr && crumble != nullptr && killzone != nullptr);

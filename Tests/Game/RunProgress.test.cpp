@@ -37,6 +37,19 @@ namespace brenvik
 				m_capture.Clear();
 			}
 
+			// The course's start, where the player stands at a run's start.
+			Math::sVec3 Start() const
+			{
+				const CourseFormat::sPlace& start = m_probe.Course().header->start;
+				return {start.x, start.y, start.z};
+			}
+			// Where the player comes back after a fall once checkpoint i_index was reached: on the roof at its foot.
+			Math::sVec3 RespawnAt(const size_t i_index) const
+			{
+				const CourseFormat::sPlace& marker = m_probe.Course().checkpoints[i_index].at;
+				return {marker.x, marker.y - 1.0f + 0.5f + 0.1f, 0.0f};
+			}
+
 			// The first step of a contact with i_collider, as the collision update reports it.
 			void Touch(cCollider* i_collider) const
 			{
@@ -142,10 +155,10 @@ namespace brenvik
 		EXPECT_TRUE(IsRespawning());
 		EXPECT_FALSE(m_probe.IsRestartPending());
 		EXPECT_EQ(m_probe.FallCount(), 0u);
-		ExpectPosition(m_probe.Player().entity.position, {0.0f, 0.6f, 0.0f});
+		ExpectPosition(m_probe.Player().entity.position, Start());
 		EXPECT_TRUE(m_probe.Checkpoint(0).isReached);
 		EXPECT_EQ(m_probe.Checkpoint(0).entity.effect, m_probe.Effect(eTint::CheckpointActive));
-		for (size_t index = 1; index < 4; ++index)
+		for (size_t index = 1; index < m_probe.Course().checkpoints.size(); ++index)
 		{
 			EXPECT_FALSE(m_probe.Checkpoint(index).isReached) << index;
 			EXPECT_EQ(m_probe.Checkpoint(index).entity.effect, m_probe.Effect(eTint::CheckpointInactive)) << index;
@@ -231,17 +244,17 @@ namespace brenvik
 	{
 		m_probe.RunTime() = 12.345f;
 		TouchCheckpoint(3);
-		ExpectPosition(m_probe.Player().respawnPosition, {68.7f, 8.6f, 0.0f});
+		ExpectPosition(m_probe.Player().respawnPosition, RespawnAt(3));
 		EXPECT_EQ(m_probe.Checkpoint(3).entity.effect, m_probe.Effect(eTint::CheckpointActive));
 		m_probe.RunTime() = 20.0f;
 		TouchCheckpoint(2);
-		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		ExpectPosition(m_probe.Player().respawnPosition, RespawnAt(2));
 		// Reached already in this run: nothing changes, nothing is logged.
 		TouchCheckpoint(3);
-		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		ExpectPosition(m_probe.Player().respawnPosition, RespawnAt(2));
 		// The start's, touched silently when the player first landed, changes nothing either.
 		TouchCheckpoint(0);
-		ExpectPosition(m_probe.Player().respawnPosition, {51.7f, 0.6f, 0.0f});
+		ExpectPosition(m_probe.Player().respawnPosition, RespawnAt(2));
 		EXPECT_EQ(RunLines(),
 			(std::vector<std::string>{
 				"Parvelle: checkpoint 3 reached at 12.35 s", "Parvelle: checkpoint 2 reached at 20.00 s"}));
@@ -250,7 +263,7 @@ namespace brenvik
 		TouchCheckpoint(1);
 		Touch(m_probe.Killzone().collider);
 		Step({});
-		ExpectPosition(m_probe.Player().entity.position, {33.2f, 0.6f, 0.0f});
+		ExpectPosition(m_probe.Player().entity.position, RespawnAt(1));
 	}
 
 	TEST_F(RunProgressTest, ACheckpointIsLoggedAgainInTheRunAfterARestart)

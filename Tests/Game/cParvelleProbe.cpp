@@ -41,22 +41,24 @@ namespace brenvik::Testing
 		std::vector<const cEntity*> entities;
 		std::vector<const cCollider*> colliders;
 		Collect(entities, colliders, m_game.m_player);
-		for (const sLevelPiece& piece : m_game.m_roofPieces)
+		const auto collectAll = [&entities, &colliders](const auto& i_records)
 		{
-			Collect(entities, colliders, piece);
-		}
-		for (const sCrumble& crumble : m_game.m_crumbles)
-		{
-			Collect(entities, colliders, crumble);
-		}
-		Collect(entities, colliders, m_game.m_mover);
-		Collect(entities, colliders, m_game.m_gate);
-		for (const sCheckpoint& checkpoint : m_game.m_checkpoints)
-		{
-			Collect(entities, colliders, checkpoint);
-		}
+			for (const auto& record : i_records)
+			{
+				Collect(entities, colliders, record);
+			}
+		};
+		collectAll(m_game.m_pieces);
+		collectAll(m_game.m_crumbles);
+		collectAll(m_game.m_movers);
+		collectAll(m_game.m_gates);
+		collectAll(m_game.m_checkpoints);
 		Collect(entities, colliders, m_game.m_goal);
-		Collect(entities, colliders, m_game.m_killzone);
+		collectAll(m_game.m_killzones);
+		for (const sGate& gate : m_game.m_gates)
+		{
+			colliders.push_back(gate.triggerCollider);
+		}
 		for (const cEntity& decoration : m_game.m_decorations)
 		{
 			entities.push_back(&decoration);
@@ -72,7 +74,6 @@ namespace brenvik::Testing
 			{m_game.m_playerMesh, m_game.m_crumbleMesh, m_game.m_moverMesh, m_game.m_gateMesh, m_game.m_checkpointMesh,
 				m_game.m_playerDefinition, m_game.m_crumbleDefinition, m_game.m_moverDefinition,
 				m_game.m_gateDefinition});
-		references.insert(references.end(), std::begin(m_game.m_decorationMeshes), std::end(m_game.m_decorationMeshes));
 		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
 		references.insert(
 			references.end(), std::begin(m_game.m_silhouetteEffects), std::end(m_game.m_silhouetteEffects));

@@ -14,9 +14,10 @@ namespace brenvik::Testing
 
 		sPlayer& Player() const { return m_game.m_player; }
 		sCamera& Camera() const { return m_game.m_camera; }
-		sLevelPiece& Killzone() const { return m_game.m_killzone; }
-		sLevelPiece& RoofPiece(const size_t i_index) const { return m_game.m_roofPieces[i_index]; }
-		sCrumble& Crumble(const size_t i_index) const { return m_game.m_crumbles[i_index]; }
+		const sCourse& Course() const { return m_game.m_course; }
+		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_killzones.at(i_index); }
+		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_pieces.at(i_index); }
+		sCrumble& Crumble(const size_t i_index) const { return m_game.m_crumbles.at(i_index); }
 		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
 		sLevelPiece& Goal() const { return m_game.m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
@@ -39,9 +40,9 @@ namespace brenvik::Testing
 		void HandleGoal() const { m_game.HandleGoal(); }
 		float RunInput() const { return m_game.m_runInput; }
 		uint16_t FellOutIndex() const { return m_game.m_fellOutIndex; }
-		sMover& Mover() const { return m_game.m_mover; }
-		sGate& Gate() const { return m_game.m_gate; }
-		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints[i_index]; }
+		sMover& Mover(const size_t i_index = 0) const { return m_game.m_movers.at(i_index); }
+		sGate& Gate(const size_t i_index = 0) const { return m_game.m_gates.at(i_index); }
+		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints.at(i_index); }
 		float& RunTime() const { return m_game.m_runTime; }
 		float BestTime() const { return m_game.m_bestTime; }
 		uint32_t GoalCount() const { return m_game.m_goalCount; }
@@ -54,7 +55,8 @@ namespace brenvik::Testing
 		void FollowPlayerWithCamera(const float i_seconds) const { m_game.FollowPlayerWithCamera(i_seconds); }
 		void UpdateClosingGate() const
 		{
-			cParvelle::OnGateClosingUpdate(m_game.m_gate.stateMachine, &m_game.m_gate, 0.0f);
+			sGate& gate = Gate();
+			cParvelle::OnGateClosingUpdate(gate.stateMachine, &gate, 0.0f);
 		}
 
 		// The player's current state by its name in player.fsmbin, "" while it has none.

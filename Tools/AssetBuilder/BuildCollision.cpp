@@ -198,31 +198,10 @@ namespace brenvik::Assets
 			const std::string layersName =
 				i_source.Has("layers") ? i_source.GetString("layers") : s_defaultLayersSource;
 			const std::string layerName = i_source.GetString("layer");
-			if (i_source.HasError())
+			if (!i_source.HasError())
 			{
-				return;
+				FindLayerIndex(i_source, layersName, layerName, o_description.layer);
 			}
-			std::string error;
-			const cLuaTable layersSource = cLuaTable::LoadFile(FindAssetSource(layersName), error);
-			if (!layersSource.IsValid())
-			{
-				i_source.Fail("layers", "the layers source can't be read: " + error);
-				return;
-			}
-			std::vector<std::string> ignoredWarnings;
-			const std::vector<sLayerSource> layers = ReadCollisionLayers(layersSource, ignoredWarnings);
-			if (layersSource.HasError())
-			{
-				i_source.Fail("layers", layersSource.GetError());
-				return;
-			}
-			const int index = FindLayer(layers, layerName);
-			if (index < 0)
-			{
-				i_source.Fail("layer", "there is no layer named \"" + layerName + "\" in \"" + layersName + "\"");
-				return;
-			}
-			o_description.layer = static_cast<uint8_t>(index);
 		}
 
 		void WriteFloats(const Math::sVec3& i_vector, cByteWriter& o_bytes)
@@ -231,6 +210,45 @@ namespace brenvik::Assets
 			o_bytes.WriteF32(i_vector.y);
 			o_bytes.WriteF32(i_vector.z);
 		}
+	}
+
+	bool FindLayerIndex(
+		const cLuaTable& i_source, const std::string& i_layersName, const std::string& i_layerName, uint8_t& o_index)
+	{
+		const std::string layersName = i_layersName.empty() ? s_defaultLayersSource : i_layersName;
+		std::string error;
+		const cLuaTable layersSource = cLuaTable::LoadFile(FindAssetSource(layersName), error);
+		if (!layersSource.IsValid())
+		{
+			i_source.Fail("layers", "the layers source can't be read: " + error);
+			return false;
+		}
+		std::vector<std::string> ignoredWarnings;
+		const std::vector<sLayerSource> layers = ReadCollisionLayers(layersSource, ignoredWarnings);
+		if (layersSource.HasError())
+		{
+			i_source.Fail("layers", layersSource.GetError());
+			return false;
+		}
+		const int index = FindLayer(layers, i_layerName);
+		if (index < 0)
+		{
+			i_source.Fail("layer", "there is no layer named \"" + i_layerName + "\" in \"" + layersName + "\"");
+			return false;
+		}
+		o_index = static_cast<uint8_t>(index);
+		return true;
+	}
+
+	void WriteColliderBytes(const Collision::sColliderDescription& i_description, cByteWriter& o_bytes)
+	{
+		WriteFloats(i_description.center, o_bytes);
+		WriteFloats(i_description.halfExtents, o_bytes);
+		o_bytes.WriteF32(i_description.radius);
+		o_bytes.WriteU8(static_cast<uint8_t>(i_description.shape));
+		o_bytes.WriteU8(i_description.layer);
+		o_bytes.WriteU8(i_description.flags);
+		o_bytes.WriteU8(0);
 	}
 
 	void SetAssetSourceFolder(const std::string& i_folder)
@@ -319,13 +337,7 @@ namespace brenvik::Assets
 		}
 		description.flags = static_cast<uint8_t>(
 			(isTrigger ? Collision::eColliderFlags::Trigger : 0) | (isStatic ? Collision::eColliderFlags::Static : 0));
-		WriteFloats(description.center, o_bytes);
-		WriteFloats(description.halfExtents, o_bytes);
-		o_bytes.WriteF32(description.radius);
-		o_bytes.WriteU8(static_cast<uint8_t>(description.shape));
-		o_bytes.WriteU8(description.layer);
-		o_bytes.WriteU8(description.flags);
-		o_bytes.WriteU8(0);
+		WriteColliderBytes(description, o_bytes);
 		return true;
 	}
 }

@@ -39,6 +39,8 @@
 #include "cByteWriter.h"
 #include "cLuaTable.h"
 
+#include <Collision/sColliderDescription.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +62,12 @@ namespace brenvik::Assets
 	// The builders of the kind table; warnings go to standard error.
 	bool BuildCollisionLayers(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 	bool BuildCollider(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
+	// The index of the layer i_layerName in the layers source i_layersName (empty: the default one);
+	// false with the problem recorded in i_source when there is none.
+	bool FindLayerIndex(
+		const cLuaTable& i_source, const std::string& i_layersName, const std::string& i_layerName, uint8_t& o_index);
+	// The 32 bytes of a built collider file, as cCollider::Load reads them.
+	void WriteColliderBytes(const Collision::sColliderDescription& i_description, cByteWriter& o_bytes);
 	// The folder that the relative names of other sources in a source start from; the working folder until set.
 	void SetAssetSourceFolder(const std::string& i_folder);
 	// The layers source of every collider source that names none from now on.

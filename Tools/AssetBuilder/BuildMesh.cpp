@@ -178,9 +178,15 @@ namespace brenvik::Assets
 			o_error = i_source.GetError();
 			return false;
 		}
+		WriteMeshBytes(boxes, o_bytes);
+		return true;
+	}
+
+	void WriteMeshBytes(const std::vector<sBoxSource>& i_boxes, cByteWriter& o_bytes)
+	{
 		std::vector<sMeshVertex> vertices;
 		std::vector<uint16_t> indices;
-		for (const sBoxSource& box : boxes)
+		for (const sBoxSource& box : i_boxes)
 		{
 			WriteBox(box, static_cast<uint16_t>(vertices.size()), vertices, indices);
 		}
@@ -197,6 +203,5 @@ namespace brenvik::Assets
 		{
 			o_bytes.WriteU16(index);
 		}
-		return true;
 	}
 }

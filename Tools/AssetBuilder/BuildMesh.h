@@ -16,6 +16,7 @@
 #include <Math/sVec3.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace brenvik::Assets
 {
@@ -39,6 +40,9 @@ namespace brenvik::Assets
 
 	// The box in i_box; a problem is recorded in the table with the field's path.
 	sBoxSource ReadBox(const cLuaTable& i_box);
+
+	// The bytes of the .meshbin file of i_boxes (at most as many as a mesh holds), as BuildMesh writes them.
+	void WriteMeshBytes(const std::vector<sBoxSource>& i_boxes, cByteWriter& o_bytes);
 
 	bool BuildMesh(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 }

@@ -1,6 +1,7 @@
 #include "Builders.h"
 
 #include "BuildCollision.h"
+#include "BuildCourse.h"
 #include "BuildIcon.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
@@ -65,6 +66,7 @@ namespace brenvik::Assets
 		static const std::vector<sBuilder> builders = {
 			{"collider", &BuildCollider},
 			{"collisionlayers", &BuildCollisionLayers},
+			{"course", &BuildCourse},
 			{"icon", &BuildIcon},
 			{"iconpng16", &BuildIconPngOf<16>},
 			{"iconpng32", &BuildIconPngOf<32>},
