@@ -5,7 +5,7 @@
 -- so a missed one costs only its cycle.
 return {
 	name = "Mover Timing",
-	medals = { gold = 28.6, silver = 32.0, bronze = 38.9 },
+	medals = { gold = 28.6, silver = 31.9, bronze = 38.9 },
 	replay = "replays/courses/mover-timing.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -5.0, right = 100.0, bottom = -3.0, top = 14.0 },
