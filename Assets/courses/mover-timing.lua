@@ -5,7 +5,7 @@
 -- so a missed one costs only its cycle.
 return {
 	name = "Mover Timing",
-	medals = { gold = 28.6, silver = 31.9, bronze = 38.9 },
+	medals = { gold = 27.0, silver = 30.2, bronze = 36.7 },
 	replay = "replays/courses/mover-timing.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -5.0, right = 100.0, bottom = -3.0, top = 14.0 },
@@ -35,18 +35,19 @@ return {
 
 	crumbles = {},
 	-- A mover's top is 0.3 above its place; it is 2.4 wide.
+	-- Every mover goes round in 9 s (two crossings and two waits), so that the world comes back
+	-- to the phase a run met it in once a round, however a player got behind.
 	movers = {
 		-- Rooftops' rhythm: 3 per second, 1.5 s at each end.
 		{ from = { 11.8, -0.3 }, to = { 20.8, -0.3 }, speed = 3.0, wait = 1.5, delay = 0.0 },
-		-- Fast and short at its ends: on at once or wait for its next trip.
-		{ from = { 34.0, -0.3 }, to = { 42.0, -0.3 }, speed = 5.0, wait = 0.6, delay = 0.0 },
-		-- Slower, with its own phase: late on its first trip, so that it waits at the island
-		-- when a run that caught the fast one on its second trip gets there.
-		{ from = { 49.0, -0.3 }, to = { 58.0, -0.3 }, speed = 2.5, wait = 1.0, delay = 2.5 },
+		-- Fast, with long waits: it holds at the roof's edge until the run's first hop reaches it.
+		{ from = { 34.0, -0.3 }, to = { 42.0, -0.3 }, speed = 5.0, wait = 2.9, delay = 3.5 },
+		-- Slow, with short waits: it is back at the island half a second at a time.
+		{ from = { 49.0, -0.3 }, to = { 58.0, -0.3 }, speed = 2.25, wait = 0.5, delay = 0.0 },
 		-- The lift: from level with the short roof up to level with the high one.
-		{ from = { 64.5, -0.3 }, to = { 64.5, 5.7 }, speed = 2.0, wait = 1.0, delay = 1.5 },
-		-- Quick over the last pit.
-		{ from = { 76.2, 5.7 }, to = { 85.2, 5.7 }, speed = 4.0, wait = 1.0, delay = 3.5 },
+		{ from = { 64.5, -0.3 }, to = { 64.5, 5.7 }, speed = 2.0, wait = 1.5, delay = 5.2 },
+		-- Quick over the last pit, and long at its ends.
+		{ from = { 76.2, 5.7 }, to = { 85.2, 5.7 }, speed = 4.0, wait = 2.25, delay = 2.0 },
 	},
 	gates = {},
 
