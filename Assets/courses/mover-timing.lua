@@ -1,8 +1,8 @@
 -- Movers: platforms that carry the player over a pit, each on its own rhythm (speed, wait at
 -- each end, delay before its first trip). First one like Rooftops' to learn riding on; then a
--- fast one and a slow, late one with an island between them to wait on; then both kinds
--- together: a lift up to a high roof and a quick one over the last pit. Every mover comes back,
--- so a missed one costs only its cycle.
+-- fast one that waits long and a slow one that waits little, with an island between them to
+-- wait on; then both kinds together: a lift up to a high roof and a quick one over the last pit.
+-- Every mover comes back within its 9 s round, so a missed one costs at most that.
 return {
 	name = "Mover Timing",
 	medals = { gold = 27.0, silver = 30.2, bronze = 36.7 },
