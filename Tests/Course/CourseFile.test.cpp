@@ -95,9 +95,9 @@ namespace brenvik
 				std::string("The course file ") + Path + " is too small to contain a header"},
 			{"wrong magic", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.magic[0] = 'X'; }),
 				std::string("The course file ") + Path + " isn't a course file (it doesn't begin as one)"},
-			{"wrong version", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.version = 2; }),
+			{"wrong version", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.version = 1; }),
 				std::string("The course file ") + Path +
-					" has version 2, but this version of the game can only load version 1 (build the assets again)"},
+					" has version 1, but this version of the game can only load version 2 (build the assets again)"},
 			{"a count past the end", WithHeader(m_built, [](Format::sHeader& io_header) { ++io_header.crumbleCount; }),
 				std::string("The course file ") + Path + " is " + std::to_string(m_built.size()) +
 					" bytes, which doesn't match the counts in its header"},

@@ -1,7 +1,9 @@
 // What the HUD tells a player beside the run's figures, read from the overlay the game fills on
-// its own picture: the goal banner against the best the HUD shows, the controls named by the keys
-// bound, and the Muted and Paused marks, each with its log line.
+// its own picture: the goal banner against the best the HUD shows, the course's name and medals,
+// the controls named by the keys bound and the course's hint, and the Muted and Paused marks, each
+// with its log line.
 #include "GameFixture.h"
+#include "RunTimeText.h"
 #include "SoundTaps.h"
 
 #include <Application/Settings.h>
@@ -29,6 +31,41 @@ namespace brenvik
 		constexpr tChannels Ahead{89, 242, 89};
 		constexpr tChannels Behind{255, 89, 77};
 		constexpr tChannels Gold{255, 217, 77};
+		constexpr tChannels Silver{204, 209, 219};
+		constexpr tChannels Bronze{217, 140, 77};
+
+		// The medals as the course file gives their times.
+		struct sMedalCase
+		{
+			const char* what;
+			float time;
+			// What the HUD shows while running: the medal's word (empty past bronze) and its time.
+			const char* label;
+			tChannels color;
+			float medalTime;
+			const char* banner;
+		};
+
+		std::vector<sMedalCase> MedalCases(const CourseFormat::sHeader& i_course)
+		{
+			// A hundredth over a medal's time, as the screen shows it, is past that medal.
+			constexpr float Hundredth = 0.01f;
+			return {
+				{"at the start", 0.0f, "Gold", Gold, i_course.gold, "gold medal"},
+				{"at gold's time", i_course.gold, "Gold", Gold, i_course.gold, "gold medal"},
+				{"just past gold", i_course.gold + Hundredth, "Silver", Silver, i_course.silver, "silver medal"},
+				{"at silver's time", i_course.silver, "Silver", Silver, i_course.silver, "silver medal"},
+				{"at bronze's time", i_course.bronze, "Bronze", Bronze, i_course.bronze, "bronze medal"},
+				{"just past bronze", i_course.bronze + Hundredth, "", White, 0.0f, "no medal"},
+			};
+		}
+
+		std::string RunTime(const float i_seconds)
+		{
+			char text[RunTimeText::MaxLength];
+			RunTimeText::FormatRunTime(i_seconds, text);
+			return text;
+		}
 
 		struct sShownText
 		{
@@ -102,6 +139,21 @@ namespace brenvik
 				const auto found = std::find_if(
 					m_texts.begin(), m_texts.end(), [&](const sShownText& i_shown) { return i_shown.text == i_text; });
 				return found == m_texts.end() ? std::nullopt : std::optional(*found);
+			}
+
+			// The texts shown in the panel i_panel, in the order added.
+			std::vector<std::string> TextsOn(const Renderer::sOverlayBounds& i_panel) const
+			{
+				std::vector<std::string> texts;
+				for (const sShownText& shown : m_texts)
+				{
+					if (i_panel.left <= shown.box.left && i_panel.right >= shown.box.right &&
+						i_panel.top <= shown.box.top && i_panel.bottom >= shown.box.bottom)
+					{
+						texts.push_back(shown.text);
+					}
+				}
+				return texts;
 			}
 
 			bool ShowsTextStartingWith(const std::string& i_start) const
@@ -341,5 +393,80 @@ namespace brenvik
 		m_game.ReactToInput();
 		SubmitFrame();
 		EXPECT_TRUE(FindText("Paused").has_value());
+	}
+}
+
+namespace brenvik
+{
+	// Beside the run's figures: the course's name and the medal a run ending now would win, with its
+	// time, in its colour and by its word; past bronze "no medal".
+	TEST_F(HudNoticesTest, TheCoursePanelShowsTheNameAndTheMedalStillWithinReach)
+	{
+		InitializeGame();
+		const CourseFormat::sHeader& course = *m_probe.Course().header;
+		const std::string name(m_probe.Course().Text(course.name));
+		for (const sMedalCase& run : MedalCases(course))
+		{
+			SCOPED_TRACE(run.what);
+			m_probe.TimeRun(run.time);
+			SubmitFrame();
+			const std::optional<sShownText> shownName = FindText(name);
+			ASSERT_TRUE(shownName.has_value()) << name;
+			const Renderer::sOverlayBounds panel = PanelOf(*shownName);
+			ASSERT_FALSE(m_panels.empty());
+			EXPECT_FALSE(Overlaps(panel, m_panels.front())) << "beside the run panel";
+			EXPECT_LT(panel.top, m_panels.front().bottom);
+			EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
+			if (*run.label == '\0')
+			{
+				EXPECT_EQ(TextsOn(panel), (std::vector<std::string>{name, "no medal"}));
+				continue;
+			}
+			EXPECT_EQ(TextsOn(panel), (std::vector<std::string>{name, run.label, RunTime(run.medalTime)}));
+			const std::optional<sShownText> label = FindText(run.label);
+			ASSERT_TRUE(label.has_value());
+			EXPECT_EQ(label->color, run.color);
+			EXPECT_GT(label->box.top, shownName->box.bottom) << "under the name";
+		}
+	}
+
+	// The banner's second line names the medal the run won; the goal line keeps its words.
+	TEST_F(HudNoticesTest, TheGoalBannerNamesTheMedalWonAndTheGoalLineStaysAsItWas)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		const CourseFormat::sHeader& course = *m_probe.Course().header;
+		uint32_t runNumber = 0;
+		for (const sMedalCase& run : MedalCases(course))
+		{
+			if (run.time == 0.0f)
+			{
+				continue;
+			}
+			SCOPED_TRACE(run.what);
+			m_capture.Clear();
+			m_probe.TimeRun(run.time);
+			Touch(m_probe.Goal().collider);
+			m_probe.HandleGoal();
+			++runNumber;
+			const std::vector<std::string> lines = GameLines();
+			ASSERT_EQ(lines.size(), 1u);
+			char start[64];
+			std::snprintf(start, sizeof start, "Parvelle: run %u reached the goal in %.2f s with 0 falls (best",
+				runNumber, static_cast<double>(run.time));
+			EXPECT_TRUE(lines[0].starts_with(start)) << lines[0];
+			SubmitFrame();
+			const std::string banner = "Run " + std::to_string(runNumber) + "  " + RunTime(run.time);
+			const std::optional<sShownText> shown = FindText(banner);
+			ASSERT_TRUE(shown.has_value()) << banner;
+			const std::optional<sShownText> medal = FindText(run.banner);
+			ASSERT_TRUE(medal.has_value()) << run.banner;
+			EXPECT_EQ(medal->color, run.color);
+			EXPECT_GT(medal->box.top, shown->box.bottom) << "a line of its own";
+			const Renderer::sOverlayBounds panel = PanelOf(*shown);
+			EXPECT_EQ(PanelOf(*medal).top, panel.top) << "on the banner";
+			EXPECT_FALSE(Overlaps(panel, m_player)) << "the player at " << m_player.left << ", " << m_player.top;
+			EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
+		}
 	}
 }
