@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -78,7 +79,12 @@ namespace brenvik
 		class HudNoticesTest : public Testing::GameFixture
 		{
 		protected:
-			HudNoticesTest() { m_game.GetDesiredResolution(m_width, m_height); }
+			explicit HudNoticesTest(
+				const Testing::cGameDirectory::eData i_data = Testing::cGameDirectory::eData::Linked)
+				: GameFixture(i_data)
+			{
+				m_game.GetDesiredResolution(m_width, m_height);
+			}
 
 			void TearDown() override
 			{
@@ -468,5 +474,54 @@ namespace brenvik
 			EXPECT_FALSE(Overlaps(panel, m_player)) << "the player at " << m_player.left << ", " << m_player.top;
 			EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
 		}
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// Rooftops as built, with a hint added to its file: the course's own words to a newcomer.
+		class CourseHintTest : public HudNoticesTest
+		{
+		protected:
+			CourseHintTest() : HudNoticesTest(Testing::cGameDirectory::eData::Copied) {}
+
+			void UseHintedCourse(const std::string& i_hint)
+			{
+				std::string bytes = m_directory.ReadFile("data/courses/rooftops.coursebin");
+				CourseFormat::sHeader header;
+				ASSERT_GE(bytes.size(), sizeof header);
+				std::memcpy(&header, bytes.data(), sizeof header);
+				// The block is the file's end, so the text goes after it.
+				header.hint = {header.blockSize, static_cast<uint32_t>(i_hint.size())};
+				header.blockSize += header.hint.size;
+				std::memcpy(bytes.data(), &header, sizeof header);
+				m_directory.WriteDataFile("courses/hinted.coursebin", bytes + i_hint);
+				m_game.UseCourse("hinted");
+			}
+		};
+	}
+
+	TEST_F(CourseHintTest, TheCoursesHintShowsAboveTheControlsUntilTheFirstRun)
+	{
+		const std::string hint = "Jumps too hard? jumpAssist = true in settings.ini";
+		UseHintedCourse(hint);
+		InitializeGame();
+		SubmitFrame();
+		const std::optional<sShownText> shown = FindText(hint);
+		ASSERT_TRUE(shown.has_value());
+		const std::optional<sShownText> controls = FindText("arrows or A/D run, Space jumps, R restarts, P pauses");
+		ASSERT_TRUE(controls.has_value());
+		const Renderer::sOverlayBounds panel = PanelOf(*shown);
+		EXPECT_LE(panel.bottom, PanelOf(*controls).top) << "just above the controls";
+		EXPECT_GT(panel.top, static_cast<float>(m_height) / 2.0f);
+		EXPECT_NEAR(panel.left + panel.right, static_cast<float>(m_width), 1.0f) << "centred";
+		EXPECT_FALSE(Overlaps(panel, m_player));
+
+		Step({eKey::Right}, 3);
+		SubmitFrame();
+		EXPECT_FALSE(FindText(hint).has_value()) << "gone with the controls once the run has started";
+		EXPECT_FALSE(controls.has_value() && FindText(controls->text).has_value());
 	}
 }
