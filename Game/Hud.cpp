@@ -3,6 +3,7 @@
 // holds them too.
 #include "cParvelle.h"
 
+#include "Medal.h"
 #include "RunTimeText.h"
 
 #include <Audio/Audio.h>
@@ -26,6 +27,8 @@ namespace brenvik
 		constexpr Renderer::sColor AheadColor{0.35f, 0.95f, 0.35f, 1.0f};
 		constexpr Renderer::sColor BehindColor{1.0f, 0.35f, 0.3f, 1.0f};
 		constexpr Renderer::sColor BestColor{1.0f, 0.85f, 0.3f, 1.0f};
+		constexpr Renderer::sColor SilverColor{0.8f, 0.82f, 0.86f, 1.0f};
+		constexpr Renderer::sColor BronzeColor{0.85f, 0.55f, 0.3f, 1.0f};
 		// The run panel's width in characters: its longest line.
 		constexpr float PanelCharacterCount = 13.0f;
 		// Between the pieces of a notice ("Run 2  0:25.08  +2.26").
@@ -38,6 +41,26 @@ namespace brenvik
 			std::string_view text;
 			Renderer::sColor color = TextColor;
 		};
+		using tLine = std::span<const sPiece>;
+
+		// How a medal shows: its word in its colour, so that it reads without the colour too.
+		struct sMedalLook
+		{
+			const char* label;
+			const char* banner;
+			Renderer::sColor color;
+		};
+		constexpr sMedalLook MedalLooks[] = {
+			{"Gold", "gold medal", BestColor},
+			{"Silver", "silver medal", SilverColor},
+			{"Bronze", "bronze medal", BronzeColor},
+			{"", "no medal", TextColor},
+		};
+
+		const sMedalLook& LookOf(const eMedal i_medal)
+		{
+			return MedalLooks[static_cast<size_t>(i_medal)];
+		}
 
 		const cFont& Font()
 		{
@@ -97,40 +120,68 @@ namespace brenvik
 			float height;
 		};
 
-		sPanelSize MeasurePanel(const std::span<const sPiece> i_pieces, const float i_scale)
+		sPanelSize MeasurePanel(const std::span<const tLine> i_lines, const float i_scale)
 		{
 			const float margin = Margin();
-			return {(MeasurePieces(i_pieces) + margin * 2.0f) * i_scale,
-				(Font().GetLineHeight() + margin * 2.0f) * i_scale};
+			float width = 0.0f;
+			for (const tLine& line : i_lines)
+			{
+				width = std::max(width, MeasurePieces(line));
+			}
+			return {(width + margin * 2.0f) * i_scale,
+				(Font().GetLineHeight() * static_cast<float>(i_lines.size()) + margin * 2.0f) * i_scale};
 		}
 
-		// The pieces on a panel of their own whose top left is (i_left, i_top), i_scale of the font's size.
+		// The lines on a panel of their own whose top left is (i_left, i_top), i_scale of the font's size.
 		void SubmitPanel(
-			const float i_left, const float i_top, const std::span<const sPiece> i_pieces, const float i_scale)
+			const float i_left, const float i_top, const std::span<const tLine> i_lines, const float i_scale)
 		{
-			const sPanelSize size = MeasurePanel(i_pieces, i_scale);
+			const sPanelSize size = MeasurePanel(i_lines, i_scale);
 			Overlay().AddRectangle(i_left, i_top, size.width, size.height, PanelColor);
 			const float margin = Margin() * i_scale;
-			float left = i_left + margin;
-			for (const sPiece& piece : i_pieces)
+			float top = i_top + margin;
+			for (const tLine& line : i_lines)
 			{
-				AddLongText(left, i_top + margin, piece, i_scale);
-				left += (MeasureText(piece.text) + Font().GetAdvance() * PieceGapCharacterCount) * i_scale;
+				float left = i_left + margin;
+				for (const sPiece& piece : line)
+				{
+					AddLongText(left, top, piece, i_scale);
+					left += (MeasureText(piece.text) + Font().GetAdvance() * PieceGapCharacterCount) * i_scale;
+				}
+				top += Font().GetLineHeight() * i_scale;
 			}
 		}
 
+		void SubmitPanel(const float i_left, const float i_top, const tLine i_pieces, const float i_scale)
+		{
+			const tLine lines[] = {i_pieces};
+			SubmitPanel(i_left, i_top, lines, i_scale);
+		}
+
+		// The scale at which the lines' panel is at most i_width wide: the font's size, or smaller where it would not
+		// fit.
+		float FitPanel(const std::span<const tLine> i_lines, const float i_width)
+		{
+			return std::clamp(i_width / MeasurePanel(i_lines, 1.0f).width, 0.0f, 1.0f);
+		}
+
 		// Centred across the picture; smaller where it would not fit between the margins.
-		void SubmitCentredPanel(const float i_top, const std::span<const sPiece> i_pieces)
+		void SubmitCentredPanel(const float i_top, const tLine i_pieces)
 		{
 			const auto width = static_cast<float>(Renderer::GetSurfaceWidth());
-			const float fullWidth = MeasurePanel(i_pieces, 1.0f).width;
-			const float scale = std::clamp((width - Margin() * 2.0f) / fullWidth, 0.0f, 1.0f);
-			SubmitPanel(std::round((width - fullWidth * scale) * 0.5f), i_top, i_pieces, scale);
+			const tLine lines[] = {i_pieces};
+			const float scale = FitPanel(lines, width - Margin() * 2.0f);
+			SubmitPanel(std::round((width - MeasurePanel(lines, scale).width) * 0.5f), i_top, lines, scale);
 		}
 
 		Renderer::sColor DifferenceColor(const int64_t i_hundredths)
 		{
 			return i_hundredths < 0 ? AheadColor : i_hundredths > 0 ? BehindColor : TextColor;
+		}
+
+		float RunPanelWidth()
+		{
+			return Font().GetAdvance() * PanelCharacterCount + Margin() * 2.0f;
 		}
 	}
 
@@ -149,6 +200,7 @@ namespace brenvik
 		const float margin = Margin();
 		const float lineHeight = Font().GetLineHeight();
 		SubmitRunPanel(margin, margin);
+		const float courseRight = SubmitCoursePanel(margin * 2.0f + RunPanelWidth(), margin);
 		// Below the run panel, above the player in the picture's middle and left of F4's panel.
 		const float noticeTop = margin * 4.0f + lineHeight * 3.0f;
 		if (m_stepCount < m_splitNotice.shownUntilStep)
@@ -166,21 +218,46 @@ namespace brenvik
 		}
 		if (!m_hasAnyRunStarted)
 		{
+			const float controlsTop = height - lineHeight - margin * 3.0f;
 			const sPiece controls[] = {{m_controlsHint}};
-			SubmitCentredPanel(height - lineHeight - margin * 3.0f, controls);
+			SubmitCentredPanel(controlsTop, controls);
+			// The course's own hint just above, at most as tall as the controls' panel.
+			const sPiece hint[] = {{m_course.Text(m_course.header->hint)}};
+			if (!hint[0].text.empty())
+			{
+				SubmitCentredPanel(controlsTop - lineHeight - margin * 3.0f, hint);
+			}
 		}
 		if (Audio::IsMuted())
 		{
-			SubmitMutedMark();
+			SubmitMutedMark(courseRight + margin);
 		}
+	}
+
+	float cParvelle::SubmitCoursePanel(const float i_left, const float i_top) const
+	{
+		// The medal a run that ended now would win: the next one within reach, with its time.
+		const CourseFormat::sHeader& course = *m_course.header;
+		const eMedal medal = Medal::Win(course, m_runTime);
+		const sMedalLook& look = LookOf(medal);
+		char time[RunTimeText::MaxLength];
+		RunTimeText::FormatRunTime(Medal::GetTime(course, medal), time);
+		const sPiece name[] = {{m_course.Text(course.name)}};
+		const sPiece reachable[] = {{look.label, look.color}, {time}};
+		const sPiece none[] = {{look.banner}};
+		const tLine lines[] = {name, medal == eMedal::None ? tLine(none) : tLine(reachable)};
+		// Beside the run panel and clear of F4's third; a long name makes it smaller.
+		const float right = static_cast<float>(Renderer::GetSurfaceWidth()) * 2.0f / 3.0f;
+		const float scale = FitPanel(lines, right - i_left);
+		SubmitPanel(i_left, i_top, lines, scale);
+		return i_left + MeasurePanel(lines, scale).width;
 	}
 
 	void cParvelle::SubmitRunPanel(const float i_left, const float i_top) const
 	{
 		const float margin = Margin();
 		const float lineHeight = Font().GetLineHeight();
-		Overlay().AddRectangle(i_left, i_top, Font().GetAdvance() * PanelCharacterCount + margin * 2.0f,
-			lineHeight * 3.0f + margin * 2.0f, PanelColor);
+		Overlay().AddRectangle(i_left, i_top, RunPanelWidth(), lineHeight * 3.0f + margin * 2.0f, PanelColor);
 		char value[RunTimeText::MaxLength];
 		const float left = i_left + margin;
 		RunTimeText::FormatRunTime(m_runTime, value);
@@ -240,14 +317,16 @@ namespace brenvik
 		{
 			pieces[count++] = {"new best", BestColor};
 		}
-		SubmitPanel(i_left, i_top, std::span<const sPiece>(pieces, count), 1.0f);
+		const sMedalLook& medal = LookOf(Medal::Win(*m_course.header, m_goalNotice.time));
+		const sPiece won[] = {{medal.banner, medal.color}};
+		const tLine lines[] = {tLine(pieces, count), won};
+		SubmitPanel(i_left, i_top, lines, 1.0f);
 	}
 
-	void cParvelle::SubmitMutedMark() const
+	void cParvelle::SubmitMutedMark(const float i_left) const
 	{
-		// Beside the run panel, as part of the game's state; the bottom is the controls hint's, whatever its length.
+		// Beside the figures, as part of the game's state; the bottom is the controls hint's, whatever its length.
 		const sPiece muted[] = {{"Muted"}};
-		const float margin = Margin();
-		SubmitPanel(Font().GetAdvance() * PanelCharacterCount + margin * 4.0f, margin, muted, MutedMarkScale);
+		SubmitPanel(i_left, Margin(), muted, MutedMarkScale);
 	}
 }

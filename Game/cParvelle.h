@@ -193,12 +193,15 @@ namespace brenvik
 		void Pause();
 		// What is held now acts from the next step; a key held through the pause counts as pressed anew.
 		void Resume();
-		// The screen overlay: the run's figures, the last split, the goal banner, the controls, the pause and the mute.
+		// The screen overlay: the run's figures, the course and its medals, the last split, the goal banner, the
+		// controls and the course's hint, the pause and the mute.
 		void SubmitHud() const;
 		void SubmitRunPanel(float i_left, float i_top) const;
+		// The course's name and the medal still within reach; its right edge.
+		float SubmitCoursePanel(float i_left, float i_top) const;
 		void SubmitSplit(float i_left, float i_top) const;
 		void SubmitGoalBanner(float i_left, float i_top) const;
-		void SubmitMutedMark() const;
+		void SubmitMutedMark(float i_left) const;
 		uint32_t GetNoticeStepCount() const;
 		// The records' part of Initialize and CleanUp.
 		cOutcome StartRecords();

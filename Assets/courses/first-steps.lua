@@ -5,6 +5,7 @@
 -- taken anywhere in the last 3.4 units before the edge lands.
 return {
 	name = "First Steps",
+	hint = "Jumps too hard? jumpAssist = true in settings.ini",
 	medals = { gold = 16.4, silver = 18.3, bronze = 22.3 },
 	replay = "replays/courses/first-steps.replay",
 	start = { 0.0, 0.6 },

@@ -91,6 +91,10 @@ namespace brenvik::CourseFile
 			{
 				return "its name or its replay's isn't a text of its block";
 			}
+			if (i_header.hint.size > Format::LargestHintLength || !IsInside(i_header.hint, i_header.blockSize))
+			{
+				return "its hint isn't a text of its block as short as the HUD shows";
+			}
 			if (i_header.pieceCount == 0 || i_header.killzoneCount == 0)
 			{
 				return "it has no piece to stand on or no kill zone";

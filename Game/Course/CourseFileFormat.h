@@ -18,7 +18,7 @@ namespace brenvik::CourseFormat
 
 	inline constexpr char Magic[4] = {'P', 'V', 'C', 'B'};
 	// The only version this game loads.
-	inline constexpr uint16_t Version = 1;
+	inline constexpr uint16_t Version = 2;
 	// The start and at least one more; at most as many as a record keeps splits for.
 	inline constexpr uint32_t SmallestCheckpointCount = 2;
 	inline constexpr uint32_t LargestCheckpointCount = 16;
@@ -27,6 +27,9 @@ namespace brenvik::CourseFormat
 	inline constexpr uint32_t LargestNameLength = 40;
 	// A named mesh's or collider's: letters, digits, - and _ only.
 	inline constexpr uint32_t LargestFileNameLength = 64;
+	// The HUD shows a hint on one line along the bottom, smaller where it would not fit: in a 16:9 window
+	// this many characters still read at four fifths of the font's size.
+	inline constexpr uint32_t LargestHintLength = 64;
 
 	// What an object's tint is, in the file's own numbers (the game's tints may be renumbered).
 	enum class eTint : uint8_t
@@ -65,9 +68,11 @@ namespace brenvik::CourseFormat
 		uint32_t checkpointCount;
 		uint32_t killzoneCount;
 		uint32_t blockSize;
-		// Texts, without a terminating NUL: the name shown and the reference replay's file under data/.
+		// Texts, without a terminating NUL: the name shown, the reference replay's file under data/, and the
+		// hint shown with the controls before the first run (size 0: none).
 		sSlice name;
 		sSlice replay;
+		sSlice hint;
 		sPlace start;
 		sPlace goal;
 		float cameraLeft;
@@ -139,7 +144,7 @@ namespace brenvik::CourseFormat
 		sSlice collider;
 	};
 
-	static_assert(sizeof(sHeader) == 108);
+	static_assert(sizeof(sHeader) == 116);
 	static_assert(sizeof(sPieceRecord) == 32);
 	static_assert(sizeof(sDecorationRecord) == 24);
 	static_assert(sizeof(sCrumbleRecord) == 12);

@@ -27,6 +27,7 @@ namespace brenvik
 		// Everything a course holds, each kind once; a named piece and a box piece of each kind.
 		const std::string ValidCourse = R"(return {
 	name = "Test yard",
+	hint = "Jumps too hard? jumpAssist = true in settings.ini",
 	medals = { gold = 10.0, silver = 12.0, bronze = 15.0 },
 	replay = "replays/full-course.replay",
 	start = { 0.0, 0.6 },
@@ -95,6 +96,7 @@ namespace brenvik
 		sCourse course;
 		ASSERT_EQ(CourseFile::Read(std::move(*bytes), "yard.coursebin", course), Outcomes::Success);
 		EXPECT_EQ(course.Text(course.header->name), "Test yard");
+		EXPECT_EQ(course.Text(course.header->hint), "Jumps too hard? jumpAssist = true in settings.ini");
 		EXPECT_EQ(course.Text(course.header->replay), "replays/full-course.replay");
 		ASSERT_EQ(course.pieces.size(), 3u);
 		EXPECT_EQ(course.pieces[0].isNamed, 1);
@@ -160,6 +162,12 @@ namespace brenvik
 			{Replace("name = \"Test yard\"", "name = \"\""), "yard.lua: name: expected 1 to 40 characters"},
 			{Replace("name = \"Test yard\"", "name = \"" + std::string(41, 'x') + "\""),
 				"yard.lua: name: expected 1 to 40 characters"},
+			// The HUD shows a hint on one line.
+			{Replace("hint = \"Jumps too hard?", "hint = \"" + std::string(15, 'x') + " Jumps too hard?"),
+				"yard.lua: hint: expected 1 to 64 characters"},
+			{Replace("hint = \"Jumps too hard? jumpAssist = true in settings.ini\"", "hint = \"\""),
+				"yard.lua: hint: expected 1 to 64 characters"},
+			{Replace("hint = \"Jumps", "hitn = \"Jumps"), "yard.lua: hitn: unknown key (did you mean hint?)"},
 			{Replace("silver = 12.0", "silver = 9.0"), "yard.lua: medals: expected gold < silver < bronze"},
 			{Replace("start = { 0.0, 0.6 }", "start = { 0.0, 0 / 0 }"), "yard.lua: start[2]: expected a finite number"},
 			{Replace("start = { 0.0, 0.6 }", "start = { 0.0 }"),

@@ -73,6 +73,7 @@ namespace brenvik
 		EXPECT_EQ(course.Text(course.header->name), "Rooftops");
 		EXPECT_EQ(course.Text(course.header->replay), "replays/full-course.replay");
 		EXPECT_EQ(course.header->gold, 23.5f);
+		EXPECT_EQ(course.header->hint.size, 0u) << "rooftops has no hint";
 		EXPECT_GE(course.checkpoints.size(), 2u);
 		EXPECT_FALSE(course.killzones.empty());
 		// A move keeps the views on the same bytes.
@@ -95,9 +96,9 @@ namespace brenvik
 				std::string("The course file ") + Path + " is too small to contain a header"},
 			{"wrong magic", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.magic[0] = 'X'; }),
 				std::string("The course file ") + Path + " isn't a course file (it doesn't begin as one)"},
-			{"wrong version", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.version = 2; }),
+			{"wrong version", WithHeader(m_built, [](Format::sHeader& io_header) { io_header.version = 1; }),
 				std::string("The course file ") + Path +
-					" has version 2, but this version of the game can only load version 1 (build the assets again)"},
+					" has version 1, but this version of the game can only load version 2 (build the assets again)"},
 			{"a count past the end", WithHeader(m_built, [](Format::sHeader& io_header) { ++io_header.crumbleCount; }),
 				std::string("The course file ") + Path + " is " + std::to_string(m_built.size()) +
 					" bytes, which doesn't match the counts in its header"},
@@ -110,6 +111,18 @@ namespace brenvik
 			{"a slice whose end wraps",
 				WithHeader(m_built, [](Format::sHeader& io_header) { io_header.name.size = 0xFFFFFFFFu; }),
 				invalid + "its name or its replay's isn't a text of its block"},
+			{"a hint longer than the HUD shows",
+				WithHeader(m_built,
+					[](Format::sHeader& io_header) {
+						io_header.hint = {0, std::min(io_header.blockSize, Format::LargestHintLength + 1)};
+					}),
+				invalid + "its hint isn't a text of its block as short as the HUD shows"},
+			{"a hint past the block",
+				WithHeader(m_built,
+					[](Format::sHeader& io_header) {
+						io_header.hint = {io_header.blockSize, 1};
+					}),
+				invalid + "its hint isn't a text of its block as short as the HUD shows"},
 			{"NaN at the start", WithHeader(m_built, [nan](Format::sHeader& io_header) { io_header.start.y = nan; }),
 				invalid + "its start or its goal isn't a place"},
 			{"medals out of order",

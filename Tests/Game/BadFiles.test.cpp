@@ -191,10 +191,10 @@ namespace brenvik
 				},
 				[](const std::string& i_path, std::string i_bytes)
 				{
-					WriteU16(i_bytes, 4, 2);
+					WriteU16(i_bytes, 4, 1);
 					return sDamage{i_bytes,
 						"The course file " + i_path +
-							" has version 2, but this version of the game can only load version 1 (build the assets "
+							" has version 1, but this version of the game can only load version 2 (build the assets "
 							"again)"};
 				},
 				[](const std::string& i_path, std::string i_bytes)

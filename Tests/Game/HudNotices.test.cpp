@@ -1,7 +1,9 @@
 // What the HUD tells a player beside the run's figures, read from the overlay the game fills on
-// its own picture: the goal banner against the best the HUD shows, the controls named by the keys
-// bound, and the Muted and Paused marks, each with its log line.
+// its own picture: the goal banner against the best the HUD shows, the course's name and medals,
+// the controls named by the keys bound and the course's hint, and the Muted and Paused marks, each
+// with its log line.
 #include "GameFixture.h"
+#include "RunTimeText.h"
 #include "SoundTaps.h"
 
 #include <Application/Settings.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +32,41 @@ namespace brenvik
 		constexpr tChannels Ahead{89, 242, 89};
 		constexpr tChannels Behind{255, 89, 77};
 		constexpr tChannels Gold{255, 217, 77};
+		constexpr tChannels Silver{204, 209, 219};
+		constexpr tChannels Bronze{217, 140, 77};
+
+		// The medals as the course file gives their times.
+		struct sMedalCase
+		{
+			const char* what;
+			float time;
+			// What the HUD shows while running: the medal's word (empty past bronze) and its time.
+			const char* label;
+			tChannels color;
+			float medalTime;
+			const char* banner;
+		};
+
+		std::vector<sMedalCase> MedalCases(const CourseFormat::sHeader& i_course)
+		{
+			// A hundredth over a medal's time, as the screen shows it, is past that medal.
+			constexpr float Hundredth = 0.01f;
+			return {
+				{"at the start", 0.0f, "Gold", Gold, i_course.gold, "gold medal"},
+				{"at gold's time", i_course.gold, "Gold", Gold, i_course.gold, "gold medal"},
+				{"just past gold", i_course.gold + Hundredth, "Silver", Silver, i_course.silver, "silver medal"},
+				{"at silver's time", i_course.silver, "Silver", Silver, i_course.silver, "silver medal"},
+				{"at bronze's time", i_course.bronze, "Bronze", Bronze, i_course.bronze, "bronze medal"},
+				{"just past bronze", i_course.bronze + Hundredth, "", White, 0.0f, "no medal"},
+			};
+		}
+
+		std::string RunTime(const float i_seconds)
+		{
+			char text[RunTimeText::MaxLength];
+			RunTimeText::FormatRunTime(i_seconds, text);
+			return text;
+		}
 
 		struct sShownText
 		{
@@ -41,7 +79,12 @@ namespace brenvik
 		class HudNoticesTest : public Testing::GameFixture
 		{
 		protected:
-			HudNoticesTest() { m_game.GetDesiredResolution(m_width, m_height); }
+			explicit HudNoticesTest(
+				const Testing::cGameDirectory::eData i_data = Testing::cGameDirectory::eData::Linked)
+				: GameFixture(i_data)
+			{
+				m_game.GetDesiredResolution(m_width, m_height);
+			}
 
 			void TearDown() override
 			{
@@ -102,6 +145,21 @@ namespace brenvik
 				const auto found = std::find_if(
 					m_texts.begin(), m_texts.end(), [&](const sShownText& i_shown) { return i_shown.text == i_text; });
 				return found == m_texts.end() ? std::nullopt : std::optional(*found);
+			}
+
+			// The texts shown in the panel i_panel, in the order added.
+			std::vector<std::string> TextsOn(const Renderer::sOverlayBounds& i_panel) const
+			{
+				std::vector<std::string> texts;
+				for (const sShownText& shown : m_texts)
+				{
+					if (i_panel.left <= shown.box.left && i_panel.right >= shown.box.right &&
+						i_panel.top <= shown.box.top && i_panel.bottom >= shown.box.bottom)
+					{
+						texts.push_back(shown.text);
+					}
+				}
+				return texts;
 			}
 
 			bool ShowsTextStartingWith(const std::string& i_start) const
@@ -341,5 +399,129 @@ namespace brenvik
 		m_game.ReactToInput();
 		SubmitFrame();
 		EXPECT_TRUE(FindText("Paused").has_value());
+	}
+}
+
+namespace brenvik
+{
+	// Beside the run's figures: the course's name and the medal a run ending now would win, with its
+	// time, in its colour and by its word; past bronze "no medal".
+	TEST_F(HudNoticesTest, TheCoursePanelShowsTheNameAndTheMedalStillWithinReach)
+	{
+		InitializeGame();
+		const CourseFormat::sHeader& course = *m_probe.Course().header;
+		const std::string name(m_probe.Course().Text(course.name));
+		for (const sMedalCase& run : MedalCases(course))
+		{
+			SCOPED_TRACE(run.what);
+			m_probe.TimeRun(run.time);
+			SubmitFrame();
+			const std::optional<sShownText> shownName = FindText(name);
+			ASSERT_TRUE(shownName.has_value()) << name;
+			const Renderer::sOverlayBounds panel = PanelOf(*shownName);
+			ASSERT_FALSE(m_panels.empty());
+			EXPECT_FALSE(Overlaps(panel, m_panels.front())) << "beside the run panel";
+			EXPECT_LT(panel.top, m_panels.front().bottom);
+			EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
+			if (*run.label == '\0')
+			{
+				EXPECT_EQ(TextsOn(panel), (std::vector<std::string>{name, "no medal"}));
+				continue;
+			}
+			EXPECT_EQ(TextsOn(panel), (std::vector<std::string>{name, run.label, RunTime(run.medalTime)}));
+			const std::optional<sShownText> label = FindText(run.label);
+			ASSERT_TRUE(label.has_value());
+			EXPECT_EQ(label->color, run.color);
+			EXPECT_GT(label->box.top, shownName->box.bottom) << "under the name";
+		}
+	}
+
+	// The banner's second line names the medal the run won; the goal line keeps its words.
+	TEST_F(HudNoticesTest, TheGoalBannerNamesTheMedalWonAndTheGoalLineStaysAsItWas)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		const CourseFormat::sHeader& course = *m_probe.Course().header;
+		uint32_t runNumber = 0;
+		for (const sMedalCase& run : MedalCases(course))
+		{
+			if (run.time == 0.0f)
+			{
+				continue;
+			}
+			SCOPED_TRACE(run.what);
+			m_capture.Clear();
+			m_probe.TimeRun(run.time);
+			Touch(m_probe.Goal().collider);
+			m_probe.HandleGoal();
+			++runNumber;
+			const std::vector<std::string> lines = GameLines();
+			ASSERT_EQ(lines.size(), 1u);
+			char start[64];
+			std::snprintf(start, sizeof start, "Parvelle: run %u reached the goal in %.2f s with 0 falls (best",
+				runNumber, static_cast<double>(run.time));
+			EXPECT_TRUE(lines[0].starts_with(start)) << lines[0];
+			SubmitFrame();
+			const std::string banner = "Run " + std::to_string(runNumber) + "  " + RunTime(run.time);
+			const std::optional<sShownText> shown = FindText(banner);
+			ASSERT_TRUE(shown.has_value()) << banner;
+			const std::optional<sShownText> medal = FindText(run.banner);
+			ASSERT_TRUE(medal.has_value()) << run.banner;
+			EXPECT_EQ(medal->color, run.color);
+			EXPECT_GT(medal->box.top, shown->box.bottom) << "a line of its own";
+			const Renderer::sOverlayBounds panel = PanelOf(*shown);
+			EXPECT_EQ(PanelOf(*medal).top, panel.top) << "on the banner";
+			EXPECT_FALSE(Overlaps(panel, m_player)) << "the player at " << m_player.left << ", " << m_player.top;
+			EXPECT_LE(panel.right, static_cast<float>(m_width) * 2.0f / 3.0f) << "clear of F4's third";
+		}
+	}
+}
+
+namespace brenvik
+{
+	namespace
+	{
+		// Rooftops as built, with a hint added to its file: the course's own words to a newcomer.
+		class CourseHintTest : public HudNoticesTest
+		{
+		protected:
+			CourseHintTest() : HudNoticesTest(Testing::cGameDirectory::eData::Copied) {}
+
+			void UseHintedCourse(const std::string& i_hint)
+			{
+				std::string bytes = m_directory.ReadFile("data/courses/rooftops.coursebin");
+				CourseFormat::sHeader header;
+				ASSERT_GE(bytes.size(), sizeof header);
+				std::memcpy(&header, bytes.data(), sizeof header);
+				// The block is the file's end, so the text goes after it.
+				header.hint = {header.blockSize, static_cast<uint32_t>(i_hint.size())};
+				header.blockSize += header.hint.size;
+				std::memcpy(bytes.data(), &header, sizeof header);
+				m_directory.WriteDataFile("courses/hinted.coursebin", bytes + i_hint);
+				m_game.UseCourse("hinted");
+			}
+		};
+	}
+
+	TEST_F(CourseHintTest, TheCoursesHintShowsAboveTheControlsUntilTheFirstRun)
+	{
+		const std::string hint = "Jumps too hard? jumpAssist = true in settings.ini";
+		UseHintedCourse(hint);
+		InitializeGame();
+		SubmitFrame();
+		const std::optional<sShownText> shown = FindText(hint);
+		ASSERT_TRUE(shown.has_value());
+		const std::optional<sShownText> controls = FindText("arrows or A/D run, Space jumps, R restarts, P pauses");
+		ASSERT_TRUE(controls.has_value());
+		const Renderer::sOverlayBounds panel = PanelOf(*shown);
+		EXPECT_LE(panel.bottom, PanelOf(*controls).top) << "just above the controls";
+		EXPECT_GT(panel.top, static_cast<float>(m_height) / 2.0f);
+		EXPECT_NEAR(panel.left + panel.right, static_cast<float>(m_width), 1.0f) << "centred";
+		EXPECT_FALSE(Overlaps(panel, m_player));
+
+		Step({eKey::Right}, 3);
+		SubmitFrame();
+		EXPECT_FALSE(FindText(hint).has_value()) << "gone with the controls once the run has started";
+		EXPECT_FALSE(controls.has_value() && FindText(controls->text).has_value());
 	}
 }

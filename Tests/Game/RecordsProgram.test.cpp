@@ -215,7 +215,10 @@ namespace brenvik
 		// a record of one course never shows on another.
 		TEST(RecordsProgram, RecordsOfBeforeCoursesBecomeRooftopsAndOneCoursesRecordNeverShowsOnAnother)
 		{
-			const Testing::cGameDirectory directory;
+			// A second course that rooftops' replays play on: rooftops under another name.
+			const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
+			directory.WriteDataFile(
+				"courses/elsewhere.coursebin", directory.ReadFile("data/courses/rooftops.coursebin"));
 			const std::string folder = directory.GetPath() + "/records";
 			const auto [goals, records, replayPath, replay] = PlayTheDemo(directory);
 			ASSERT_EQ(goals.size(), 1u);

@@ -424,15 +424,25 @@ namespace brenvik::Assets
 			io_course.header.replay = AddText(io_course, name);
 		}
 
+		// A text the HUD shows: 1 to i_longest characters.
+		std::string ReadText(const cLuaTable& i_source, const char* i_key, const uint32_t i_longest)
+		{
+			const std::string text = i_source.GetString(i_key);
+			if (!i_source.HasError() && (text.empty() || text.size() > i_longest))
+			{
+				i_source.Fail(i_key, "expected 1 to " + std::to_string(i_longest) + " characters");
+			}
+			return text;
+		}
+
 		void ReadHeader(const cLuaTable& i_source, sCourseSource& io_course)
 		{
 			Format::sHeader& header = io_course.header;
-			const std::string name = i_source.GetString("name");
-			if (!i_source.HasError() && (name.empty() || name.size() > Format::LargestNameLength))
+			header.name = AddText(io_course, ReadText(i_source, "name", Format::LargestNameLength));
+			if (i_source.Has("hint"))
 			{
-				i_source.Fail("name", "expected 1 to " + std::to_string(Format::LargestNameLength) + " characters");
+				header.hint = AddText(io_course, ReadText(i_source, "hint", Format::LargestHintLength));
 			}
-			header.name = AddText(io_course, name);
 			const cLuaTable medals = i_source.GetTable("medals");
 			header.gold = ReadFloat(medals, "gold", 0.0, false);
 			header.silver = ReadFloat(medals, "silver", 0.0, false);
