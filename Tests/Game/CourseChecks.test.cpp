@@ -6,8 +6,10 @@
 #include "GameFixture.h"
 #include "ReplayKeys.h"
 
+#include <Application/DeterministicRun.h>
 #include <Application/KeyNames.h>
 #include <Collision/cCollider.h>
+#include <Course/CourseFile.h>
 #include <Math/sMatrix4.h>
 #include <Support/cScratchDirectory.h>
 
@@ -182,12 +184,43 @@ namespace brenvik
 			void SetUp() override
 			{
 				GameFixture::SetUp();
+				m_replay = ReferenceReplay(GetParam());
+				ASSERT_FALSE(m_replay.empty());
 				m_game.UseCourse(GetParam().c_str());
-				InitializeGame();
-				const std::string replayPath = std::string(BRENVIK_DATA_PARENT) + "/data/" +
-					std::string(m_probe.Course().Text(m_probe.Course().header->replay));
-				m_replay = Testing::ReadWholeTextFile(replayPath);
-				ASSERT_FALSE(m_replay.empty()) << replayPath;
+				InitializeToPlay(m_game, m_replay);
+			}
+
+			// A test stopped between the two leaves no replay behind for the next.
+			void TearDown() override
+			{
+				Application::DeterministicRun::Reset();
+				GameFixture::TearDown();
+			}
+
+			// The text of the replay the course names, as its file holds it; empty (and a failed test) if unread.
+			static std::string ReferenceReplay(const std::string& i_course)
+			{
+				const std::string data = std::string(BRENVIK_DATA_PARENT) + "/data/";
+				sCourse course;
+				if (!CourseFile::Load((data + "courses/" + i_course + ".coursebin").c_str(), course))
+				{
+					ADD_FAILURE() << i_course;
+					return {};
+				}
+				const std::string path = data + std::string(course.Text(course.header->replay));
+				std::string text = Testing::ReadWholeTextFile(path);
+				EXPECT_FALSE(text.empty()) << path;
+				return text;
+			}
+
+			// Initialize as the program does for a replay: with the replay's header pins (its world, its
+			// assist, its keys) read first, since the game takes them at start-up.
+			static void InitializeToPlay(cParvelle& io_game, const std::string& i_replay)
+			{
+				std::string problem;
+				ASSERT_TRUE(Application::DeterministicRun::ParseReplay(i_replay, "reference.replay", problem))
+					<< problem;
+				ASSERT_EQ(io_game.Initialize(), Outcomes::Success);
 			}
 
 			// Plays i_text on i_game from where it stands, recording what each step did.
@@ -381,11 +414,17 @@ namespace brenvik
 			cParvelle game;
 			const cParvelleProbe probe(game);
 			game.UseCourse(GetParam().c_str());
-			ASSERT_EQ(game.Initialize(), Outcomes::Success);
 			Testing::sReplayKeys untilReached = keys;
 			untilReached.keysFrom.erase(untilReached.keysFrom.upper_bound(reached), untilReached.keysFrom.end());
 			untilReached.endStep = reached;
-			ASSERT_TRUE(PlayReplay(game, Testing::FormatReplayKeys(untilReached)));
+			const std::string untilReachedText = Testing::FormatReplayKeys(untilReached);
+			InitializeToPlay(game, untilReachedText);
+			if (HasFatalFailure())
+			{
+				game.CleanUp();
+				return;
+			}
+			ASSERT_TRUE(PlayReplay(game, untilReachedText));
 			ASSERT_TRUE(probe.Checkpoint(checkpoint).isReached);
 			// A fall back to the checkpoint; then to where the run stood, to wait there for the world's phase.
 			probe.Player().stateMachine.SetTrigger(probe.FellOutIndex());
