@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -412,6 +413,9 @@ namespace brenvik
 			// A new program run: the keys of the last one let go.
 			Application::Keyboard::Reset();
 			cParvelle game;
+			// A failed check below ends the round at once; the game is cleaned up all the same.
+			const std::unique_ptr<cParvelle, void (*)(cParvelle*)> cleanUp(
+				&game, [](cParvelle* const io_game) { io_game->CleanUp(); });
 			const cParvelleProbe probe(game);
 			game.UseCourse(GetParam().c_str());
 			Testing::sReplayKeys untilReached = keys;
@@ -421,7 +425,6 @@ namespace brenvik
 			InitializeToPlay(game, untilReachedText);
 			if (HasFatalFailure())
 			{
-				game.CleanUp();
 				return;
 			}
 			ASSERT_TRUE(PlayReplay(game, untilReachedText));
@@ -484,7 +487,6 @@ namespace brenvik
 				{ hasFallen = hasFallen || (probe.GoalCount() == 0 && probe.FallCount() != fallsBefore); }));
 			EXPECT_EQ(probe.GoalCount(), 1u);
 			EXPECT_FALSE(hasFallen);
-			game.CleanUp();
 		}
 	}
 
