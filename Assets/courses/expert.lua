@@ -7,7 +7,7 @@
 -- chimney shaft (2.1 wide, 8 high, five wall jumps) with a kill zone below its crumble floor.
 return {
 	name = "Expert",
-	medals = { gold = 31.6, silver = 35.3, bronze = 42.9 },
+	medals = { gold = 31.9, silver = 35.6, bronze = 43.4 },
 	replay = "replays/courses/expert.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -8.0, right = 132.0, bottom = -3.0, top = 28.0 },

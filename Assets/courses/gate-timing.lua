@@ -8,7 +8,7 @@
 -- opening to 0.7 s into its closing.
 return {
 	name = "Gate Timing",
-	medals = { gold = 21.7, silver = 24.3, bronze = 29.5 },
+	medals = { gold = 22.1, silver = 24.6, bronze = 30.0 },
 	replay = "replays/courses/gate-timing.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -8.0, right = 112.0, bottom = -3.0, top = 12.0 },

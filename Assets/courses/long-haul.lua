@@ -1,5 +1,5 @@
 -- Long Haul: everything the other courses teach, one after another, with a checkpoint after each
--- pair of hard parts: gaps and a step, a chain of crumbles, a shaft climbed by wall jumps, a drop onto a
+-- hard part or pair of them: gaps and a step, a chain of crumbles, a shaft climbed by wall jumps, a drop onto a
 -- mover, a gate on its own rhythm, a trigger whose gate is reached over crumbles, a second mover,
 -- a last shaft, and two jumps to the goal.
 --
@@ -8,7 +8,7 @@
 -- 4.4 apart as there, with gaps a short hop clears.
 return {
 	name = "Long Haul",
-	medals = { gold = 48.2, silver = 53.8, bronze = 65.5 },
+	medals = { gold = 48.5, silver = 54.2, bronze = 65.9 },
 	replay = "replays/courses/long-haul.replay",
 	start = { 0.0, 0.6 },
 	camera = { left = -8.0, right = 218.0, bottom = -3.0, top = 18.0 },
@@ -86,10 +86,11 @@ return {
 		{ closed = { 156.0, 6.0 }, shut = 4.0, open = 3.0, delay = 3.5 },
 	},
 
-	-- The start's marker and three more, the most the game's split table holds today: on top of the
-	-- first shaft, past the second gate, and before the last shaft.
+	-- The start's marker and four more: before the crumble chain, on top of the first shaft, past the
+	-- second gate, and before the last shaft.
 	checkpoints = {
 		{ 0.0, 1.0, -1.2 },
+		{ 36.0, 1.0, -1.2 },
 		{ 69.0, 9.0, -1.2 },
 		{ 123.0, 4.0, -1.2 },
 		{ 171.0, 4.0, -1.2 },

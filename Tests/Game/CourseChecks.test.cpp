@@ -6,8 +6,10 @@
 #include "GameFixture.h"
 #include "ReplayKeys.h"
 
+#include <Application/DeterministicRun.h>
 #include <Application/KeyNames.h>
 #include <Collision/cCollider.h>
+#include <Course/CourseFile.h>
 #include <Math/sMatrix4.h>
 #include <Support/cScratchDirectory.h>
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,12 +185,43 @@ namespace brenvik
 			void SetUp() override
 			{
 				GameFixture::SetUp();
+				m_replay = ReferenceReplay(GetParam());
+				ASSERT_FALSE(m_replay.empty());
 				m_game.UseCourse(GetParam().c_str());
-				InitializeGame();
-				const std::string replayPath = std::string(BRENVIK_DATA_PARENT) + "/data/" +
-					std::string(m_probe.Course().Text(m_probe.Course().header->replay));
-				m_replay = Testing::ReadWholeTextFile(replayPath);
-				ASSERT_FALSE(m_replay.empty()) << replayPath;
+				InitializeToPlay(m_game, m_replay);
+			}
+
+			// A test stopped between the two leaves no replay behind for the next.
+			void TearDown() override
+			{
+				Application::DeterministicRun::Reset();
+				GameFixture::TearDown();
+			}
+
+			// The text of the replay the course names, as its file holds it; empty (and a failed test) if unread.
+			static std::string ReferenceReplay(const std::string& i_course)
+			{
+				const std::string data = std::string(BRENVIK_DATA_PARENT) + "/data/";
+				sCourse course;
+				if (!CourseFile::Load((data + "courses/" + i_course + ".coursebin").c_str(), course))
+				{
+					ADD_FAILURE() << i_course;
+					return {};
+				}
+				const std::string path = data + std::string(course.Text(course.header->replay));
+				std::string text = Testing::ReadWholeTextFile(path);
+				EXPECT_FALSE(text.empty()) << path;
+				return text;
+			}
+
+			// Initialize as the program does for a replay: with the replay's header pins (its world, its
+			// assist, its keys) read first, since the game takes them at start-up.
+			static void InitializeToPlay(cParvelle& io_game, const std::string& i_replay)
+			{
+				std::string problem;
+				ASSERT_TRUE(Application::DeterministicRun::ParseReplay(i_replay, "reference.replay", problem))
+					<< problem;
+				ASSERT_EQ(io_game.Initialize(), Outcomes::Success);
 			}
 
 			// Plays i_text on i_game from where it stands, recording what each step did.
@@ -379,13 +413,21 @@ namespace brenvik
 			// A new program run: the keys of the last one let go.
 			Application::Keyboard::Reset();
 			cParvelle game;
+			// A failed check below ends the round at once; the game is cleaned up all the same.
+			const std::unique_ptr<cParvelle, void (*)(cParvelle*)> cleanUp(
+				&game, [](cParvelle* const io_game) { io_game->CleanUp(); });
 			const cParvelleProbe probe(game);
 			game.UseCourse(GetParam().c_str());
-			ASSERT_EQ(game.Initialize(), Outcomes::Success);
 			Testing::sReplayKeys untilReached = keys;
 			untilReached.keysFrom.erase(untilReached.keysFrom.upper_bound(reached), untilReached.keysFrom.end());
 			untilReached.endStep = reached;
-			ASSERT_TRUE(PlayReplay(game, Testing::FormatReplayKeys(untilReached)));
+			const std::string untilReachedText = Testing::FormatReplayKeys(untilReached);
+			InitializeToPlay(game, untilReachedText);
+			if (HasFatalFailure())
+			{
+				return;
+			}
+			ASSERT_TRUE(PlayReplay(game, untilReachedText));
 			ASSERT_TRUE(probe.Checkpoint(checkpoint).isReached);
 			// A fall back to the checkpoint; then to where the run stood, to wait there for the world's phase.
 			probe.Player().stateMachine.SetTrigger(probe.FellOutIndex());
@@ -445,7 +487,6 @@ namespace brenvik
 				{ hasFallen = hasFallen || (probe.GoalCount() == 0 && probe.FallCount() != fallsBefore); }));
 			EXPECT_EQ(probe.GoalCount(), 1u);
 			EXPECT_FALSE(hasFallen);
-			game.CleanUp();
 		}
 	}
 
