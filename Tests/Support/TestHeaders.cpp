@@ -1,0 +1,1 @@
+// Only builds the suites' shared precompiled header.
