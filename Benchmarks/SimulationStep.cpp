@@ -50,6 +50,8 @@ namespace
 	{
 		std::string problem;
 		Run::Reset();
+		// The replay's header names the game that recorded it, and a replay of another game is refused.
+		Run::SetGameName("parvelle");
 		if (!Run::ParseReplay(i_replay, "replay", problem) || !io_game.Initialize())
 		{
 			return false;
