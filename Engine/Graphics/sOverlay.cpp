@@ -16,6 +16,21 @@ namespace brenvik::Renderer
 		cOverflowReport s_droppedImages("overlay images beyond a frame's 8 were dropped");
 		cOverflowReport s_cutTexts("overlay text runs were cut to 64 characters");
 
+		// A rectangle or an image: an item with a size and no text.
+		sOverlayItem MakeBox(const sOverlayItem::eKind i_kind, const float i_left, const float i_top,
+			const float i_width, const float i_height, const sColor& i_color, const uint8_t i_image)
+		{
+			sOverlayItem item;
+			item.kind = i_kind;
+			item.left = i_left;
+			item.top = i_top;
+			item.width = i_width;
+			item.height = i_height;
+			item.color = i_color;
+			item.image = i_image;
+			return item;
+		}
+
 		void ReportOnce(cOverflowReport& io_report, const char* const i_text)
 		{
 			if (io_report.CountDrop())
@@ -71,16 +86,8 @@ namespace brenvik::Renderer
 				s_droppedRectangles, "Renderer: a frame's overlay holds at most 32 rectangles; more were dropped");
 			return;
 		}
-		sOverlayItem& item = items[itemCount++];
 		++rectangleCount;
-		item.kind = sOverlayItem::eKind::Rectangle;
-		item.image = 0;
-		item.length = 0;
-		item.left = i_left;
-		item.top = i_top;
-		item.width = i_width;
-		item.height = i_height;
-		item.color = i_color;
+		items[itemCount++] = MakeBox(sOverlayItem::eKind::Rectangle, i_left, i_top, i_width, i_height, i_color, 0);
 	}
 
 	void sOverlay::AddImage(const cOverlayImage& i_image, const float i_left, const float i_top, const float i_width,
@@ -101,16 +108,8 @@ namespace brenvik::Renderer
 			ReportOnce(s_droppedImages, "Renderer: a frame's overlay holds at most 8 images; more were dropped");
 			return;
 		}
-		sOverlayItem& item = items[itemCount++];
 		++imageCount;
-		item.kind = sOverlayItem::eKind::Image;
-		item.length = 0;
-		item.left = i_left;
-		item.top = i_top;
-		item.width = i_width;
-		item.height = i_height;
-		item.color = i_tint;
-		item.image = slot;
+		items[itemCount++] = MakeBox(sOverlayItem::eKind::Image, i_left, i_top, i_width, i_height, i_tint, slot);
 	}
 
 	void sOverlay::Clear()

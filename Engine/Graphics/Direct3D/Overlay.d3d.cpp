@@ -32,26 +32,35 @@ namespace brenvik::Renderer
 			return Outcomes::Success;
 		}
 
-		cOutcome CreateAtlas(const cFont& i_font)
+		// An immutable texture of one mip level that shaders sample.
+		HRESULT CreateTexture(const uint32_t i_width, const uint32_t i_height, const DXGI_FORMAT i_format,
+			const void* const i_pixels, const uint32_t i_rowBytes, ID3D11Texture2D*& o_texture)
 		{
 			D3D11_TEXTURE2D_DESC description{};
-			description.Width = i_font.GetAtlasWidth();
-			description.Height = i_font.GetAtlasHeight();
+			description.Width = i_width;
+			description.Height = i_height;
 			description.MipLevels = 1;
 			description.ArraySize = 1;
-			description.Format = DXGI_FORMAT_R8_UNORM;
+			description.Format = i_format;
 			description.SampleDesc = {1, 0};
 			description.Usage = D3D11_USAGE_IMMUTABLE;
 			description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-			const D3D11_SUBRESOURCE_DATA pixels{i_font.GetAtlas(), i_font.GetAtlasWidth(), 0};
-			ID3D11Device* const device = Direct3D::GetDevice();
+			const D3D11_SUBRESOURCE_DATA pixels{i_pixels, i_rowBytes, 0};
+			return Direct3D::GetDevice()->CreateTexture2D(&description, &pixels, &o_texture);
+		}
+
+		cOutcome CreateAtlas(const cFont& i_font)
+		{
 			if (const cOutcome outcome =
-					Check(device->CreateTexture2D(&description, &pixels, &s_atlasTexture), "glyph atlas texture");
+					Check(CreateTexture(i_font.GetAtlasWidth(), i_font.GetAtlasHeight(), DXGI_FORMAT_R8_UNORM,
+							  i_font.GetAtlas(), i_font.GetAtlasWidth(), s_atlasTexture),
+						"glyph atlas texture");
 				!outcome)
 			{
 				return outcome;
 			}
-			return Check(device->CreateShaderResourceView(s_atlasTexture, nullptr, &s_atlasView), "glyph atlas view");
+			return Check(Direct3D::GetDevice()->CreateShaderResourceView(s_atlasTexture, nullptr, &s_atlasView),
+				"glyph atlas view");
 		}
 
 		// Glyphs sit on whole pixels, so each texel lands on one pixel; images are drawn at any size, so sampled
@@ -158,23 +167,13 @@ namespace brenvik::Renderer
 		const ImageFile::sImage& i_image, const char* const i_name, uintptr_t& o_texture)
 	{
 		o_texture = 0;
-		D3D11_TEXTURE2D_DESC description{};
-		description.Width = i_image.width;
-		description.Height = i_image.height;
-		description.MipLevels = 1;
-		description.ArraySize = 1;
-		description.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-		description.SampleDesc = {1, 0};
-		description.Usage = D3D11_USAGE_IMMUTABLE;
-		description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-		const D3D11_SUBRESOURCE_DATA pixels{i_image.pixels.data(), i_image.width * 4, 0};
-		ID3D11Device* const device = Direct3D::GetDevice();
 		ID3D11Texture2D* texture = nullptr;
-		HRESULT result = device->CreateTexture2D(&description, &pixels, &texture);
+		HRESULT result = CreateTexture(i_image.width, i_image.height, DXGI_FORMAT_R8G8B8A8_UNORM, i_image.pixels.data(),
+			i_image.width * 4, texture);
 		ID3D11ShaderResourceView* view = nullptr;
 		if (SUCCEEDED(result))
 		{
-			result = device->CreateShaderResourceView(texture, nullptr, &view);
+			result = Direct3D::GetDevice()->CreateShaderResourceView(texture, nullptr, &view);
 			Direct3D::Release(texture);
 		}
 		if (FAILED(result))
