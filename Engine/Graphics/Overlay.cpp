@@ -44,6 +44,7 @@ namespace brenvik::Renderer
 		};
 		// Place 0 stands for no image.
 		sImageSlot s_images[cOverlayImage::MaxLoadedCount + 1];
+		std::atomic<uint32_t> s_imageGeneration = 0;
 
 		// A run of the frame's vertices drawn with one texture: the atlas (image 0) or an image's.
 		struct sRange
@@ -310,6 +311,7 @@ namespace brenvik::Renderer
 			OverlayPlatform::ReleaseImageTexture(slot.texture);
 			slot = {};
 		}
+		s_imageGeneration.fetch_add(1, std::memory_order_acq_rel);
 		OverlayPlatform::ReleaseObjects();
 		ReleaseEffect(s_effect);
 		ReleaseEffect(s_imageEffect);
@@ -345,6 +347,11 @@ namespace brenvik::Renderer
 		s_images[free].owner = &i_owner;
 		o_slot = free;
 		return Outcomes::Success;
+	}
+
+	uint32_t Overlay::GetImageGeneration()
+	{
+		return s_imageGeneration.load(std::memory_order_acquire);
 	}
 
 	void Overlay::RemoveImage(const uint8_t i_slot, const cOverlayImage& i_owner)

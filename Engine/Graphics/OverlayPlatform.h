@@ -44,6 +44,9 @@ namespace brenvik::Renderer
 			const ImageFile::sImage& i_image, const cOverlayImage& i_owner, const char* i_name, uint8_t& o_slot);
 		// Gives back the texture at i_slot if i_owner still holds it.
 		void RemoveImage(uint8_t i_slot, const cOverlayImage& i_owner);
+		// Counts the overlay's stops, each of which gives back every image: a place taken before the last one is
+		// no longer its image's. Any thread.
+		uint32_t GetImageGeneration();
 	}
 
 	namespace OverlayPlatform

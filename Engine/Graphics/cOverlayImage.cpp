@@ -31,6 +31,7 @@ namespace brenvik
 		}
 		m_width = image.width;
 		m_height = image.height;
+		m_generation.store(Renderer::Overlay::GetImageGeneration(), std::memory_order_relaxed);
 		m_slot.store(slot, std::memory_order_release);
 		return Outcomes::Success;
 	}
@@ -41,6 +42,13 @@ namespace brenvik
 		m_slot.store(0, std::memory_order_release);
 		m_width = 0;
 		m_height = 0;
+	}
+
+	uint8_t cOverlayImage::GetSlot() const
+	{
+		const uint8_t slot = m_slot.load(std::memory_order_acquire);
+		const bool isCurrent = m_generation.load(std::memory_order_relaxed) == Renderer::Overlay::GetImageGeneration();
+		return isCurrent ? slot : 0;
 	}
 
 	void cOverlayImage::Submit(const float i_left, const float i_top, const float i_width, const float i_height,

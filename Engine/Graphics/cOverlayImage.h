@@ -47,8 +47,8 @@ namespace brenvik
 		void Submit(float i_left, float i_top, float i_width, float i_height,
 			const Renderer::sColor& i_tint = {1.0f, 1.0f, 1.0f, 1.0f}) const;
 
-		// Its place among the overlay's loaded images; 0 while it holds none.
-		uint8_t GetSlot() const { return m_slot.load(std::memory_order_acquire); }
+		// Its place among the overlay's loaded images; 0 while it holds none (also once the overlay has stopped).
+		uint8_t GetSlot() const;
 		// Writes the line that the image is not loaded and draws nothing, once per handle until it loads. Any thread.
 		void ReportNotLoaded() const;
 
@@ -57,6 +57,8 @@ namespace brenvik
 		uint32_t m_width = 0;
 		uint32_t m_height = 0;
 		std::atomic<uint8_t> m_slot = 0;
+		// The overlay's stops before the load (Overlay::GetImageGeneration).
+		std::atomic<uint32_t> m_generation = 0;
 		mutable std::atomic<bool> m_isMissReported = false;
 	};
 }

@@ -348,13 +348,19 @@ namespace brenvik
 				CountLinesWith(lines, "Renderer: the overlay image plain.image is not loaded, so it draws nothing"),
 				1u);
 
-			// The overlay's stop gives back every texture; the handle outliving it holds nothing the next start sees.
+			// The overlay's stop gives back every texture: the handle outliving it holds nothing, not even the place
+			// an image loaded after the next start takes.
 			cOverlayImage stopped;
 			ASSERT_EQ(stopped.Load("plain.image"), Outcomes::Success);
 			Renderer::StopOverlay();
 			ASSERT_EQ(Renderer::StartOverlay(Describe("data/fonts/DejaVuSansMono.ttf")), Outcomes::Success);
+			cOverlayImage next;
+			ASSERT_EQ(next.Load("texels.image"), Outcomes::Success);
+			EXPECT_FALSE(stopped.IsLoaded());
 			DrawOverlay([&](Renderer::sOverlay& io_overlay) { io_overlay.AddImage(stopped, 0, 0, 20, 10); });
 			ExpectEveryPixel(Background);
+			stopped.Release();
+			EXPECT_TRUE(next.IsLoaded()) << "the stale handle's release leaves the place's new image";
 		}
 
 		TEST_F(OverlayImageTest, AFramesImagesPastItsCapacityAndLoadsPastTheOverlaysAreRefusedWithALine)
