@@ -164,6 +164,11 @@ namespace brenvik::Renderer
 				}
 				if (rangeCount == 0 || image != 0 || s_ranges[rangeCount - 1].image != 0)
 				{
+					// Only a record filled past AddImage's limit holds more images than there are runs.
+					if (rangeCount == RangeCapacity)
+					{
+						continue;
+					}
 					s_ranges[rangeCount++] = {io_writer.GetCount(), 0, image};
 				}
 				switch (item.kind)
