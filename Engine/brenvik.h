@@ -26,8 +26,10 @@
 #include <Graphics/cFont.h>
 #include <Graphics/cInputLayout.h>
 #include <Graphics/cMesh.h>
+#include <Graphics/cOverlayImage.h>
 #include <Graphics/cShader.h>
 #include <Graphics/DebugLines.h>
+#include <Graphics/ImageFile.h>
 #include <Graphics/Overlay.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/sCamera.h>

@@ -103,7 +103,8 @@ function(brenvik_add_asset kind source output)
 	brenvik_register_asset_output(${output} ${output_path})
 endfunction()
 
-# brenvik_add_assets(KIND FOLDER): every Lua source FOLDER/NAME.lua (a replay: FOLDER/NAME.replay)
+# brenvik_add_assets(KIND FOLDER): every Lua source FOLDER/NAME.lua (a replay: FOLDER/NAME.replay, an image:
+# FOLDER/NAME.png)
 # as brenvik_add_asset builds it, to FOLDER/NAME and the kind's extension under data/.
 function(brenvik_add_assets kind folder)
 	set(extension_mesh meshbin)
@@ -113,12 +114,15 @@ function(brenvik_add_assets kind folder)
 	set(extension_sound wav)
 	set(extension_replay replay)
 	set(extension_course coursebin)
+	set(extension_image image)
 	if(NOT DEFINED extension_${kind})
 		message(FATAL_ERROR "brenvik_add_assets: no folder rule for the kind \"${kind}\"")
 	endif()
 	set(source_extension lua)
 	if(kind STREQUAL "replay")
 		set(source_extension replay)
+	elseif(kind STREQUAL "image")
+		set(source_extension png)
 	endif()
 	file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${BRENVIK_ASSET_SOURCE_DIR}/${folder}
 		${BRENVIK_ASSET_SOURCE_DIR}/${folder}/*.${source_extension})
@@ -153,8 +157,8 @@ endfunction()
 # brenvik_add_engine_shaders([VERTEX] [LAYOUT] [FLAT_COLOR] [OVERLAY]): the engine's own shaders
 # where its loaders look by default: the standard vertex shader (cEffect::StandardVertexShaderPath),
 # the layout every mesh is checked against (cInputLayout::StandardLayoutShaderPath), the
-# flat-colour fragment shader (cEffect::LoadFlatColor) and the screen overlay's two shaders with
-# its font (Renderer::StartStandardOverlay). None named: all four.
+# flat-colour fragment shader (cEffect::LoadFlatColor) and the screen overlay's three shaders (its
+# text's and its images') with its font (Renderer::StartStandardOverlay). None named: all four.
 function(brenvik_add_engine_shaders)
 	cmake_parse_arguments(arg "VERTEX;LAYOUT;FLAT_COLOR;OVERLAY" "" "" ${ARGN})
 	if(NOT arg_VERTEX AND NOT arg_LAYOUT AND NOT arg_FLAT_COLOR AND NOT arg_OVERLAY)
@@ -177,6 +181,7 @@ function(brenvik_add_engine_shaders)
 	if(arg_OVERLAY)
 		brenvik_add_shader(vert ${folder}/overlay_vertex.${language} shaders/overlay/overlay_vertex.shader)
 		brenvik_add_shader(frag ${folder}/overlay_fragment.${language} shaders/overlay/overlay_fragment.shader)
+		brenvik_add_shader(frag ${folder}/overlay_image_fragment.${language} shaders/overlay/overlay_image_fragment.shader)
 		brenvik_add_font(DejaVuSansMono.ttf)
 	endif()
 endfunction()

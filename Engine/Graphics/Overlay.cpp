@@ -2,7 +2,9 @@
 
 #include "cEffect.h"
 #include "cFont.h"
+#include "cOverlayImage.h"
 #include "cPipelineState.h"
+#include "ImageFile.h"
 #include "OverlayPlatform.h"
 #include "Renderer.h"
 
@@ -20,16 +22,38 @@ namespace brenvik::Renderer
 		constexpr uint8_t OverlayStateBits = StateBits::Blending | StateBits::NoCulling;
 		constexpr uint32_t VerticesPerQuad = 6;
 		constexpr uint32_t VertexCapacity =
-			(MaxOverlayTextCount * MaxOverlayTextLength + MaxOverlayRectangleCount) * VerticesPerQuad;
+			(MaxOverlayTextCount * MaxOverlayTextLength + MaxOverlayRectangleCount + MaxOverlayImageCount) *
+			VerticesPerQuad;
+		// Each image parts the atlas's quads before and after it.
+		constexpr uint32_t RangeCapacity = MaxOverlayImageCount * 2 + 1;
 		// 540 pixels give digits 21 pixels tall.
 		constexpr float PixelHeightPerSurfaceHeight = 1.0f / 16.0f;
 
 		cFont s_font;
 		cEffect* s_effect = nullptr;
+		cEffect* s_imageEffect = nullptr;
 		bool s_isStarted = false;
 		std::atomic<bool> s_isShown = true;
 		// Static: a frame never allocates.
 		sOverlayVertex s_vertices[VertexCapacity];
+
+		struct sImageSlot
+		{
+			uintptr_t texture = 0;
+			const cOverlayImage* owner = nullptr;
+		};
+		// Place 0 stands for no image.
+		sImageSlot s_images[cOverlayImage::MaxLoadedCount + 1];
+		std::atomic<uint32_t> s_imageGeneration = 0;
+
+		// A run of the frame's vertices drawn with one texture: the atlas (image 0) or an image's.
+		struct sRange
+		{
+			uint32_t first = 0;
+			uint32_t count = 0;
+			uint8_t image = 0;
+		};
+		sRange s_ranges[RangeCapacity];
 
 		class cQuadWriter
 		{
@@ -106,6 +130,66 @@ namespace brenvik::Renderer
 			io_writer.Add({i_item.left, i_item.top, i_item.left + i_item.width, i_item.top + i_item.height, u, v, u, v},
 				i_item.color);
 		}
+
+		void AddImage(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		{
+			io_writer.Add({i_item.left, i_item.top, i_item.left + i_item.width, i_item.top + i_item.height, 0.0f, 0.0f,
+							  1.0f, 1.0f},
+				i_item.color);
+		}
+
+		// What item i_item draws with: the atlas (0), an image, or nothing (an image whose texture is gone, or no
+		// image effect).
+		bool FindTexture(const sOverlayItem& i_item, uint8_t& o_image)
+		{
+			o_image = i_item.kind == sOverlayItem::eKind::Image ? i_item.image : 0;
+			if (o_image == 0)
+			{
+				return true;
+			}
+			return s_imageEffect && o_image <= cOverlayImage::MaxLoadedCount && s_images[o_image].texture != 0;
+		}
+
+		// Lays the overlay's items out as vertices in runs of one texture each; the number of runs.
+		uint32_t LayOut(const sOverlay& i_overlay, cQuadWriter& io_writer)
+		{
+			uint32_t rangeCount = 0;
+			for (uint8_t i = 0; i < i_overlay.itemCount; ++i)
+			{
+				const sOverlayItem& item = i_overlay.items[i];
+				uint8_t image = 0;
+				if (!FindTexture(item, image))
+				{
+					continue;
+				}
+				if (rangeCount == 0 || image != 0 || s_ranges[rangeCount - 1].image != 0)
+				{
+					// Only a record filled past AddImage's limit holds more images than there are runs.
+					if (rangeCount == RangeCapacity)
+					{
+						continue;
+					}
+					s_ranges[rangeCount++] = {io_writer.GetCount(), 0, image};
+				}
+				switch (item.kind)
+				{
+				case sOverlayItem::eKind::Text: AddText(io_writer, item); break;
+				case sOverlayItem::eKind::Rectangle: AddRectangle(io_writer, item); break;
+				case sOverlayItem::eKind::Image: AddImage(io_writer, item); break;
+				}
+				s_ranges[rangeCount - 1].count = io_writer.GetCount() - s_ranges[rangeCount - 1].first;
+			}
+			return rangeCount;
+		}
+
+		void ReleaseEffect(cEffect*& io_effect)
+		{
+			if (io_effect)
+			{
+				io_effect->DecrementReferenceCount();
+				io_effect = nullptr;
+			}
+		}
 	}
 
 	cOutcome StartOverlay(const sOverlayDescription& i_description)
@@ -123,6 +207,16 @@ namespace brenvik::Renderer
 		{
 			Overlay::Stop();
 			return outcome;
+		}
+		if (i_description.imageFragmentShaderPath)
+		{
+			const cEffect::sDescription imageEffect{
+				i_description.vertexShaderPath, i_description.imageFragmentShaderPath, OverlayStateBits};
+			if (const cOutcome outcome = cEffect::Load(imageEffect, s_imageEffect); !outcome)
+			{
+				Overlay::Stop();
+				return outcome;
+			}
 		}
 		if (const cOutcome outcome =
 				OverlayPlatform::CreateObjects(s_font, i_description.vertexShaderPath, VertexCapacity);
@@ -190,35 +284,88 @@ namespace brenvik::Renderer
 			return;
 		}
 		cQuadWriter writer(i_width, i_height);
-		for (uint8_t i = 0; i < i_overlay.itemCount; ++i)
-		{
-			const sOverlayItem& item = i_overlay.items[i];
-			if (item.kind == sOverlayItem::eKind::Text)
-			{
-				AddText(writer, item);
-			}
-			else
-			{
-				AddRectangle(writer, item);
-			}
-		}
+		const uint32_t rangeCount = LayOut(i_overlay, writer);
 		if (writer.GetCount() == 0)
 		{
 			return;
 		}
-		s_effect->Bind();
-		OverlayPlatform::Draw(s_vertices, writer.GetCount());
+		OverlayPlatform::Upload(s_vertices, writer.GetCount());
+		const cEffect* bound = nullptr;
+		for (uint32_t i = 0; i < rangeCount; ++i)
+		{
+			const sRange& range = s_ranges[i];
+			if (range.count == 0)
+			{
+				continue;
+			}
+			const cEffect* const effect = range.image == 0 ? s_effect : s_imageEffect;
+			if (effect != bound)
+			{
+				effect->Bind();
+				bound = effect;
+			}
+			OverlayPlatform::DrawRange(range.first, range.count, s_images[range.image].texture);
+		}
 	}
 
 	void Overlay::Stop()
 	{
 		s_isStarted = false;
-		OverlayPlatform::ReleaseObjects();
-		if (s_effect)
+		for (sImageSlot& slot : s_images)
 		{
-			s_effect->DecrementReferenceCount();
-			s_effect = nullptr;
+			OverlayPlatform::ReleaseImageTexture(slot.texture);
+			slot = {};
 		}
+		s_imageGeneration.fetch_add(1, std::memory_order_acq_rel);
+		OverlayPlatform::ReleaseObjects();
+		ReleaseEffect(s_effect);
+		ReleaseEffect(s_imageEffect);
 		s_font.Release();
+	}
+
+	cOutcome Overlay::AddImage(
+		const ImageFile::sImage& i_image, const cOverlayImage& i_owner, const char* const i_name, uint8_t& o_slot)
+	{
+		o_slot = 0;
+		if (!s_isStarted)
+		{
+			Log::WriteError("Renderer: the overlay image %s cannot be loaded before the overlay has started", i_name);
+			return Outcomes::Failure;
+		}
+		uint8_t free = 1;
+		while (free <= cOverlayImage::MaxLoadedCount && s_images[free].owner)
+		{
+			++free;
+		}
+		if (free > cOverlayImage::MaxLoadedCount)
+		{
+			Log::WriteError("Renderer: the overlay image %s cannot be loaded: %u images are loaded already, the most "
+							"the overlay holds",
+				i_name, unsigned{cOverlayImage::MaxLoadedCount});
+			return Outcomes::Failure;
+		}
+		if (const cOutcome outcome = OverlayPlatform::CreateImageTexture(i_image, i_name, s_images[free].texture);
+			!outcome)
+		{
+			return outcome;
+		}
+		s_images[free].owner = &i_owner;
+		o_slot = free;
+		return Outcomes::Success;
+	}
+
+	uint32_t Overlay::GetImageGeneration()
+	{
+		return s_imageGeneration.load(std::memory_order_acquire);
+	}
+
+	void Overlay::RemoveImage(const uint8_t i_slot, const cOverlayImage& i_owner)
+	{
+		if (i_slot == 0 || i_slot > cOverlayImage::MaxLoadedCount || s_images[i_slot].owner != &i_owner)
+		{
+			return;
+		}
+		OverlayPlatform::ReleaseImageTexture(s_images[i_slot].texture);
+		s_images[i_slot] = {};
 	}
 }

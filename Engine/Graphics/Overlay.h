@@ -1,7 +1,8 @@
 // Renderer's screen overlay: after the world's pairs each frame draws the overlay its record
 // holds (sOverlay.h) with one effect, one glyph atlas texture and one streaming vertex buffer,
-// in one draw. The font's pixel height follows the drawing surface's height, so text reads the
-// same at any resolution.
+// in one draw; each image (cOverlayImage) in between takes a draw of its own with the image
+// effect, in the items' order. The font's pixel height follows the drawing surface's height, so
+// text reads the same at any resolution.
 //
 // It lays out nothing beyond one line per text run, and never wraps or clips: a run may be drawn
 // smaller than the font (its scale), so that its caller can make it fit. StartOverlay (or
@@ -30,11 +31,14 @@ namespace brenvik::Renderer
 		const char* fragmentShaderPath = nullptr;
 		// 0: follow the drawing surface's height.
 		float pixelHeight = 0.0f;
+		// The fragment shader images are drawn with (after the same vertex shader); null: images draw nothing.
+		const char* imageFragmentShaderPath = nullptr;
 	};
 
-	// Where brenvik_add_engine_shaders builds the overlay's font and its two shaders.
+	// Where brenvik_add_engine_shaders builds the overlay's font and its three shaders.
 	inline constexpr sOverlayDescription StandardOverlay{"data/fonts/DejaVuSansMono.ttf",
-		"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader"};
+		"data/shaders/overlay/overlay_vertex.shader", "data/shaders/overlay/overlay_fragment.shader", 0.0f,
+		"data/shaders/overlay/overlay_image_fragment.shader"};
 
 	// Bakes the font and creates what the overlay draws with; stops at the first failure, each logged.
 	cOutcome StartOverlay(const sOverlayDescription& i_description);

@@ -1,9 +1,13 @@
 // The screen overlay on the offscreen renderer: text lands where its origin says, with the
-// atlas's ink inside each glyph's box and the background outside; rectangles blend in order.
+// atlas's ink inside each glyph's box and the background outside; rectangles blend in order; a
+// built image's pixels land at its rectangle in the overlay's order, stretched and tinted, and an
+// image not loaded draws nothing and says so once.
 #include "GraphicsFixture.h"
 
 #include <Graphics/cFont.h>
 #include <Graphics/cOverflowReport.h>
+#include <Graphics/cOverlayImage.h>
+#include <Graphics/ImageFile.h>
 #include <Graphics/OpenGL/Overlay.gl.h>
 #include <Graphics/Overlay.h>
 #include <Graphics/sOverlay.h>
@@ -32,7 +36,22 @@ namespace brenvik
 		Renderer::sOverlayDescription Describe(const char* const i_fontPath)
 		{
 			return {i_fontPath, "data/shaders/overlay/overlay_vertex.shader",
-				"data/shaders/overlay/overlay_fragment.shader", PixelHeight};
+				"data/shaders/overlay/overlay_fragment.shader", PixelHeight,
+				"data/shaders/overlay/overlay_image_fragment.shader"};
+		}
+
+		constexpr uint16_t ImageWidth = Testing::TexelsWidth;
+		constexpr uint16_t ImageHeight = Testing::TexelsHeight;
+
+		std::vector<uint8_t> MakeImageBytes(const uint16_t i_width, const uint16_t i_height, const sPixel& i_color)
+		{
+			return Testing::MakeImageFile(std::vector<sPixel>(size_t{i_width} * i_height, i_color), i_width, i_height);
+		}
+
+		size_t CountLinesWith(const std::vector<std::string>& i_lines, const std::string& i_part)
+		{
+			return static_cast<size_t>(std::count_if(i_lines.begin(), i_lines.end(),
+				[&](const std::string& i_line) { return i_line.find(i_part) != std::string::npos; }));
 		}
 
 		class OverlayTest : public Testing::GraphicsFixture
@@ -229,6 +248,148 @@ namespace brenvik
 				const std::vector<std::string> lines = capture.GetLines();
 				EXPECT_EQ(std::count(lines.begin(), lines.end(), failure.line), 1) << failure.line;
 			}
+		}
+
+		class OverlayImageTest : public OverlayTest
+		{
+		protected:
+			void SetUp() override
+			{
+				OverlayTest::SetUp();
+				Testing::WriteBytes(
+					"texels.image", Testing::MakeImageFile(Testing::GetTexels(), ImageWidth, ImageHeight));
+				Testing::WriteBytes("plain.image", MakeImageBytes(2, 2, {200, 100, 0, 255}));
+			}
+		};
+
+		// At its own size on whole pixels every texel lands on one pixel, so the frame shows the file's pixels
+		// exactly; what is added after the image covers it, what before lies under it.
+		TEST_F(OverlayImageTest, AnImageShowsItsPixelsAtItsPlaceInTheOverlaysOrder)
+		{
+			cOverlayImage image;
+			ASSERT_EQ(image.Load("texels.image"), Outcomes::Success);
+			EXPECT_EQ(image.GetWidth(), ImageWidth);
+			EXPECT_EQ(image.GetHeight(), ImageHeight);
+			constexpr int Left = 10;
+			constexpr int Top = 6;
+			constexpr sPixel Under{0, 0, 0, 255};
+			constexpr sPixel Over{90, 90, 90, 255};
+			DrawOverlay(
+				[&](Renderer::sOverlay& io_overlay)
+				{
+					io_overlay.AddRectangle(Left - 2, Top, ImageWidth + 4, ImageHeight, Testing::ToColor(Under));
+					io_overlay.AddImage(image, Left, Top, ImageWidth, ImageHeight);
+					io_overlay.AddRectangle(Left + ImageWidth - 1, Top, 1, 1, Testing::ToColor(Over));
+				});
+			for (int y = 0; y < ImageHeight; ++y)
+			{
+				for (int x = 0; x < ImageWidth; ++x)
+				{
+					const sPixel expected = (x == ImageWidth - 1 && y == 0)
+						? Over
+						: Testing::GetTexels()[static_cast<size_t>(y * ImageWidth + x)];
+					EXPECT_EQ(ReadFromTop(Left + x, Top + y), expected) << "at " << x << ", " << y;
+				}
+			}
+			EXPECT_EQ(ReadFromTop(Left - 1, Top), Under);
+			EXPECT_EQ(ReadFromTop(Left + ImageWidth, Top + 1), Under);
+			EXPECT_EQ(ReadFromTop(Left, Top + ImageHeight), Background);
+			EXPECT_EQ(ReadFromTop(Left, Top - 1), Background);
+		}
+
+		TEST_F(OverlayImageTest, AnImageStretchesOverItsRectangleAndItsTintMultipliesItsPixelsAlphaToo)
+		{
+			cOverlayImage image;
+			ASSERT_EQ(image.Load("plain.image"), Outcomes::Success);
+			DrawOverlay(
+				[&](Renderer::sOverlay& io_overlay)
+				{
+					io_overlay.AddImage(image, 0, 0, 20, 10);
+					io_overlay.AddImage(image, 30, 0, 20, 10, {0.5f, 1.0f, 1.0f, 0.5f});
+				});
+			for (const int y : {0, 5, 9})
+			{
+				for (const int x : {0, 10, 19})
+				{
+					EXPECT_EQ(ReadFromTop(x, y), (sPixel{200, 100, 0, 255})) << "at " << x << ", " << y;
+					EXPECT_TRUE(Testing::IsNear(ReadFromTop(30 + x, y), Blend(Background, {100, 100, 0, 255}, 0.5f)))
+						<< "at " << 30 + x << ", " << y;
+				}
+			}
+			EXPECT_EQ(ReadFromTop(20, 5), Background);
+			EXPECT_EQ(ReadFromTop(5, 10), Background);
+		}
+
+		// Failed, released, and given back by StopOverlay: each handle draws nothing, with one line each, not one
+		// a frame.
+		TEST_F(OverlayImageTest, AnImageNotLoadedDrawsNothingAndIsLoggedOnce)
+		{
+			cOverlayImage missing;
+			EXPECT_FALSE(missing.Load("data/missing.image").Succeeded());
+			cOverlayImage released;
+			ASSERT_EQ(released.Load("plain.image"), Outcomes::Success);
+			released.Release();
+			const Testing::cLogCapture capture;
+			for (int frame = 0; frame < 3; ++frame)
+			{
+				DrawOverlay(
+					[&](Renderer::sOverlay& io_overlay)
+					{
+						io_overlay.AddImage(missing, 0, 0, 20, 10);
+						io_overlay.AddImage(released, 20, 0, 20, 10);
+					});
+			}
+			ExpectEveryPixel(Background);
+			const std::vector<std::string> lines = capture.GetLines();
+			EXPECT_EQ(CountLinesWith(
+						  lines, "Renderer: the overlay image data/missing.image is not loaded, so it draws nothing"),
+				1u);
+			EXPECT_EQ(
+				CountLinesWith(lines, "Renderer: the overlay image plain.image is not loaded, so it draws nothing"),
+				1u);
+
+			// The overlay's stop gives back every texture: the handle outliving it holds nothing, not even the place
+			// an image loaded after the next start takes.
+			cOverlayImage stopped;
+			ASSERT_EQ(stopped.Load("plain.image"), Outcomes::Success);
+			Renderer::StopOverlay();
+			ASSERT_EQ(Renderer::StartOverlay(Describe("data/fonts/DejaVuSansMono.ttf")), Outcomes::Success);
+			cOverlayImage next;
+			ASSERT_EQ(next.Load("texels.image"), Outcomes::Success);
+			EXPECT_FALSE(stopped.IsLoaded());
+			DrawOverlay([&](Renderer::sOverlay& io_overlay) { io_overlay.AddImage(stopped, 0, 0, 20, 10); });
+			ExpectEveryPixel(Background);
+			stopped.Release();
+			EXPECT_TRUE(next.IsLoaded()) << "the stale handle's release leaves the place's new image";
+		}
+
+		TEST_F(OverlayImageTest, AFramesImagesPastItsCapacityAndLoadsPastTheOverlaysAreRefusedWithALine)
+		{
+			cOverlayImage image;
+			ASSERT_EQ(image.Load("plain.image"), Outcomes::Success);
+			Renderer::cOverflowReport::WriteCounts();
+			const Testing::cLogCapture capture;
+			static Renderer::sOverlay overlay;
+			overlay.Clear();
+			for (int i = 0; i < Renderer::MaxOverlayImageCount + 1; ++i)
+			{
+				overlay.AddImage(image, 0, 0, 1, 1);
+			}
+			EXPECT_EQ(overlay.imageCount, Renderer::MaxOverlayImageCount);
+			EXPECT_EQ(CountLinesWith(capture.GetLines(), "at most 8 images; more were dropped"), 1u);
+
+			std::vector<cOverlayImage> loaded(cOverlayImage::MaxLoadedCount);
+			for (size_t i = 1; i < loaded.size(); ++i)
+			{
+				ASSERT_EQ(loaded[i].Load("plain.image"), Outcomes::Success) << i;
+			}
+			EXPECT_FALSE(loaded[0].Load("plain.image").Succeeded());
+			EXPECT_EQ(CountLinesWith(capture.GetLines(),
+						  "Renderer: the overlay image plain.image cannot be loaded: 32 images are loaded already"),
+				1u);
+			loaded[1].Release();
+			EXPECT_EQ(loaded[0].Load("plain.image"), Outcomes::Success) << "a released place is free again";
+			Renderer::cOverflowReport::WriteCounts();
 		}
 
 		TEST(OverlayCapacity, AnItemPastTheCapacityIsDroppedWithOneLineTheFirstTimeAndCountedAtTheEnd)

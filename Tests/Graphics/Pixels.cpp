@@ -2,12 +2,15 @@
 
 #include "TintPalette.h"
 
+#include <Graphics/ImageFile.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace brenvik::Testing
 {
@@ -140,5 +143,29 @@ namespace brenvik::Testing
 			return Blend(i_background, i_color, static_cast<float>(ink) / 255.0f);
 		}
 		return i_background;
+	}
+
+	std::vector<uint8_t> MakeImageFile(
+		const std::vector<sPixel>& i_pixels, const uint16_t i_width, const uint16_t i_height)
+	{
+		std::vector<uint8_t> rgba;
+		for (const sPixel& pixel : i_pixels)
+		{
+			rgba.insert(rgba.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+		}
+		return ImageFile::Write(rgba.data(), i_width, i_height);
+	}
+
+	void WriteBytes(const char* const i_path, const std::vector<uint8_t>& i_bytes)
+	{
+		std::ofstream(i_path, std::ios::binary)
+			.write(reinterpret_cast<const char*>(i_bytes.data()), static_cast<std::streamsize>(i_bytes.size()));
+	}
+
+	const std::vector<sPixel>& GetTexels()
+	{
+		static const std::vector<sPixel> texels = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+			{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 255, 255}, {10, 20, 30, 255}};
+		return texels;
 	}
 }

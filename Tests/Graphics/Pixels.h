@@ -57,6 +57,14 @@ namespace brenvik::Testing
 	// i_text in i_color at (i_left, i_top): the font's atlas ink inside each glyph's box, the background outside.
 	sPixel ExpectTextPixel(const cFont& i_font, const char* i_text, float i_left, float i_top, const sPixel& i_color,
 		const sPixel& i_background, int i_x, int i_y);
+	// The bytes of a .image file of i_height rows of i_width pixels, top row first.
+	std::vector<uint8_t> MakeImageFile(const std::vector<sPixel>& i_pixels, uint16_t i_width, uint16_t i_height);
+	// Writes i_bytes to the file at i_path.
+	void WriteBytes(const char* i_path, const std::vector<uint8_t>& i_bytes);
+	// A 4 x 2 image whose every pixel has its own colour, so a pixel drawn from the wrong one shows.
+	inline constexpr uint16_t TexelsWidth = 4;
+	inline constexpr uint16_t TexelsHeight = 2;
+	const std::vector<sPixel>& GetTexels();
 	// Where i_point of an object at i_objectToWorld lands on a i_width x i_height frame with this camera.
 	sScreenPoint ProjectToScreen(const Math::sMatrix4& i_view, const Math::sMatrix4& i_projection,
 		const Math::sMatrix4& i_objectToWorld, const Math::sVec3& i_point, float i_width, float i_height);

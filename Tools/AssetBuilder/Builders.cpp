@@ -3,6 +3,7 @@
 #include "BuildCollision.h"
 #include "BuildCourse.h"
 #include "BuildIcon.h"
+#include "BuildImage.h"
 #include "BuildMesh.h"
 #include "BuildReplay.h"
 #include "BuildSound.h"
@@ -74,7 +75,9 @@ namespace brenvik::Assets
 			{"iconpng64", &BuildIconPngOf<64>},
 			{"iconpng128", &BuildIconPngOf<128>},
 			{"iconpng256", &BuildIconPngOf<256>},
+			{"image", nullptr, &BuildImage},
 			{"mesh", &BuildMesh},
+			{"picture", nullptr, &BuildPicture},
 			{"replay", nullptr, &BuildReplay},
 			{"sound", &BuildSound},
 			{"statemachine", &BuildStateMachine},

@@ -17,7 +17,8 @@ namespace brenvik::Assets
 	// False with o_error set when the source is not a valid asset of the kind.
 	using tBuild = bool (*)(const cLuaTable& i_source, cByteWriter& o_bytes, std::string& o_error);
 
-	// A kind whose source is plain text, not a Lua table (a replay); i_name stands for the file.
+	// A kind whose source is not a Lua table but the file's bytes as they are (a replay's text, an image's PNG);
+	// i_name stands for the file.
 	using tBuildText = bool (*)(
 		const std::string& i_text, const std::string& i_name, cByteWriter& o_bytes, std::string& o_error);
 

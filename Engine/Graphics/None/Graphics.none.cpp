@@ -143,7 +143,22 @@ namespace brenvik::Renderer
 		return Outcomes::Success;
 	}
 
-	void OverlayPlatform::Draw(const sOverlayVertex*, uint32_t)
+	void OverlayPlatform::Upload(const sOverlayVertex*, uint32_t)
+	{
+	}
+
+	void OverlayPlatform::DrawRange(uint32_t, uint32_t, uintptr_t)
+	{
+	}
+
+	// A texture of no object that still counts as one.
+	cOutcome OverlayPlatform::CreateImageTexture(const ImageFile::sImage&, const char*, uintptr_t& o_texture)
+	{
+		o_texture = 1;
+		return Outcomes::Success;
+	}
+
+	void OverlayPlatform::ReleaseImageTexture(uintptr_t)
 	{
 	}
 

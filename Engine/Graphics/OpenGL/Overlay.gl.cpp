@@ -1,6 +1,7 @@
 #include "Overlay.gl.h"
 
 #include "../cFont.h"
+#include "../ImageFile.h"
 #include "../OverlayPlatform.h"
 #include "BoundState.gl.h"
 #include "Errors.gl.h"
@@ -84,19 +85,59 @@ namespace brenvik::Renderer
 		return CreateVertexBuffer(i_vertexCapacity);
 	}
 
-	void OverlayPlatform::Draw(const sOverlayVertex* const i_vertices, const uint32_t i_vertexCount)
+	void OverlayPlatform::Upload(const sOverlayVertex* const i_vertices, const uint32_t i_vertexCount)
 	{
-		OpenGL::BindVertexArray(s_vertexArray);
 		glBindBuffer(GL_ARRAY_BUFFER, s_vertexBuffer);
 		// A new store of just this frame's vertices, written in the same call: the driver never waits for a frame
 		// still reading the old one, nor clears a store of the whole capacity each frame.
 		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(sOverlayVertex) * i_vertexCount), i_vertices,
 			GL_STREAM_DRAW);
 		glBindBuffer(GL_ARRAY_BUFFER, 0);
+	}
+
+	void OverlayPlatform::DrawRange(const uint32_t i_first, const uint32_t i_count, const uintptr_t i_image)
+	{
+		OpenGL::BindVertexArray(s_vertexArray);
 		glActiveTexture(GL_TEXTURE0);
-		glBindTexture(GL_TEXTURE_2D, s_atlasTexture);
-		glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(i_vertexCount));
+		glBindTexture(GL_TEXTURE_2D, i_image != 0 ? static_cast<GLuint>(i_image) : s_atlasTexture);
+		glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i_first), static_cast<GLsizei>(i_count));
 		glBindTexture(GL_TEXTURE_2D, 0);
+	}
+
+	cOutcome OverlayPlatform::CreateImageTexture(
+		const ImageFile::sImage& i_image, const char* const i_name, uintptr_t& o_texture)
+	{
+		o_texture = 0;
+		OpenGL::DiscardErrors();
+		GLuint texture = 0;
+		glGenTextures(1, &texture);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(i_image.width),
+			static_cast<GLsizei>(i_image.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, i_image.pixels.data());
+		// Drawn at any size, so sampled between texels.
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+		glBindTexture(GL_TEXTURE_2D, 0);
+		if (const GLenum error = OpenGL::TakeError(); error != GL_NO_ERROR)
+		{
+			Log::WriteError(
+				"OpenGL failed to create the texture of the overlay image %s (HRESULT %#010x)", i_name, error);
+			OpenGL::ReleaseObject(OpenGL::eObjectKind::Texture, texture);
+			return Outcomes::Failure;
+		}
+		o_texture = texture;
+		return Outcomes::Success;
+	}
+
+	void OverlayPlatform::ReleaseImageTexture(const uintptr_t i_texture)
+	{
+		if (i_texture != 0)
+		{
+			OpenGL::ReleaseObject(OpenGL::eObjectKind::Texture, static_cast<GLuint>(i_texture));
+		}
 	}
 
 	void OverlayPlatform::ReleaseObjects()

@@ -56,4 +56,37 @@ namespace brenvik::Renderer
 	{
 		return Encode(i_pixels, i_width, i_height, PNG_FORMAT_RGBA, o_bytes, o_problem);
 	}
+
+	bool DecodePngToRgba(const uint8_t* const i_bytes, const size_t i_size, std::vector<uint8_t>& o_pixels,
+		uint32_t& o_width, uint32_t& o_height, std::string& o_problem)
+	{
+		png_image image{};
+		image.version = PNG_IMAGE_VERSION;
+		if (png_image_begin_read_from_memory(&image, i_bytes, i_size) == 0)
+		{
+			o_problem = image.message;
+			png_image_free(&image);
+			return false;
+		}
+		image.format = PNG_FORMAT_RGBA;
+		try
+		{
+			o_pixels.resize(PNG_IMAGE_SIZE(image));
+		}
+		catch (const std::bad_alloc&)
+		{
+			o_problem = "there is not enough memory for its pixels";
+			png_image_free(&image);
+			return false;
+		}
+		if (png_image_finish_read(&image, nullptr, o_pixels.data(), 0, nullptr) == 0)
+		{
+			o_problem = image.message;
+			png_image_free(&image);
+			return false;
+		}
+		o_width = image.width;
+		o_height = image.height;
+		return true;
+	}
 }

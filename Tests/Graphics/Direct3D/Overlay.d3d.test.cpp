@@ -3,6 +3,7 @@
 #include "Direct3DFixture.h"
 
 #include <Graphics/cFont.h>
+#include <Graphics/cOverlayImage.h>
 #include <Graphics/Overlay.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ namespace brenvik
 				{
 					ASSERT_EQ(Renderer::StartOverlay(
 								  {"data/fonts/DejaVuSansMono.ttf", "data/shaders/overlay/overlay_vertex.shader",
-									  "data/shaders/overlay/overlay_fragment.shader", 20.0f}),
+									  "data/shaders/overlay/overlay_fragment.shader", 20.0f,
+									  "data/shaders/overlay/overlay_image_fragment.shader"}),
 						Outcomes::Success);
 				}
 			}
@@ -68,6 +70,37 @@ namespace brenvik
 				}
 			}
 			EXPECT_GT(inkedCount, 20);
+		}
+
+		// At its own size every texel lands on one pixel; the rectangle added after it covers it.
+		TEST_F(Direct3DOverlayTest, AnImageShowsItsPixelsAtItsPlaceInTheOverlaysOrder)
+		{
+			Testing::WriteBytes("texels.image",
+				Testing::MakeImageFile(Testing::GetTexels(), Testing::TexelsWidth, Testing::TexelsHeight));
+			cOverlayImage image;
+			ASSERT_EQ(image.Load("texels.image"), Outcomes::Success);
+			constexpr int Left = 10;
+			constexpr int Top = 6;
+			constexpr sPixel Over{90, 90, 90, 255};
+			Renderer::sFrameData& frame = TakeRecordToFill();
+			frame.clearColor = Testing::ToColor(Background);
+			frame.overlay.AddImage(image, Left, Top, Testing::TexelsWidth, Testing::TexelsHeight);
+			frame.overlay.AddRectangle(Left, Top, 1, 1, Testing::ToColor(Over));
+			ASSERT_EQ(Renderer::s_frameIsFilled.Set(), Outcomes::Success);
+			Renderer::DrawFrame();
+
+			for (int y = 0; y < Testing::TexelsHeight; ++y)
+			{
+				for (int x = 0; x < Testing::TexelsWidth; ++x)
+				{
+					const sPixel expected = x == 0 && y == 0
+						? Over
+						: Testing::GetTexels()[static_cast<size_t>(y * Testing::TexelsWidth + x)];
+					EXPECT_EQ(ReadFromTop(Left + x, Top + y), expected) << "at " << x << ", " << y;
+				}
+			}
+			EXPECT_EQ(ReadFromTop(Left + Testing::TexelsWidth, Top), Background);
+			EXPECT_EQ(ReadFromTop(Left, Top + Testing::TexelsHeight), Background);
 		}
 	}
 }
