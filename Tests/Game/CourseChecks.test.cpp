@@ -115,7 +115,7 @@ namespace brenvik
 			std::vector<sRhythm> rhythms;
 			for (size_t i = 0; i < i_probe.Course().movers.size(); ++i)
 			{
-				const sMover& mover = i_probe.Mover(i);
+				const cMover& mover = i_probe.Mover(i);
 				const Math::sVec3 travel = mover.rightEnd - mover.leftEnd;
 				const float crossing =
 					std::sqrt(travel.x * travel.x + travel.y * travel.y + travel.z * travel.z) / mover.speed;
@@ -126,7 +126,7 @@ namespace brenvik
 			}
 			for (size_t i = 0; i < i_probe.Course().gates.size(); ++i)
 			{
-				const sGate& gate = i_probe.Gate(i);
+				const cGate& gate = i_probe.Gate(i);
 				if (gate.triggerCollider == nullptr)
 				{
 					const float time = gate.stateMachine.GetTimeInState() - (gate.hasOpened ? 0.0f : gate.delay);
@@ -258,7 +258,7 @@ namespace brenvik
 
 			static sStep StepOf(const cParvelleProbe& i_probe)
 			{
-				const sPlayer& player = i_probe.Player();
+				const cPlayer& player = i_probe.Player();
 				return {player.entity.position, std::strcmp(i_probe.PlayerStateName(), "Grounded") == 0,
 					player.mover != nullptr, RhythmsOf(i_probe)};
 			}
@@ -366,7 +366,7 @@ namespace brenvik
 		const sRun run = Record(m_game, m_replay,
 			[&](const uint64_t i_step)
 			{
-				const sPlayer& player = m_probe.Player();
+				const cPlayer& player = m_probe.Player();
 				if (m_probe.GoalCount() > 0 || std::strcmp(m_probe.PlayerStateName(), "Grounded") != 0)
 				{
 					return;

@@ -89,7 +89,7 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, ACrumbleShakesFallsReturnsAndIsSolidAgainWhereItWas)
 	{
-		sCrumble& crumble = m_probe.Crumble(1);
+		cCrumble& crumble = m_probe.Crumble(1);
 		const Math::sVec3 home = crumble.homePosition;
 		DropPlayerAt(home.x, home.y + 0.3f);
 		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shaking"));
@@ -147,7 +147,7 @@ namespace brenvik
 			{0.0f, -0.1f, 0.0f},
 			{0.6f, -0.2f, 0.4f},
 		};
-		sMover& mover = m_probe.Mover();
+		cMover& mover = m_probe.Mover();
 		for (const auto& test : cases)
 		{
 			const float startX = mover.leftEnd.x + (mover.rightEnd.x - mover.leftEnd.x) * test.fraction;
@@ -167,8 +167,8 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, TheMoverCarriesAStandingPlayerOnlyWhileItMoves)
 	{
-		sMover& mover = m_probe.Mover();
-		sPlayer& player = m_probe.Player();
+		cMover& mover = m_probe.Mover();
+		cPlayer& player = m_probe.Player();
 		Step({});
 		ASSERT_EQ(cParvelleProbe::StateName(mover.stateMachine), std::string("WaitLeft"));
 		DropPlayerAt(mover.leftEnd.x, mover.leftEnd.y + 0.3f);
@@ -205,7 +205,7 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, TheGateRisesStaysOpenAndSinksBackToItsClosedPosition)
 	{
-		sGate& gate = m_probe.Gate();
+		cGate& gate = m_probe.Gate();
 		const Math::sVec3 closed = gate.closedPosition;
 		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Opening"));
 		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateMoving));
@@ -227,8 +227,8 @@ namespace brenvik
 	// would shift every later crossing of a long run.
 	TEST_F(LevelObjectsTest, TheMoverAndTheGateRepeatTheirCyclesExactly)
 	{
-		const sMover& mover = m_probe.Mover();
-		const sGate& gate = m_probe.Gate();
+		const cMover& mover = m_probe.Mover();
+		const cGate& gate = m_probe.Gate();
 		struct sPhase
 		{
 			uint16_t moverState;
@@ -269,7 +269,7 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, TheClosingGatePushesAsideOnlyAPlayerJustBelowItsLowerEdge)
 	{
-		sGate& gate = m_probe.Gate();
+		cGate& gate = m_probe.Gate();
 		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Closing"));
 		Step({}, 10);
 		ASSERT_EQ(cParvelleProbe::StateName(gate.stateMachine), std::string("Closing"));
@@ -292,7 +292,7 @@ namespace brenvik
 			{"0.5 below the lower edge", 0.0f, 0.5f, gateX},
 			{"further below", 0.1f, 1.0f, gateX + 0.1f},
 		};
-		sPlayer& player = m_probe.Player();
+		cPlayer& player = m_probe.Player();
 		for (const auto& test : cases)
 		{
 			player.entity.position = {gateX + test.dx, lowerEdge - test.belowEdge, 0.0f};
@@ -332,7 +332,7 @@ namespace brenvik
 			// Looked up once for each of the three platforms.
 			EXPECT_EQ(missingCount, 3u);
 		}
-		sCrumble& crumble = m_probe.Crumble(0);
+		cCrumble& crumble = m_probe.Crumble(0);
 		DropPlayerAt(crumble.homePosition.x, crumble.homePosition.y + 0.3f);
 		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shakinq"));
 		Step({}, 5);

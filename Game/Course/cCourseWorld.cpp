@@ -1,13 +1,17 @@
-// The course: its pieces, goal, kill zones, decorations and moving objects, made from the course
-// file data/courses/<name>.coursebin.
-#include "cParvelle.h"
+// The course's world: its pieces, goal, kill zones, decorations and moving objects, made from the
+// course file data/courses/<name>.coursebin.
+#include "cCourseWorld.h"
 
-#include "Course/CourseFile.h"
+#include "CourseFile.h"
+#include "CourseObject.h"
+
+#include <iWorldHost.h>
 
 #include <Collision/cCollider.h>
 #include <Graphics/cMesh.h>
 #include <Platform/Log.h>
 #include <Platform/Os.h>
+#include <Platform/Release.h>
 
 #include <string>
 
@@ -16,11 +20,7 @@ namespace brenvik
 	namespace
 	{
 		namespace Format = CourseFormat;
-
-		Math::sVec3 ToVec3(const Format::sPlace& i_place)
-		{
-			return {i_place.x, i_place.y, i_place.z};
-		}
+		using CourseObject::ToVec3;
 
 		std::string MeshPath(const std::string_view i_name)
 		{
@@ -50,52 +50,51 @@ namespace brenvik
 			return i_count == 1 ? std::string(i_kind) : std::string(i_kind) + " " + std::to_string(i_index + 1);
 		}
 
-		// A shared-mesh object: placed, tinted, and given its own collider following it.
-		template <typename tRecord>
-		cOutcome PlaceWithCollider(tRecord& io_record, const Math::sVec3& i_position, cMesh* i_mesh, cEffect* i_effect,
-			const char* i_colliderPath)
-		{
-			io_record.entity.position = i_position;
-			io_record.entity.SetMesh(i_mesh);
-			io_record.entity.SetEffect(i_effect);
-			return cCollider::Load(i_colliderPath, io_record.entity, io_record.collider);
-		}
-
-		// PlaceWithCollider, then the object's machine started under i_name.
-		template <typename tRecord>
-		cOutcome StartObject(tRecord& io_record, const Math::sVec3& i_position, cMesh* i_mesh, cEffect* i_effect,
-			const char* i_colliderPath, cStateMachineDefinition* i_definition, const std::string& i_name)
-		{
-			if (const cOutcome outcome = PlaceWithCollider(io_record, i_position, i_mesh, i_effect, i_colliderPath);
-				!outcome)
-			{
-				return outcome;
-			}
-			return io_record.stateMachine.Initialize(i_definition, i_name.c_str());
-		}
-
 		// The entity holds the only reference: the record owns its mesh alone.
 		void HandOver(cEntity& io_entity, cMesh* io_mesh)
 		{
 			io_entity.SetMesh(io_mesh);
 			io_mesh->DecrementReferenceCount();
 		}
+
+		void ReleaseResources(cEntity& io_entity)
+		{
+			io_entity.SetMesh(nullptr);
+			io_entity.SetEffect(nullptr);
+		}
+
+		template <typename tRecords> void ReleaseAll(tRecords& io_records)
+		{
+			for (auto& record : io_records)
+			{
+				record.Release();
+			}
+		}
+
+		template <typename tRecords> void SubmitAll(const tRecords& i_records, const float i_seconds)
+		{
+			for (const auto& record : i_records)
+			{
+				record.entity.Submit(i_seconds);
+			}
+		}
 	}
 
-	cOutcome cParvelle::LoadCourse()
+	cOutcome cCourseWorld::Load(const std::string& i_name)
 	{
-		const std::string path = "data/courses/" + m_courseName + ".coursebin";
+		m_name = i_name;
+		const std::string path = "data/courses/" + i_name + ".coursebin";
 		if (!Os::DoesPathExist(path.c_str()))
 		{
-			Log::WriteError("There is no course \"%s\": the file %s doesn't exist", m_courseName.c_str(), path.c_str());
+			Log::WriteError("There is no course \"%s\": the file %s doesn't exist", i_name.c_str(), path.c_str());
 			return Outcomes::FileNotFound;
 		}
 		return CourseFile::Load(path.c_str(), m_course);
 	}
 
 	template <typename tRecord>
-	cOutcome cParvelle::LoadLevelPiece(tRecord& io_record, const char* const i_meshName,
-		const char* const i_colliderName, const Math::sVec3& i_position, const eTint i_tint)
+	cOutcome cCourseWorld::LoadPiece(tRecord& io_record, const char* const i_meshName, const char* const i_colliderName,
+		const Math::sVec3& i_position, const eTint i_tint)
 	{
 		io_record.entity.position = i_position;
 		if (i_meshName != nullptr)
@@ -106,14 +105,15 @@ namespace brenvik
 				return outcome;
 			}
 			HandOver(io_record.entity, mesh);
-			io_record.entity.SetEffect(GetEffect(i_tint));
+			io_record.entity.SetEffect(m_host->GetTintEffect(i_tint));
 		}
 		return cCollider::Load(ColliderPath(i_colliderName).c_str(), io_record.entity, io_record.collider);
 	}
 
-	cOutcome cParvelle::CreateLevel()
+	cOutcome cCourseWorld::Create(const sObjectKinds& i_kinds, const iWorldHost& i_host, Math::sVec3& io_player)
 	{
-		SizeLevel();
+		m_host = &i_host;
+		Size();
 		for (size_t index = 0; index < m_course.pieces.size(); ++index)
 		{
 			if (const cOutcome outcome = CreatePiece(m_course.pieces[index], index, m_pieces[index]); !outcome)
@@ -122,7 +122,7 @@ namespace brenvik
 			}
 		}
 		const Math::sVec3 goal = ToVec3(m_course.header->goal);
-		if (const cOutcome outcome = LoadLevelPiece(m_goal, "goal", "goal", goal, eTint::Goal); !outcome)
+		if (const cOutcome outcome = LoadPiece(m_goal, "goal", "goal", goal, eTint::Goal); !outcome)
 		{
 			return outcome;
 		}
@@ -138,50 +138,50 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateCrumbles(); !outcome)
+		if (const cOutcome outcome = CreateCrumbles(i_kinds.crumble); !outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateMovers(); !outcome)
+		if (const cOutcome outcome = CreateMovers(i_kinds.mover); !outcome)
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateGates(); !outcome)
+		if (const cOutcome outcome = CreateGates(i_kinds.gate, io_player); !outcome)
 		{
 			return outcome;
 		}
 		return CreateCheckpoints();
 	}
 
-	void cParvelle::SizeLevel()
+	void cCourseWorld::Size()
 	{
 		// Made once for the course: a record's place never changes, as its collider's userData points at it.
 		m_pieces = std::vector<sLevelPiece>(m_course.pieces.size());
 		m_killzones = std::vector<sLevelPiece>(m_course.killzones.size());
 		m_decorations = std::vector<cEntity>(m_course.decorations.size());
-		m_crumbles = std::vector<sCrumble>(m_course.crumbles.size());
-		m_movers = std::vector<sMover>(m_course.movers.size());
-		m_gates = std::vector<sGate>(m_course.gates.size());
-		m_checkpoints = std::vector<sCheckpoint>(m_course.checkpoints.size());
-		m_startPosition = ToVec3(m_course.header->start);
+		m_crumbles = std::vector<cCrumble>(m_course.crumbles.size());
+		m_movers = std::vector<cMover>(m_course.movers.size());
+		m_gates = std::vector<cGate>(m_course.gates.size());
+		m_checkpoints = std::vector<cCheckpoint>(m_course.checkpoints.size());
+		m_start = ToVec3(m_course.header->start);
 	}
 
-	cOutcome cParvelle::LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
+	cOutcome cCourseWorld::LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
 		sMotionState& io_owner, cCollider*& o_collider) const
 	{
-		const std::string name = "data/courses/" + m_courseName + ".coursebin: " + i_what;
+		const std::string name = "data/courses/" + m_name + ".coursebin: " + i_what;
 		const std::span<const uint8_t> bytes = m_course.Bytes(i_bytes);
 		return cCollider::Load(bytes.data(), bytes.size(), name.c_str(), io_owner, o_collider);
 	}
 
-	cOutcome cParvelle::CreatePiece(const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
+	cOutcome cCourseWorld::CreatePiece(const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
 	{
 		if (i_piece.isNamed != 0)
 		{
-			return LoadLevelPiece(o_piece, std::string(m_course.Text(i_piece.mesh)).c_str(),
+			return LoadPiece(o_piece, std::string(m_course.Text(i_piece.mesh)).c_str(),
 				std::string(m_course.Text(i_piece.collider)).c_str(), ToVec3(i_piece.at), ToTint(i_piece.tint));
 		}
-		const std::string name = "data/courses/" + m_courseName + ".coursebin: piece " + std::to_string(i_index + 1);
+		const std::string name = "data/courses/" + m_name + ".coursebin: piece " + std::to_string(i_index + 1);
 		o_piece.entity.position = ToVec3(i_piece.at);
 		const std::span<const uint8_t> meshBytes = m_course.Bytes(i_piece.mesh);
 		cMesh* mesh = nullptr;
@@ -190,12 +190,12 @@ namespace brenvik
 			return outcome;
 		}
 		HandOver(o_piece.entity, mesh);
-		o_piece.entity.SetEffect(GetEffect(ToTint(i_piece.tint)));
+		o_piece.entity.SetEffect(m_host->GetTintEffect(ToTint(i_piece.tint)));
 		return LoadEmbeddedCollider(
 			i_piece.collider, "piece " + std::to_string(i_index + 1), o_piece.entity, o_piece.collider);
 	}
 
-	cOutcome cParvelle::CreateKillzones()
+	cOutcome cCourseWorld::CreateKillzones()
 	{
 		for (size_t index = 0; index < m_killzones.size(); ++index)
 		{
@@ -212,7 +212,7 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::LoadSharedMeshes()
+	cOutcome cCourseWorld::LoadSharedMeshes()
 	{
 		const struct
 		{
@@ -234,14 +234,14 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateDecorations()
+	cOutcome cCourseWorld::CreateDecorations()
 	{
 		for (size_t index = 0; index < m_decorations.size(); ++index)
 		{
 			const Format::sDecorationRecord& record = m_course.decorations[index];
 			cEntity& decoration = m_decorations[index];
 			decoration.position = ToVec3(record.at);
-			decoration.SetEffect(GetEffect(ToTint(record.tint)));
+			decoration.SetEffect(m_host->GetTintEffect(ToTint(record.tint)));
 			// Decorations of one mesh share it.
 			const std::string_view name = m_course.Text(record.mesh);
 			size_t earlier = 0;
@@ -264,66 +264,43 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateCrumbles()
+	cOutcome cCourseWorld::CreateCrumbles(const cCrumble::sKind& i_kind)
 	{
 		for (size_t index = 0; index < m_crumbles.size(); ++index)
 		{
-			sCrumble& crumble = m_crumbles[index];
-			crumble.game = this;
-			crumble.homePosition = ToVec3(m_course.crumbles[index].home);
 			// Numbered even when alone, as a player counts the platforms of a chain.
-			if (const cOutcome outcome = StartObject(crumble, crumble.homePosition, m_crumbleMesh,
-					GetEffect(eTint::CrumbleSolid), "data/colliders/crumble.bincollider", m_crumbleDefinition,
-					"Crumble " + std::to_string(index + 1));
+			if (const cOutcome outcome = m_crumbles[index].Create(i_kind, ToVec3(m_course.crumbles[index].home),
+					m_crumbleMesh, *m_host, "Crumble " + std::to_string(index + 1));
 				!outcome)
 			{
 				return outcome;
 			}
-			crumble.collider->userData = &crumble;
-			BindCrumbleCallbacks(crumble);
 		}
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateMovers()
+	cOutcome cCourseWorld::CreateMovers(const cMover::sKind& i_kind)
 	{
 		for (size_t index = 0; index < m_movers.size(); ++index)
 		{
-			const Format::sMoverRecord& record = m_course.movers[index];
-			sMover& mover = m_movers[index];
-			mover.game = this;
-			mover.leftEnd = ToVec3(record.from);
-			mover.rightEnd = ToVec3(record.to);
-			mover.speed = record.speed;
-			mover.wait = record.wait;
-			mover.delay = record.delay;
-			if (const cOutcome outcome = StartObject(mover, mover.leftEnd, m_moverMesh, GetEffect(eTint::MoverWaiting),
-					"data/colliders/mover.bincollider", m_moverDefinition,
+			if (const cOutcome outcome = m_movers[index].Create(i_kind, m_course.movers[index], m_moverMesh, *m_host,
 					InstanceName("Mover", index, m_movers.size()));
 				!outcome)
 			{
 				return outcome;
 			}
-			BindMoverCallbacks(mover);
 		}
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateGates()
+	cOutcome cCourseWorld::CreateGates(const cGate::sKind& i_kind, Math::sVec3& io_player)
 	{
 		for (size_t index = 0; index < m_gates.size(); ++index)
 		{
 			const Format::sGateRecord& record = m_course.gates[index];
-			sGate& gate = m_gates[index];
-			gate.game = this;
-			gate.closedPosition = ToVec3(record.closed);
-			gate.rise = record.rise;
-			gate.shut = record.shut;
-			gate.open = record.open;
-			gate.delay = record.delay;
-			if (const cOutcome outcome = StartObject(gate, gate.closedPosition, m_gateMesh,
-					GetEffect(eTint::GateClosed), "data/colliders/gate.bincollider", m_gateDefinition,
-					InstanceName("Gate", index, m_gates.size()));
+			cGate& gate = m_gates[index];
+			if (const cOutcome outcome = gate.Create(
+					i_kind, record, m_gateMesh, *m_host, InstanceName("Gate", index, m_gates.size()), io_player);
 				!outcome)
 			{
 				return outcome;
@@ -332,12 +309,11 @@ namespace brenvik
 			{
 				return outcome;
 			}
-			BindGateCallbacks(gate);
 		}
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateGateTrigger(const Format::sGateRecord& i_record, const size_t i_index, sGate& io_gate)
+	cOutcome cCourseWorld::CreateGateTrigger(const Format::sGateRecord& i_record, const size_t i_index, cGate& io_gate)
 	{
 		if (i_record.trigger.size == 0)
 		{
@@ -354,20 +330,128 @@ namespace brenvik
 		return Outcomes::Success;
 	}
 
-	cOutcome cParvelle::CreateCheckpoints()
+	cOutcome cCourseWorld::CreateCheckpoints()
 	{
 		for (size_t index = 0; index < m_checkpoints.size(); ++index)
 		{
-			sCheckpoint& checkpoint = m_checkpoints[index];
-			checkpoint.index = static_cast<uint32_t>(index);
-			if (const cOutcome outcome = PlaceWithCollider(checkpoint, ToVec3(m_course.checkpoints[index].at),
-					m_checkpointMesh, GetEffect(eTint::CheckpointInactive), "data/colliders/checkpoint.bincollider");
+			if (const cOutcome outcome =
+					m_checkpoints[index].Create(static_cast<uint32_t>(index), ToVec3(m_course.checkpoints[index].at),
+						m_checkpointMesh, m_host->GetTintEffect(eTint::CheckpointInactive));
 				!outcome)
 			{
 				return outcome;
 			}
-			checkpoint.collider->userData = &checkpoint;
 		}
 		return Outcomes::Success;
+	}
+
+	void cCourseWorld::Step(const float i_secondCount)
+	{
+		for (cCrumble& crumble : m_crumbles)
+		{
+			crumble.Step(i_secondCount);
+		}
+		for (cMover& mover : m_movers)
+		{
+			mover.Step(i_secondCount);
+		}
+		for (cGate& gate : m_gates)
+		{
+			gate.Step(i_secondCount);
+		}
+	}
+
+	void cCourseWorld::Reset()
+	{
+		for (cCrumble& crumble : m_crumbles)
+		{
+			crumble.Reset();
+		}
+		for (cMover& mover : m_movers)
+		{
+			mover.Reset();
+		}
+		for (cGate& gate : m_gates)
+		{
+			gate.Reset();
+		}
+	}
+
+	void cCourseWorld::Submit(const float i_secondsSinceLastStep) const
+	{
+		SubmitAll(m_pieces, i_secondsSinceLastStep);
+		for (const cEntity& decoration : m_decorations)
+		{
+			decoration.Submit(i_secondsSinceLastStep);
+		}
+		SubmitAll(m_crumbles, i_secondsSinceLastStep);
+		SubmitAll(m_movers, i_secondsSinceLastStep);
+		SubmitAll(m_gates, i_secondsSinceLastStep);
+		SubmitAll(m_checkpoints, i_secondsSinceLastStep);
+		m_goal.entity.Submit(i_secondsSinceLastStep);
+	}
+
+	void cCourseWorld::Release()
+	{
+		const auto releasePiece = [](sLevelPiece& io_piece)
+		{
+			brenvik::Release(io_piece.collider);
+			ReleaseResources(io_piece.entity);
+		};
+		for (sLevelPiece& piece : m_pieces)
+		{
+			releasePiece(piece);
+		}
+		ReleaseAll(m_crumbles);
+		ReleaseAll(m_movers);
+		ReleaseAll(m_gates);
+		ReleaseAll(m_checkpoints);
+		releasePiece(m_goal);
+		for (sLevelPiece& killzone : m_killzones)
+		{
+			releasePiece(killzone);
+		}
+		for (cEntity& decoration : m_decorations)
+		{
+			ReleaseResources(decoration);
+		}
+		brenvik::Release(m_crumbleMesh, m_moverMesh, m_gateMesh, m_checkpointMesh);
+	}
+
+	void cCourseWorld::Land(const void* const i_userData)
+	{
+		// Only the crumbling platforms carry a record on a world-layer collider; the record is looked for among
+		// them rather than trusted.
+		for (cCrumble& crumble : m_crumbles)
+		{
+			if (i_userData == &crumble)
+			{
+				crumble.Land();
+			}
+		}
+	}
+
+	void cCourseWorld::TouchTrigger(const void* const i_userData)
+	{
+		for (cGate& gate : m_gates)
+		{
+			if (i_userData == &gate)
+			{
+				gate.Touch();
+			}
+		}
+	}
+
+	cCheckpoint* cCourseWorld::FindCheckpoint(const void* const i_userData)
+	{
+		// Looked for among the checkpoints rather than trusted, as for the crumbles.
+		for (cCheckpoint& checkpoint : m_checkpoints)
+		{
+			if (i_userData == &checkpoint)
+			{
+				return &checkpoint;
+			}
+		}
+		return nullptr;
 	}
 }
