@@ -13,6 +13,7 @@
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -244,10 +245,16 @@ namespace brenvik
 				mover.travelFraction, gate.stateMachine.GetCurrentState(), gate.stateMachine.GetTimeInState(),
 				gate.entity.position.y};
 		};
+		const float stepSeconds = m_game.GetSimulationStepPeriod();
+		const uint64_t moverCycle = Testing::MoverCycleSteps(m_probe.Course().movers[0], stepSeconds);
+		const uint64_t gateCycle =
+			Testing::GateCycleSteps(m_probe.Course().gates[0], *gate.stateMachine.GetDefinition(), stepSeconds);
 		const sPhase start = read();
 		std::vector<uint64_t> moverReturns;
 		std::vector<uint64_t> gateReturns;
-		for (uint64_t step = 1; step <= 2 * Testing::MoverCycleSteps; ++step)
+		// At least two rounds of each.
+		const uint64_t stepCount = 2 * std::max(moverCycle, gateCycle);
+		for (uint64_t step = 1; step <= stepCount; ++step)
 		{
 			Step({});
 			const sPhase now = read();
@@ -262,9 +269,17 @@ namespace brenvik
 				gateReturns.push_back(step);
 			}
 		}
-		using tSteps = std::vector<uint64_t>;
-		EXPECT_EQ(moverReturns, (tSteps{Testing::MoverCycleSteps, 2 * Testing::MoverCycleSteps}));
-		EXPECT_EQ(gateReturns, (tSteps{Testing::GateCycleSteps, 2 * Testing::GateCycleSteps}));
+		const auto everyRound = [stepCount](const uint64_t i_cycle)
+		{
+			std::vector<uint64_t> steps;
+			for (uint64_t step = i_cycle; step <= stepCount; step += i_cycle)
+			{
+				steps.push_back(step);
+			}
+			return steps;
+		};
+		EXPECT_EQ(moverReturns, everyRound(moverCycle));
+		EXPECT_EQ(gateReturns, everyRound(gateCycle));
 	}
 
 	TEST_F(LevelObjectsTest, TheClosingGatePushesAsideOnlyAPlayerJustBelowItsLowerEdge)
