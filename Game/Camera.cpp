@@ -33,7 +33,7 @@ namespace brenvik
 
 	void cParvelle::PlaceCamera()
 	{
-		m_camera.position = GetCameraTarget(m_world.GetStart());
+		m_camera.position = GetCameraTarget(m_world->GetStart());
 		m_camera.velocity = {};
 		m_camera.acceleration = {};
 		// A turn of -0.1 rad about x tips the view slightly down.
@@ -71,7 +71,7 @@ namespace brenvik
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.clearColor = BackgroundColor;
 		m_camera.Submit(i_secondsSinceLastStep);
-		m_world.Submit(i_secondsSinceLastStep);
+		m_world->Submit(i_secondsSinceLastStep);
 		m_player.Submit(i_secondsSinceLastStep);
 		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
 		SubmitGhost(i_secondsSinceLastStep);

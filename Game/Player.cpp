@@ -18,11 +18,12 @@ namespace brenvik
 
 	cOutcome cParvelle::CreatePlayer()
 	{
-		return m_player.Create(m_playerKind, m_layers, m_world.GetStart(), *this, *this);
+		return m_player.Create(m_playerKind, m_layers, m_world->GetStart(), *this, *this);
 	}
 
 	void cParvelle::ApplyInputAfterSteps()
 	{
+		SwapInReadyCourse();
 		ReadRunAndJumpKeys();
 		if (WasActionPressed(eAction::Restart))
 		{
@@ -83,18 +84,18 @@ namespace brenvik
 		// platform at the new run's first key.
 		if (IsWorldRunning())
 		{
-			m_world.Land(i_other.userData);
+			m_world->Land(i_other.userData);
 		}
 	}
 
 	void cParvelle::OnPlayerTouchedTrigger(const cCollider& i_other)
 	{
-		m_world.TouchTrigger(i_other.userData);
+		m_world->TouchTrigger(i_other.userData);
 	}
 
 	void cParvelle::OnPlayerTouchedCheckpoint(const cCollider& i_other)
 	{
-		if (cCheckpoint* const checkpoint = m_world.FindCheckpoint(i_other.userData); checkpoint != nullptr)
+		if (cCheckpoint* const checkpoint = m_world->FindCheckpoint(i_other.userData); checkpoint != nullptr)
 		{
 			ActivateCheckpoint(*checkpoint);
 		}

@@ -54,7 +54,7 @@ namespace brenvik
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
 		m_runSplits.Reset();
-		const std::span<cCheckpoint> checkpoints = m_world.GetCheckpoints();
+		const std::span<cCheckpoint> checkpoints = m_world->GetCheckpoints();
 		for (cCheckpoint& checkpoint : checkpoints)
 		{
 			checkpoint.isReached = false;
@@ -63,7 +63,7 @@ namespace brenvik
 		ActivateCheckpoint(checkpoints[0]);
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
-		m_player.Restart(m_world.GetStart());
+		m_player.Restart(m_world->GetStart());
 		if (m_isFairRestarts)
 		{
 			ResetWorld();
@@ -79,7 +79,7 @@ namespace brenvik
 
 	void cParvelle::ResetWorld()
 	{
-		m_world.Reset();
+		m_world->Reset();
 	}
 
 	bool cParvelle::IsWorldRunning() const

@@ -96,13 +96,13 @@ namespace brenvik
 		MovePlayer(i_secondCount);
 		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
-		m_player.Step(i_secondCount, m_world.GetMovers());
+		m_player.Step(i_secondCount, m_world->GetMovers());
 		// The restart's trigger was offered to this update alone: whether or not it entered
 		// Respawning, the next entry is a real fall.
 		m_isRestartPending = false;
 		if (IsWorldRunning())
 		{
-			m_world.Step(i_secondCount);
+			m_world->Step(i_secondCount);
 		}
 		TraceRun();
 		HandleGoal();
@@ -136,12 +136,13 @@ namespace brenvik
 		ReadFairRestarts();
 		BindActions();
 		m_controlsHint = ControlsText::DescribeForHint(m_actions);
-		if (const cOutcome outcome = m_world.Load(m_courseName); !outcome)
+		if (const cOutcome outcome = m_world->Load(m_courseName); !outcome)
 		{
 			return outcome;
 		}
+		m_courseChange.played = m_courseName;
 		m_runSplits = sRunSplits::ForCourse(GetCourse().checkpoints.size());
-		if (const cOutcome outcome = m_world.Create(m_objectKinds, *this, m_player.entity.position); !outcome)
+		if (const cOutcome outcome = m_world->Create(m_objectKinds, *this, m_player.entity.position); !outcome)
 		{
 			return outcome;
 		}
@@ -263,7 +264,8 @@ namespace brenvik
 		StopRecords();
 		Application::DebugViews::StopWatching();
 		m_player.Release();
-		m_world.Release();
+		m_world->Release();
+		DropCourseChange();
 		Collision::CleanUp();
 		Release(m_playerKind.definition, m_objectKinds.crumble.definition, m_objectKinds.mover.definition,
 			m_objectKinds.gate.definition);

@@ -5,20 +5,21 @@
 // engine's loaders and the course's reader (CourseFile); what lasts between program runs (the
 // record, the best run's replay) goes through cRecordKeeper.
 //
-// Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
-// thread, which alone touches the game's state while the loop runs, so the game takes no locks.
+// Initialize, CleanUp, BetweenFrames and ReactToChangedDataFile run on the main thread; the per-pass
+// slots on the application-loop thread, which alone touches the game's state while the loop runs, so
+// the game takes no locks but for a course change's hand-over between the two.
 #pragma once
 
 #include "Course/cCourseWorld.h"
 #include "Course/sCourse.h"
-#include "Player/cPlayer.h"
-#include "Player/iPlayerListener.h"
 #include "cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
 #include "eSound.h"
 #include "eTint.h"
 #include "iWorldHost.h"
+#include "Player/cPlayer.h"
+#include "Player/iPlayerListener.h"
 #include "sRecord.h"
 #include "sRunSplits.h"
 
@@ -29,7 +30,10 @@
 #include <Graphics/sCamera.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,10 @@ namespace brenvik
 		void StepSimulation(float i_secondCount) override;
 		// The camera, the background and every visible entity, extrapolated from the last step.
 		void SubmitRenderData(float i_elapsedSeconds, float i_secondsSinceLastStep) override;
+		// A course asked for (RequestCourse): its file read and its meshes made; the world it replaced released.
+		void BetweenFrames() override;
+		// A rewritten file of the course played asks for it again (--watch).
+		void ReactToChangedDataFile(const char* i_path) override;
 		// Builds the world; stops at the first failure, leaving the rest to CleanUp.
 		cOutcome Initialize() override;
 		// Releases whatever Initialize made, however far it got; always succeeds.
@@ -76,6 +84,12 @@ namespace brenvik
 		// Plays data/courses/<i_name>.coursebin; "rooftops" without a call. Main thread, before Initialize.
 		void UseCourse(const char* i_name) { m_courseName = i_name; }
 		const std::string& GetCourseName() const { return m_courseName; }
+		// Plays data/courses/<i_name>.coursebin, the same course anew or another: the main thread reads it and makes
+		// its meshes before a coming frame, then a pass's steps start on it with the run restarted, as R restarts it.
+		// A file that cannot be read keeps the course played, with its reader's line. Records are kept for the
+		// course the program started with alone: another one is played without them. Application-loop thread while
+		// the loop runs.
+		void RequestCourse(const char* i_name);
 		// Keeps the course's records in the data home i_dataHome (its courses/<course>/, made on first need),
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
@@ -92,7 +106,7 @@ namespace brenvik
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
 		// The course played, as its file holds it; loaded in Initialize.
-		const sCourse& GetCourse() const { return m_world.GetCourse(); }
+		const sCourse& GetCourse() const { return m_world->GetCourse(); }
 
 	private:
 		friend class Testing::cParvelleProbe;
@@ -145,6 +159,11 @@ namespace brenvik
 		void OnPlayerTouchedGoal() override;
 		void OnPlayerRespawned() override { CountFall(); }
 
+		// The course change's part of ApplyInputAfterSteps: a world made ready takes the old one's place.
+		void SwapInReadyCourse();
+		// The worlds of a course change not swapped in or not yet released, once the loop has ended.
+		void DropCourseChange();
+
 		// The run: the first touch of a checkpoint in a run makes it the respawn point.
 		void ActivateCheckpoint(cCheckpoint& io_checkpoint);
 		// A new run from the start; the player gets there through Respawning on the next step.
@@ -187,7 +206,6 @@ namespace brenvik
 		// The best run's player at this run's time.
 		void SubmitGhost(float i_seconds);
 
-
 		std::string m_courseName = "rooftops";
 		cEffect* m_effects[TintCount] = {};
 		cEffect* m_silhouetteEffects[SilhouetteCount] = {};
@@ -199,7 +217,8 @@ namespace brenvik
 		cPlayer::sLayers m_layers;
 		sCamera m_camera;
 		cPlayer m_player;
-		cCourseWorld m_world;
+		// Replaced whole by a course change; colliders and callbacks point into it.
+		std::unique_ptr<cCourseWorld> m_world = std::make_unique<cCourseWorld>();
 		Application::cActionMap m_actions;
 		// Set by the first run or jump key and kept through restarts.
 		bool m_hasRunStarted = false;
@@ -258,5 +277,22 @@ namespace brenvik
 		sRecord m_record;
 		std::vector<sTracePoint> m_runTrace;
 		cRecordKeeper m_recordKeeper;
+
+		// A course change, handed from the loop thread (which asks and swaps) to the main thread (which reads the file,
+		// makes the new world's meshes and releases the old world's) and back, under the lock.
+		struct sCourseChange
+		{
+			std::mutex lock;
+			// Asked for, not yet read; empty for none.
+			std::string requested;
+			// The course played, as the watch compares with.
+			std::string played;
+			// Meshes made, for the loop to give colliders and machines and swap in.
+			std::unique_ptr<cCourseWorld> ready;
+			std::atomic<bool> isReady = false;
+			// Swapped out or refused, bodies released, for the main thread to release.
+			std::unique_ptr<cCourseWorld> retired;
+		};
+		sCourseChange m_courseChange;
 	};
 }

@@ -45,18 +45,11 @@ namespace brenvik::CourseObject
 		return io_object.stateMachine.Initialize(i_definition, i_name.c_str());
 	}
 
-	// Drops the object's collider, mesh and effect; safe on an object never made.
-	template <typename tObject> void ReleaseBody(tObject& io_object)
-	{
-		brenvik::Release(io_object.collider);
-		io_object.entity.SetMesh(nullptr);
-		io_object.entity.SetEffect(nullptr);
-	}
-
-	// ReleaseBody, and the object's machine cleaned up.
+	// Drops the object's collider and cleans up its machine; safe on an object never made. Its entity's mesh and
+	// effect are the course world's to drop, on the main thread.
 	template <typename tObject> void Release(tObject& io_object)
 	{
-		ReleaseBody(io_object);
+		brenvik::Release(io_object.collider);
 		io_object.stateMachine.CleanUp();
 	}
 }

@@ -2,6 +2,8 @@
 
 #include "CourseObject.h"
 
+#include <Platform/Release.h>
+
 namespace brenvik
 {
 	cOutcome cCheckpoint::Create(
@@ -20,6 +22,6 @@ namespace brenvik
 
 	void cCheckpoint::Release()
 	{
-		CourseObject::ReleaseBody(*this);
+		brenvik::Release(collider);
 	}
 }

@@ -24,7 +24,7 @@ namespace brenvik
 
 		// The i_index-th marker of the course at i_position, showing the shared i_mesh with i_effect.
 		cOutcome Create(uint32_t i_index, const Math::sVec3& i_position, cMesh* i_mesh, cEffect* i_effect);
-		// Drops its collider, mesh and effect; safe however far Create got.
+		// Drops its collider; safe however far Create got (its mesh and effect are the course world's).
 		void Release();
 
 		cEntity entity;

@@ -71,6 +71,14 @@ namespace brenvik
 			}
 		}
 
+		template <typename tRecords> void ReleaseEntities(tRecords& io_records)
+		{
+			for (auto& record : io_records)
+			{
+				ReleaseResources(record.entity);
+			}
+		}
+
 		template <typename tRecords> void SubmitAll(const tRecords& i_records, const float i_seconds)
 		{
 			for (const auto& record : i_records)
@@ -92,41 +100,40 @@ namespace brenvik
 		return CourseFile::Load(path.c_str(), m_course);
 	}
 
-	template <typename tRecord>
-	cOutcome cCourseWorld::LoadPiece(tRecord& io_record, const char* const i_meshName, const char* const i_colliderName,
-		const Math::sVec3& i_position, const eTint i_tint)
+	cOutcome cCourseWorld::LoadNamedMesh(cEntity& io_entity, const std::string_view i_name, const eTint i_tint)
 	{
-		io_record.entity.position = i_position;
-		if (i_meshName != nullptr)
+		cMesh* mesh = nullptr;
+		if (const cOutcome outcome = cMesh::Load(MeshPath(i_name).c_str(), mesh); !outcome)
 		{
-			cMesh* mesh = nullptr;
-			if (const cOutcome outcome = cMesh::Load(MeshPath(i_meshName).c_str(), mesh); !outcome)
-			{
-				return outcome;
-			}
-			HandOver(io_record.entity, mesh);
-			io_record.entity.SetEffect(m_host->GetTintEffect(i_tint));
+			return outcome;
 		}
-		return cCollider::Load(ColliderPath(i_colliderName).c_str(), io_record.entity, io_record.collider);
+		HandOver(io_entity, mesh);
+		io_entity.SetEffect(m_host->GetTintEffect(i_tint));
+		return Outcomes::Success;
 	}
 
 	cOutcome cCourseWorld::Create(const sObjectKinds& i_kinds, const iWorldHost& i_host, Math::sVec3& io_player)
+	{
+		if (const cOutcome outcome = MakeMeshes(i_host); !outcome)
+		{
+			return outcome;
+		}
+		return MakeBodies(i_kinds, io_player);
+	}
+
+	cOutcome cCourseWorld::MakeMeshes(const iWorldHost& i_host)
 	{
 		m_host = &i_host;
 		Size();
 		for (size_t index = 0; index < m_course.pieces.size(); ++index)
 		{
-			if (const cOutcome outcome = CreatePiece(m_course.pieces[index], index, m_pieces[index]); !outcome)
+			if (const cOutcome outcome = MakePieceMesh(m_course.pieces[index], index, m_pieces[index]); !outcome)
 			{
 				return outcome;
 			}
 		}
-		const Math::sVec3 goal = ToVec3(m_course.header->goal);
-		if (const cOutcome outcome = LoadPiece(m_goal, "goal", "goal", goal, eTint::Goal); !outcome)
-		{
-			return outcome;
-		}
-		if (const cOutcome outcome = CreateKillzones(); !outcome)
+		m_goal.entity.position = ToVec3(m_course.header->goal);
+		if (const cOutcome outcome = LoadNamedMesh(m_goal.entity, "goal", eTint::Goal); !outcome)
 		{
 			return outcome;
 		}
@@ -134,7 +141,24 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = CreateDecorations(); !outcome)
+		return CreateDecorations();
+	}
+
+	cOutcome cCourseWorld::MakeBodies(const sObjectKinds& i_kinds, Math::sVec3& io_player)
+	{
+		for (size_t index = 0; index < m_course.pieces.size(); ++index)
+		{
+			if (const cOutcome outcome = MakePieceCollider(m_course.pieces[index], index, m_pieces[index]); !outcome)
+			{
+				return outcome;
+			}
+		}
+		if (const cOutcome outcome = cCollider::Load(ColliderPath("goal").c_str(), m_goal.entity, m_goal.collider);
+			!outcome)
+		{
+			return outcome;
+		}
+		if (const cOutcome outcome = CreateKillzones(); !outcome)
 		{
 			return outcome;
 		}
@@ -174,15 +198,15 @@ namespace brenvik
 		return cCollider::Load(bytes.data(), bytes.size(), name.c_str(), io_owner, o_collider);
 	}
 
-	cOutcome cCourseWorld::CreatePiece(const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
+	cOutcome cCourseWorld::MakePieceMesh(
+		const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& o_piece)
 	{
+		o_piece.entity.position = ToVec3(i_piece.at);
 		if (i_piece.isNamed != 0)
 		{
-			return LoadPiece(o_piece, std::string(m_course.Text(i_piece.mesh)).c_str(),
-				std::string(m_course.Text(i_piece.collider)).c_str(), ToVec3(i_piece.at), ToTint(i_piece.tint));
+			return LoadNamedMesh(o_piece.entity, m_course.Text(i_piece.mesh), ToTint(i_piece.tint));
 		}
 		const std::string name = "data/courses/" + m_name + ".coursebin: piece " + std::to_string(i_index + 1);
-		o_piece.entity.position = ToVec3(i_piece.at);
 		const std::span<const uint8_t> meshBytes = m_course.Bytes(i_piece.mesh);
 		cMesh* mesh = nullptr;
 		if (const cOutcome outcome = cMesh::Load(meshBytes.data(), meshBytes.size(), name.c_str(), mesh); !outcome)
@@ -191,8 +215,19 @@ namespace brenvik
 		}
 		HandOver(o_piece.entity, mesh);
 		o_piece.entity.SetEffect(m_host->GetTintEffect(ToTint(i_piece.tint)));
+		return Outcomes::Success;
+	}
+
+	cOutcome cCourseWorld::MakePieceCollider(
+		const Format::sPieceRecord& i_piece, const size_t i_index, sLevelPiece& io_piece)
+	{
+		if (i_piece.isNamed != 0)
+		{
+			return cCollider::Load(
+				ColliderPath(m_course.Text(i_piece.collider)).c_str(), io_piece.entity, io_piece.collider);
+		}
 		return LoadEmbeddedCollider(
-			i_piece.collider, "piece " + std::to_string(i_index + 1), o_piece.entity, o_piece.collider);
+			i_piece.collider, "piece " + std::to_string(i_index + 1), io_piece.entity, io_piece.collider);
 	}
 
 	cOutcome cCourseWorld::CreateKillzones()
@@ -393,10 +428,15 @@ namespace brenvik
 
 	void cCourseWorld::Release()
 	{
+		ReleaseBodies();
+		ReleaseMeshes();
+	}
+
+	void cCourseWorld::ReleaseBodies()
+	{
 		const auto releasePiece = [](sLevelPiece& io_piece)
 		{
 			brenvik::Release(io_piece.collider);
-			ReleaseResources(io_piece.entity);
 		};
 		for (sLevelPiece& piece : m_pieces)
 		{
@@ -411,6 +451,16 @@ namespace brenvik
 		{
 			releasePiece(killzone);
 		}
+	}
+
+	void cCourseWorld::ReleaseMeshes()
+	{
+		ReleaseEntities(m_pieces);
+		ReleaseEntities(m_crumbles);
+		ReleaseEntities(m_movers);
+		ReleaseEntities(m_gates);
+		ReleaseEntities(m_checkpoints);
+		ReleaseResources(m_goal.entity);
 		for (cEntity& decoration : m_decorations)
 		{
 			ReleaseResources(decoration);

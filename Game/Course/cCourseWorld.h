@@ -3,8 +3,9 @@
 // meshes its objects share. Every array is sized from the course once, when it is made, and never
 // again: colliders' userData and state machines' callbacks point at its records, so nothing is
 // allocated per step. It does not know the player or the run: the game tells it of touches and
-// landings, and a step only advances its moving objects. Load and Create on the main thread; the
-// rest on the application-loop thread while the loop runs.
+// landings, and a step only advances its moving objects. Load, MakeMeshes and ReleaseMeshes on the
+// main thread (which owns the graphics context); MakeBodies, ReleaseBodies and the rest on the
+// thread that runs the game, the application-loop thread while the loop runs.
 #pragma once
 
 #include "cCheckpoint.h"
@@ -51,17 +52,27 @@ namespace brenvik
 
 		// Reads data/courses/<i_name>.coursebin; an unknown course gets one line naming it and its file.
 		cOutcome Load(const std::string& i_name);
-		// The loaded course's world, stopping at the first failure (Release undoes what was made); its gates push
-		// io_player. i_kinds, i_host and io_player outlive the world.
+		// The loaded course's world, stopping at the first failure (Release undoes what was made): MakeMeshes, then
+		// MakeBodies. Main thread, before the loop runs.
 		cOutcome Create(const sObjectKinds& i_kinds, const iWorldHost& i_host, Math::sVec3& io_player);
+		// Every array sized from the loaded course, every entity placed with its mesh and tint; i_host outlives the
+		// world. Main thread, which owns the graphics context.
+		cOutcome MakeMeshes(const iWorldHost& i_host);
+		// After MakeMeshes, the colliders and state machines; its gates push io_player. i_kinds and io_player outlive
+		// the world. The thread that runs the game (the loop's, while it runs).
+		cOutcome MakeBodies(const sObjectKinds& i_kinds, Math::sVec3& io_player);
 		// One step of the moving objects.
 		void Step(float i_secondCount);
 		// Every moving object as Create made it, for a run that meets the world as the first did.
 		void Reset();
 		// Every entity, in the order pieces, decorations, crumbles, movers, gates, checkpoints, goal.
 		void Submit(float i_secondsSinceLastStep) const;
-		// Drops whatever Create made, however far it got; the course stays loaded.
+		// Drops whatever Create made, however far it got; the course stays loaded. ReleaseBodies, then ReleaseMeshes.
 		void Release();
+		// Drops the colliders and state machines, however far MakeBodies got. The thread that runs the game.
+		void ReleaseBodies();
+		// Drops the entities' meshes and effects and the shared meshes. Main thread, after ReleaseBodies.
+		void ReleaseMeshes();
 
 		// The player landed on the world-layer collider whose userData is i_userData: a crumble takes it.
 		void Land(const void* i_userData);
@@ -81,14 +92,14 @@ namespace brenvik
 	private:
 		friend class Testing::cParvelleProbe;
 
-		template <typename tRecord>
-		cOutcome LoadPiece(tRecord& io_record, const char* i_meshName, const char* i_colliderName,
-			const Math::sVec3& i_position, eTint i_tint);
+		// data/meshes/<i_name>.meshbin on io_entity, with i_tint.
+		cOutcome LoadNamedMesh(cEntity& io_entity, std::string_view i_name, eTint i_tint);
 		void Size();
 		// A collider built into the course file, named in the lines by the course and i_what.
 		cOutcome LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
 			sMotionState& io_owner, cCollider*& o_collider) const;
-		cOutcome CreatePiece(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& o_piece);
+		cOutcome MakePieceMesh(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& o_piece);
+		cOutcome MakePieceCollider(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& io_piece);
 		cOutcome CreateKillzones();
 		cOutcome LoadSharedMeshes();
 		cOutcome CreateDecorations();

@@ -42,7 +42,7 @@ namespace brenvik
 		void Step(float i_secondCount);
 		// As Create left it: its machine at its start, at home, solid.
 		void Reset();
-		// Drops its collider, machine, mesh and effect; safe however far Create got.
+		// Drops its collider and machine; safe however far Create got (its mesh and effect are the course world's).
 		void Release();
 
 		cEntity entity;

@@ -55,7 +55,7 @@ namespace brenvik
 		void Step(float i_secondCount);
 		// As Create left it: its machine at its start, closed, untouched.
 		void Reset();
-		// Drops its colliders, machine, mesh and effect; safe however far Create got.
+		// Drops its colliders and machine; safe however far Create got (its mesh and effect are the course world's).
 		void Release();
 
 		cEntity entity;

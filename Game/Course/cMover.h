@@ -48,7 +48,7 @@ namespace brenvik
 		void Move(float i_fractionChange);
 		// As Create left it: its machine at its start, at its left end, still.
 		void Reset();
-		// Drops its collider, machine, mesh and effect; safe however far Create got.
+		// Drops its collider and machine; safe however far Create got (its mesh and effect are the course world's).
 		void Release();
 
 		cEntity entity;

@@ -147,10 +147,9 @@ namespace brenvik
 				if (gate.triggerCollider == nullptr)
 				{
 					const float time = gate.stateMachine.GetTimeInState() - (gate.hasOpened ? 0.0f : gate.delay);
-					rhythms.push_back(
-						RhythmOf(gate.stateMachine, time, GateStates,
-							{gate.shut, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Opening"),
-								gate.open, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Closing")}));
+					rhythms.push_back(RhythmOf(gate.stateMachine, time, GateStates,
+						{gate.shut, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Opening"),
+							gate.open, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Closing")}));
 				}
 			}
 			return rhythms;

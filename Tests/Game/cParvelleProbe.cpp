@@ -40,7 +40,7 @@ namespace brenvik::Testing
 	{
 		std::vector<const cEntity*> entities;
 		std::vector<const cCollider*> colliders;
-		const cCourseWorld& world = m_game.m_world;
+		const cCourseWorld& world = *m_game.m_world;
 		Collect(entities, colliders, m_game.m_player);
 		const auto collectAll = [&entities, &colliders](const auto& i_records)
 		{

@@ -17,12 +17,14 @@ namespace brenvik::Testing
 		cPlayer& Player() const { return m_game.m_player; }
 		sCamera& Camera() const { return m_game.m_camera; }
 		const sCourse& Course() const { return m_game.GetCourse(); }
-		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_world.m_killzones.at(i_index); }
-		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_world.m_pieces.at(i_index); }
-		cCrumble& Crumble(const size_t i_index) const { return m_game.m_world.m_crumbles.at(i_index); }
-		size_t CrumbleCount() const { return m_game.m_world.m_crumbles.size(); }
+		// The world played; a course change replaces it whole.
+		const cCourseWorld* World() const { return m_game.m_world.get(); }
+		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_world->m_killzones.at(i_index); }
+		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_world->m_pieces.at(i_index); }
+		cCrumble& Crumble(const size_t i_index) const { return m_game.m_world->m_crumbles.at(i_index); }
+		size_t CrumbleCount() const { return m_game.m_world->m_crumbles.size(); }
 		uint16_t PlayerLandedIndex() const { return m_game.m_objectKinds.crumble.playerLandedIndex; }
-		sLevelPiece& Goal() const { return m_game.m_world.m_goal; }
+		sLevelPiece& Goal() const { return m_game.m_world->m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
 		cEffect* SilhouetteEffect(const eSilhouette i_silhouette) const
 		{
@@ -43,9 +45,9 @@ namespace brenvik::Testing
 		void HandleGoal() const { m_game.HandleGoal(); }
 		float RunInput() const { return m_game.m_player.m_runInput; }
 		uint16_t FellOutIndex() const { return m_game.m_playerKind.fellOutIndex; }
-		cMover& Mover(const size_t i_index = 0) const { return m_game.m_world.m_movers.at(i_index); }
-		cGate& Gate(const size_t i_index = 0) const { return m_game.m_world.m_gates.at(i_index); }
-		cCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_world.m_checkpoints.at(i_index); }
+		cMover& Mover(const size_t i_index = 0) const { return m_game.m_world->m_movers.at(i_index); }
+		cGate& Gate(const size_t i_index = 0) const { return m_game.m_world->m_gates.at(i_index); }
+		cCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_world->m_checkpoints.at(i_index); }
 		float& RunTime() const { return m_game.m_runTime; }
 		const sRunSplits& RunSplits() const { return m_game.m_runSplits; }
 		// The time of the last run that reached the goal, as its banner shows it.
