@@ -105,7 +105,8 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
-		// The course played, as its file holds it; loaded in Initialize.
+		// The course played, as its file holds it: loaded in Initialize, replaced by a course change. Application-loop
+		// thread while the loop runs.
 		const sCourse& GetCourse() const { return m_world->GetCourse(); }
 
 	private:

@@ -105,4 +105,35 @@ namespace brenvik
 		EXPECT_NE(m_probe.World(), world);
 		EXPECT_TRUE(capture.HasLine("Parvelle: the course \"rooftops\" was loaded; the run was restarted"));
 	}
+
+	TEST_F(CourseChangeTest, ACourseAskedForByNameIsPlayedAndTheWatchFollowsItWhileAnUnknownOneChangesNothing)
+	{
+		sCourse other;
+		ASSERT_EQ(CourseFile::Load(OtherPath, other), Outcomes::Success);
+		const cLogCapture capture;
+		m_game.RequestCourse("first-steps");
+		m_game.BetweenFrames();
+		Step({});
+		ASSERT_EQ(m_probe.World()->GetName(), "first-steps");
+		EXPECT_EQ(m_probe.Course().checkpoints.size(), other.checkpoints.size());
+		EXPECT_FALSE(m_probe.IsRunTimerRunning());
+
+		const cCourseWorld* const world = m_probe.World();
+		m_game.RequestCourse("nowhere");
+		m_game.BetweenFrames();
+		// The course no longer played is not watched; the one played is.
+		m_game.ReactToChangedDataFile(PlayedPath);
+		m_game.BetweenFrames();
+		Step({});
+		EXPECT_EQ(m_probe.World(), world);
+		m_game.ReactToChangedDataFile(OtherPath);
+		m_game.BetweenFrames();
+		Step({});
+		EXPECT_NE(m_probe.World(), world);
+		EXPECT_EQ(m_probe.World()->GetName(), "first-steps");
+		EXPECT_EQ(capture.GetLines(),
+			(std::vector<std::string>{"Parvelle: the course \"first-steps\" was loaded; the run was restarted",
+				"There is no course \"nowhere\": the file data/courses/nowhere.coursebin doesn't exist",
+				"Parvelle: the course \"first-steps\" was loaded; the run was restarted"}));
+	}
 }
