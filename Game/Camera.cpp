@@ -25,7 +25,7 @@ namespace brenvik
 	Math::sVec3 cParvelle::GetCameraTarget(const Math::sVec3& i_player) const
 	{
 		// The view never leaves what the course lets it show.
-		const CourseFormat::sHeader& course = *m_course.header;
+		const CourseFormat::sHeader& course = *GetCourse().header;
 		const Math::sVec3 followed = i_player + CameraOffset;
 		return {std::fmin(std::fmax(followed.x, course.cameraLeft), course.cameraRight),
 			std::fmin(std::fmax(followed.y, course.cameraBottom), course.cameraTop), followed.z};
@@ -33,7 +33,7 @@ namespace brenvik
 
 	void cParvelle::PlaceCamera()
 	{
-		m_camera.position = GetCameraTarget(m_startPosition);
+		m_camera.position = GetCameraTarget(m_world->GetStart());
 		m_camera.velocity = {};
 		m_camera.acceleration = {};
 		// A turn of -0.1 rad about x tips the view slightly down.
@@ -71,32 +71,8 @@ namespace brenvik
 		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
 		frame.clearColor = BackgroundColor;
 		m_camera.Submit(i_secondsSinceLastStep);
-		for (const sLevelPiece& piece : m_pieces)
-		{
-			piece.entity.Submit(i_secondsSinceLastStep);
-		}
-		for (const cEntity& decoration : m_decorations)
-		{
-			decoration.Submit(i_secondsSinceLastStep);
-		}
-		for (const sCrumble& crumble : m_crumbles)
-		{
-			crumble.entity.Submit(i_secondsSinceLastStep);
-		}
-		for (const sMover& mover : m_movers)
-		{
-			mover.entity.Submit(i_secondsSinceLastStep);
-		}
-		for (const sGate& gate : m_gates)
-		{
-			gate.entity.Submit(i_secondsSinceLastStep);
-		}
-		for (const sCheckpoint& checkpoint : m_checkpoints)
-		{
-			checkpoint.entity.Submit(i_secondsSinceLastStep);
-		}
-		m_goal.entity.Submit(i_secondsSinceLastStep);
-		m_player.entity.Submit(i_secondsSinceLastStep);
+		m_world->Submit(i_secondsSinceLastStep);
+		m_player.Submit(i_secondsSinceLastStep);
 		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
 		SubmitGhost(i_secondsSinceLastStep);
 		SubmitSilhouette(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);

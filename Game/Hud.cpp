@@ -222,7 +222,7 @@ namespace brenvik
 			const sPiece controls[] = {{m_controlsHint}};
 			SubmitCentredPanel(controlsTop, controls);
 			// The course's own hint just above, at most as tall as the controls' panel.
-			const sPiece hint[] = {{m_course.Text(m_course.header->hint)}};
+			const sPiece hint[] = {{GetCourse().Text(GetCourse().header->hint)}};
 			if (!hint[0].text.empty())
 			{
 				SubmitCentredPanel(controlsTop - lineHeight - margin * 3.0f, hint);
@@ -237,12 +237,12 @@ namespace brenvik
 	float cParvelle::SubmitCoursePanel(const float i_left, const float i_top) const
 	{
 		// The medal a run that ended now would win: the next one within reach, with its time.
-		const CourseFormat::sHeader& course = *m_course.header;
+		const CourseFormat::sHeader& course = *GetCourse().header;
 		const eMedal medal = Medal::Win(course, m_runTime);
 		const sMedalLook& look = LookOf(medal);
 		char time[RunTimeText::MaxLength];
 		RunTimeText::FormatRunTime(Medal::GetTime(course, medal), time);
-		const sPiece name[] = {{m_course.Text(course.name)}};
+		const sPiece name[] = {{GetCourse().Text(course.name)}};
 		const sPiece reachable[] = {{look.label, look.color}, {time}};
 		const sPiece none[] = {{look.banner}};
 		const tLine lines[] = {name, medal == eMedal::None ? tLine(none) : tLine(reachable)};
@@ -317,7 +317,7 @@ namespace brenvik
 		{
 			pieces[count++] = {"new best", BestColor};
 		}
-		const sMedalLook& medal = LookOf(Medal::Win(*m_course.header, m_goalNotice.time));
+		const sMedalLook& medal = LookOf(Medal::Win(*GetCourse().header, m_goalNotice.time));
 		const sPiece won[] = {{medal.banner, medal.color}};
 		const tLine lines[] = {tLine(pieces, count), won};
 		SubmitPanel(i_left, i_top, lines, 1.0f);

@@ -50,7 +50,10 @@ namespace brenvik
 		{
 			ForgetActionPresses(action);
 		}
-		m_isJumpRequested = m_isJumpRequested || IsActionDown(eAction::Jump);
+		if (IsActionDown(eAction::Jump))
+		{
+			m_player.RequestJump();
+		}
 		ReadRunAndJumpKeys();
 	}
 }

@@ -21,7 +21,7 @@ namespace brenvik
 		constexpr float RespawnClearance = 0.1f;
 	}
 
-	void cParvelle::ActivateCheckpoint(sCheckpoint& io_checkpoint)
+	void cParvelle::ActivateCheckpoint(cCheckpoint& io_checkpoint)
 	{
 		if (io_checkpoint.isReached)
 		{
@@ -54,22 +54,16 @@ namespace brenvik
 		m_isRunTimerRunning = false;
 		m_fallCount = 0;
 		m_runSplits.Reset();
-		for (sCheckpoint& checkpoint : m_checkpoints)
+		const std::span<cCheckpoint> checkpoints = m_world->GetCheckpoints();
+		for (cCheckpoint& checkpoint : checkpoints)
 		{
 			checkpoint.isReached = false;
 			checkpoint.entity.SetEffect(GetEffect(eTint::CheckpointInactive));
 		}
-		ActivateCheckpoint(m_checkpoints[0]);
-		m_player.respawnPosition = m_startPosition;
-		// Already respawning, the player takes no new Respawning entry: it is moved here instead.
-		if (IsPlayerRespawning())
-		{
-			m_player.entity.position = m_startPosition;
-			m_player.entity.velocity = {};
-		}
+		ActivateCheckpoint(checkpoints[0]);
 		// The player goes back through Respawning, which must not count this as a fall.
 		m_isRestartPending = true;
-		m_player.stateMachine.SetTrigger(m_fellOutIndex);
+		m_player.Restart(m_world->GetStart());
 		if (m_isFairRestarts)
 		{
 			ResetWorld();
@@ -85,18 +79,7 @@ namespace brenvik
 
 	void cParvelle::ResetWorld()
 	{
-		for (sCrumble& crumble : m_crumbles)
-		{
-			ResetCrumble(crumble);
-		}
-		for (sMover& mover : m_movers)
-		{
-			ResetMover(mover);
-		}
-		for (sGate& gate : m_gates)
-		{
-			ResetGate(gate);
-		}
+		m_world->Reset();
 	}
 
 	bool cParvelle::IsWorldRunning() const

@@ -20,4 +20,10 @@ namespace brenvik
 	// lookup and skipped. i_userData goes to every callback.
 	void BindStateCallbacks(
 		cStateMachine& io_stateMachine, std::span<const sStateBinding> i_bindings, void* i_userData);
+
+	// The object a callback's userData is, as its type bound it.
+	template <typename tObject> tObject& UserDataOf(void* const io_userData)
+	{
+		return *static_cast<tObject*>(io_userData);
+	}
 }

@@ -96,26 +96,13 @@ namespace brenvik
 		MovePlayer(i_secondCount);
 		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
-		ProbeGround();
-		WritePlayerParameters();
-		m_player.stateMachine.Update(i_secondCount);
+		m_player.Step(i_secondCount, m_world->GetMovers());
 		// The restart's trigger was offered to this update alone: whether or not it entered
 		// Respawning, the next entry is a real fall.
 		m_isRestartPending = false;
 		if (IsWorldRunning())
 		{
-			for (sCrumble& crumble : m_crumbles)
-			{
-				crumble.stateMachine.Update(i_secondCount);
-			}
-			for (sMover& mover : m_movers)
-			{
-				StepMover(mover, i_secondCount);
-			}
-			for (sGate& gate : m_gates)
-			{
-				StepGate(gate, i_secondCount);
-			}
+			m_world->Step(i_secondCount);
 		}
 		TraceRun();
 		HandleGoal();
@@ -149,12 +136,13 @@ namespace brenvik
 		ReadFairRestarts();
 		BindActions();
 		m_controlsHint = ControlsText::DescribeForHint(m_actions);
-		if (const cOutcome outcome = LoadCourse(); !outcome)
+		if (const cOutcome outcome = m_world->Load(m_courseName); !outcome)
 		{
 			return outcome;
 		}
-		m_runSplits = sRunSplits::ForCourse(m_course.checkpoints.size());
-		if (const cOutcome outcome = CreateLevel(); !outcome)
+		m_courseChange.played = m_courseName;
+		m_runSplits = sRunSplits::ForCourse(GetCourse().checkpoints.size());
+		if (const cOutcome outcome = m_world->Create(m_objectKinds, *this, m_player.entity.position); !outcome)
 		{
 			return outcome;
 		}
@@ -209,10 +197,11 @@ namespace brenvik
 	cOutcome cParvelle::FindCollisionLayers()
 	{
 		// In this order, stopping at the first one missing.
-		if (Collision::FindLayerIndex("world", m_worldLayer) && Collision::FindLayerIndex("wall", m_wallLayer) &&
-			Collision::FindLayerIndex("checkpoint", m_checkpointLayer) &&
-			Collision::FindLayerIndex("goal", m_goalLayer) && Collision::FindLayerIndex("killzone", m_killzoneLayer) &&
-			Collision::FindLayerIndex("trigger", m_triggerLayer))
+		if (Collision::FindLayerIndex("world", m_layers.world) && Collision::FindLayerIndex("wall", m_layers.wall) &&
+			Collision::FindLayerIndex("checkpoint", m_layers.checkpoint) &&
+			Collision::FindLayerIndex("goal", m_layers.goal) &&
+			Collision::FindLayerIndex("killzone", m_layers.killzone) &&
+			Collision::FindLayerIndex("trigger", m_layers.trigger))
 		{
 			return Outcomes::Success;
 		}
@@ -227,10 +216,10 @@ namespace brenvik
 			const char* path;
 			cStateMachineDefinition*& definition;
 		} files[] = {
-			{PlayerMachinePath, m_playerDefinition},
-			{CrumbleMachinePath, m_crumbleDefinition},
-			{MoverMachinePath, m_moverDefinition},
-			{GateMachinePath, m_gateDefinition},
+			{PlayerMachinePath, m_playerKind.definition},
+			{CrumbleMachinePath, m_objectKinds.crumble.definition},
+			{MoverMachinePath, m_objectKinds.mover.definition},
+			{GateMachinePath, m_objectKinds.gate.definition},
 		};
 		for (const auto& file : files)
 		{
@@ -241,22 +230,27 @@ namespace brenvik
 		}
 		using enum eParameterType;
 		bool isComplete = true;
-		m_isOnGroundIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "isOnGround", Bool, isComplete);
-		m_isAgainstWallIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "isAgainstWall", Bool, isComplete);
-		m_verticalSpeedIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "verticalSpeed", Float, isComplete);
-		m_jumpPressedIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "jumpPressed", Trigger, isComplete);
-		m_fellOutIndex = FindParameter(m_playerDefinition, PlayerMachinePath, "fellOut", Trigger, isComplete);
-		m_groundedStateIndex = FindState(m_playerDefinition, "Grounded", isComplete);
-		m_leftEdgeStateIndex = FindState(m_playerDefinition, "LeftEdge", isComplete);
-		m_airborneStateIndex = FindState(m_playerDefinition, "Airborne", isComplete);
-		m_wallSlideStateIndex = FindState(m_playerDefinition, "WallSlide", isComplete);
-		m_respawningStateIndex = FindState(m_playerDefinition, "Respawning", isComplete);
-		m_playerLandedIndex =
-			FindParameter(m_crumbleDefinition, CrumbleMachinePath, "playerLanded", Trigger, isComplete);
-		m_progressIndex = FindParameter(m_moverDefinition, MoverMachinePath, "progress", Float, isComplete);
-		m_moverWaitOverIndex = FindParameter(m_moverDefinition, MoverMachinePath, "isWaitOver", Bool, isComplete);
-		m_gateWaitOverIndex = FindParameter(m_gateDefinition, GateMachinePath, "isWaitOver", Bool, isComplete);
-		m_gateOpenStateIndex = FindState(m_gateDefinition, "Open", isComplete);
+		cPlayer::sKind& player = m_playerKind;
+		const cStateMachineDefinition* const playerMachine = player.definition;
+		player.isOnGroundIndex = FindParameter(playerMachine, PlayerMachinePath, "isOnGround", Bool, isComplete);
+		player.isAgainstWallIndex = FindParameter(playerMachine, PlayerMachinePath, "isAgainstWall", Bool, isComplete);
+		player.verticalSpeedIndex = FindParameter(playerMachine, PlayerMachinePath, "verticalSpeed", Float, isComplete);
+		player.jumpPressedIndex = FindParameter(playerMachine, PlayerMachinePath, "jumpPressed", Trigger, isComplete);
+		player.fellOutIndex = FindParameter(playerMachine, PlayerMachinePath, "fellOut", Trigger, isComplete);
+		player.groundedStateIndex = FindState(playerMachine, "Grounded", isComplete);
+		player.leftEdgeStateIndex = FindState(playerMachine, "LeftEdge", isComplete);
+		player.airborneStateIndex = FindState(playerMachine, "Airborne", isComplete);
+		player.wallSlideStateIndex = FindState(playerMachine, "WallSlide", isComplete);
+		player.respawningStateIndex = FindState(playerMachine, "Respawning", isComplete);
+		cCrumble::sKind& crumble = m_objectKinds.crumble;
+		crumble.playerLandedIndex =
+			FindParameter(crumble.definition, CrumbleMachinePath, "playerLanded", Trigger, isComplete);
+		cMover::sKind& mover = m_objectKinds.mover;
+		mover.progressIndex = FindParameter(mover.definition, MoverMachinePath, "progress", Float, isComplete);
+		mover.waitOverIndex = FindParameter(mover.definition, MoverMachinePath, "isWaitOver", Bool, isComplete);
+		cGate::sKind& gate = m_objectKinds.gate;
+		gate.waitOverIndex = FindParameter(gate.definition, GateMachinePath, "isWaitOver", Bool, isComplete);
+		gate.openStateIndex = FindState(gate.definition, "Open", isComplete);
 		if (!isComplete)
 		{
 			Log::WriteError("A state machine doesn't have the states and parameters that Parvelle uses");
@@ -269,12 +263,14 @@ namespace brenvik
 	{
 		StopRecords();
 		Application::DebugViews::StopWatching();
-		ReleaseColliders();
+		m_player.Release();
+		m_world->Release();
+		DropCourseChange();
 		Collision::CleanUp();
-		CleanUpStateMachines();
-		Release(m_playerDefinition, m_crumbleDefinition, m_moverDefinition, m_gateDefinition);
-		ReleaseEntityResources();
-		ReleaseSharedMeshes();
+		Release(m_playerKind.definition, m_objectKinds.crumble.definition, m_objectKinds.mover.definition,
+			m_objectKinds.gate.definition);
+		m_outline.SetMesh(nullptr);
+		m_outline.SetEffect(nullptr);
 		for (cEffect*& effect : m_effects)
 		{
 			Release(effect);
@@ -287,71 +283,6 @@ namespace brenvik
 		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");
 		return Outcomes::Success;
-	}
-
-	template <typename tVisit> void cParvelle::ForEachRecord(tVisit i_visit)
-	{
-		i_visit(m_player);
-		const auto visitAll = [&i_visit](auto& io_records)
-		{
-			for (auto& record : io_records)
-			{
-				i_visit(record);
-			}
-		};
-		visitAll(m_pieces);
-		visitAll(m_crumbles);
-		visitAll(m_movers);
-		visitAll(m_gates);
-		visitAll(m_checkpoints);
-		i_visit(m_goal);
-		visitAll(m_killzones);
-	}
-
-	void cParvelle::ReleaseColliders()
-	{
-		ForEachRecord([](auto& io_record) { Release(io_record.collider); });
-		for (sGate& gate : m_gates)
-		{
-			Release(gate.triggerCollider);
-		}
-	}
-
-	void cParvelle::CleanUpStateMachines()
-	{
-		m_player.stateMachine.CleanUp();
-		for (sCrumble& crumble : m_crumbles)
-		{
-			crumble.stateMachine.CleanUp();
-		}
-		for (sMover& mover : m_movers)
-		{
-			mover.stateMachine.CleanUp();
-		}
-		for (sGate& gate : m_gates)
-		{
-			gate.stateMachine.CleanUp();
-		}
-	}
-
-	void cParvelle::ReleaseEntityResources()
-	{
-		const auto releaseResources = [](cEntity& io_entity)
-		{
-			io_entity.SetMesh(nullptr);
-			io_entity.SetEffect(nullptr);
-		};
-		ForEachRecord([&releaseResources](auto& io_record) { releaseResources(io_record.entity); });
-		for (cEntity& decoration : m_decorations)
-		{
-			releaseResources(decoration);
-		}
-		releaseResources(m_outline);
-	}
-
-	void cParvelle::ReleaseSharedMeshes()
-	{
-		Release(m_playerMesh, m_crumbleMesh, m_moverMesh, m_gateMesh, m_checkpointMesh);
 	}
 
 	const char* cParvelle::GetWindowTitle() const

@@ -1,23 +1,25 @@
-// cParvelle: the game, the one application of the framework. It owns every object of the world,
-// builds them in Initialize from the course it plays, advances them in StepSimulation, hands them
-// to the renderer in SubmitRenderData and releases them in CleanUp. It reads data/ only through the
+// cParvelle: the game, the one application of the framework. It owns the player (cPlayer) and the
+// world of the course it plays (cCourseWorld) and wires them to the run and the screen: it builds
+// them in Initialize, advances them in StepSimulation, hands them to the renderer in
+// SubmitRenderData and releases them in CleanUp. It reads data/ only through the
 // engine's loaders and the course's reader (CourseFile); what lasts between program runs (the
 // record, the best run's replay) goes through cRecordKeeper.
 //
-// Initialize and CleanUp run on the main thread; the per-pass slots on the application-loop
-// thread, which alone touches the game's state while the loop runs, so the game takes no locks.
+// Initialize, CleanUp, BetweenFrames and ReactToChangedDataFile run on the main thread; the per-pass
+// slots on the application-loop thread, which alone touches the game's state while the loop runs, so
+// the game takes no locks but for a course change's hand-over between the two.
 #pragma once
 
+#include "Course/cCourseWorld.h"
 #include "Course/sCourse.h"
 #include "cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
 #include "eSound.h"
 #include "eTint.h"
-#include "sCheckpoint.h"
-#include "sLevelObjects.h"
-#include "sLevelPiece.h"
-#include "sPlayer.h"
+#include "iWorldHost.h"
+#include "Player/cPlayer.h"
+#include "Player/iPlayerListener.h"
 #include "sRecord.h"
 #include "sRunSplits.h"
 
@@ -28,15 +30,16 @@
 #include <Graphics/sCamera.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace brenvik
 {
 	class cEffect;
-	class cMesh;
-	struct sContact;
 
 	namespace Testing
 	{
@@ -44,7 +47,7 @@ namespace brenvik
 		class cParvelleProbe;
 	}
 
-	class cParvelle final : public Application::iApplication
+	class cParvelle final : public Application::iApplication, private iWorldHost, private iPlayerListener
 	{
 	public:
 		cParvelle() = default;
@@ -62,6 +65,10 @@ namespace brenvik
 		void StepSimulation(float i_secondCount) override;
 		// The camera, the background and every visible entity, extrapolated from the last step.
 		void SubmitRenderData(float i_elapsedSeconds, float i_secondsSinceLastStep) override;
+		// A course asked for (RequestCourse): its file read and its meshes made; the world it replaced released.
+		void BetweenFrames() override;
+		// A rewritten file of the course played asks for it again (--watch).
+		void ReactToChangedDataFile(const char* i_path) override;
 		// Builds the world; stops at the first failure, leaving the rest to CleanUp.
 		cOutcome Initialize() override;
 		// Releases whatever Initialize made, however far it got; always succeeds.
@@ -77,6 +84,12 @@ namespace brenvik
 		// Plays data/courses/<i_name>.coursebin; "rooftops" without a call. Main thread, before Initialize.
 		void UseCourse(const char* i_name) { m_courseName = i_name; }
 		const std::string& GetCourseName() const { return m_courseName; }
+		// Plays data/courses/<i_name>.coursebin, the same course anew or another: the main thread reads it and makes
+		// its meshes before a coming frame, then a pass's steps start on it with the run restarted, as R restarts it.
+		// A file that cannot be read keeps the course played, with its reader's line. Records are kept for the
+		// course the program started with alone: another one is played without them. Application-loop thread while
+		// the loop runs.
+		void RequestCourse(const char* i_name);
 		// Keeps the course's records in the data home i_dataHome (its courses/<course>/, made on first need),
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
@@ -92,8 +105,9 @@ namespace brenvik
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
 
-		// The course played, as its file holds it; loaded in Initialize.
-		const sCourse& GetCourse() const { return m_course; }
+		// The course played, as its file holds it: loaded in Initialize, replaced by a course change. Application-loop
+		// thread while the loop runs.
+		const sCourse& GetCourse() const { return m_world->GetCourse(); }
 
 	private:
 		friend class Testing::cParvelleProbe;
@@ -103,27 +117,6 @@ namespace brenvik
 		static cOutcome LoadEffect(const char* i_shaderName, uint8_t i_bits, cEffect*& o_effect);
 		cOutcome FindCollisionLayers();
 		cOutcome LoadStateMachines();
-		// data/courses/<course>.coursebin into m_course; an unknown course gets one line naming it and its file.
-		cOutcome LoadCourse();
-		// Any record that begins with entity and collider; a null mesh name gives no mesh and no effect.
-		template <typename tRecord>
-		cOutcome LoadLevelPiece(tRecord& io_record, const char* i_meshName, const char* i_colliderName,
-			const Math::sVec3& i_position, eTint i_tint);
-		// The world of m_course: every array sized from it once, then filled.
-		cOutcome CreateLevel();
-		void SizeLevel();
-		// A collider built into the course file, named in the lines by the course and i_what.
-		cOutcome LoadEmbeddedCollider(const CourseFormat::sSlice& i_bytes, const std::string& i_what,
-			sMotionState& io_owner, cCollider*& o_collider) const;
-		cOutcome CreatePiece(const CourseFormat::sPieceRecord& i_piece, size_t i_index, sLevelPiece& o_piece);
-		cOutcome CreateKillzones();
-		cOutcome LoadSharedMeshes();
-		cOutcome CreateDecorations();
-		cOutcome CreateCrumbles();
-		cOutcome CreateMovers();
-		cOutcome CreateGates();
-		cOutcome CreateGateTrigger(const CourseFormat::sGateRecord& i_record, size_t i_index, sGate& io_gate);
-		cOutcome CreateCheckpoints();
 		cOutcome CreatePlayer();
 		void PlaceCamera();
 		// Where the camera goes with the player at i_player: a little ahead and above, inside the course's bounds.
@@ -140,12 +133,8 @@ namespace brenvik
 		// M: the sound muted or back, logged.
 		void ToggleMute();
 
-		// The player's part of a step, around the collision update.
+		// The player's part of a step before the collision update, and the run timer it starts and advances.
 		void MovePlayer(float i_secondCount);
-		void ProbeGround();
-		void WritePlayerParameters();
-		// isAgainstWall for this step; with the assist it holds a slide a moment after the push ends.
-		bool IsPlayerAgainstWall();
 		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
 		void ReadJumpAssist();
 		// The actions with their default keys and controls, rebound as the settings say.
@@ -155,26 +144,29 @@ namespace brenvik
 		void ForgetActionPresses(eAction i_action);
 		// The run keys and a jump press, read into the player's input.
 		void ReadRunAndJumpKeys();
-		bool IsPlayerRespawning() const;
-		void OnPlayerContact(const sContact& i_contact, bool i_isBegin);
 		void FollowPlayerWithCamera(float i_secondCount);
 
-		// The moving objects' callbacks, bound by state name when the level is built.
-		void BindCrumbleCallbacks(sCrumble& io_crumble);
-		void BindMoverCallbacks(sMover& io_mover);
-		void BindGateCallbacks(sGate& io_gate);
-		// Tells the machine whether the time it waits in its state is over by the end of this step, then updates it.
-		void StepMover(sMover& io_mover, float i_secondCount) const;
-		void StepGate(sGate& io_gate, float i_secondCount) const;
-		// Moves the mover by a change of travel fraction, stopping exactly at either end.
-		static void MoveMover(sMover& io_mover, float i_fractionChange);
-		// Each object as the level made it: its state machine at its start, its place, tint and collider.
-		void ResetCrumble(sCrumble& io_crumble) const;
-		void ResetMover(sMover& io_mover) const;
-		void ResetGate(sGate& io_gate) const;
+		// iWorldHost: the tints' effects and PlaySound, PlaySoundAt.
+		cEffect* GetTintEffect(eTint i_tint) const override { return GetEffect(i_tint); }
+		void PlayWorldSound(eSound i_sound) const override { PlaySound(i_sound); }
+		void PlayWorldSoundAt(eSound i_sound, const Math::sVec3& i_position) const override
+		{
+			PlaySoundAt(i_sound, i_position);
+		}
+		// iPlayerListener: what the player's contacts mean to the world and the run.
+		void OnPlayerLanded(const cCollider& i_other) override;
+		void OnPlayerTouchedTrigger(const cCollider& i_other) override;
+		void OnPlayerTouchedCheckpoint(const cCollider& i_other) override;
+		void OnPlayerTouchedGoal() override;
+		void OnPlayerRespawned() override { CountFall(); }
+
+		// The course change's part of ApplyInputAfterSteps: a world made ready takes the old one's place.
+		void SwapInReadyCourse();
+		// The worlds of a course change not swapped in or not yet released, once the loop has ended.
+		void DropCourseChange();
 
 		// The run: the first touch of a checkpoint in a run makes it the respawn point.
-		void ActivateCheckpoint(sCheckpoint& io_checkpoint);
+		void ActivateCheckpoint(cCheckpoint& io_checkpoint);
 		// A new run from the start; the player gets there through Respawning on the next step.
 		void RestartRun();
 		// Takes fairRestarts from the settings, or from the replay being played.
@@ -215,99 +207,20 @@ namespace brenvik
 		// The best run's player at this run's time.
 		void SubmitGhost(float i_seconds);
 
-		// Calls i_visit with every record that has an entity and a collider, in the order of the
-		// level's clean-up: the player, the pieces, crumbles, movers, gates, checkpoints, goal, kill zones.
-		template <typename tVisit> void ForEachRecord(tVisit i_visit);
-		void ReleaseColliders();
-		void CleanUpStateMachines();
-		void ReleaseEntityResources();
-		void ReleaseSharedMeshes();
-
-		static void OnPlayerGroundedEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnPlayerAirborneEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnPlayerAirborneUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnPlayerWallSlideEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnPlayerWallSlideUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnPlayerWallSlideExit(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnPlayerRespawningEnter(cStateMachine& io_stateMachine, void* io_userData);
-
-		static void OnCrumbleSolidEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnCrumbleShakingEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnCrumbleShakingUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnCrumbleFallenEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnCrumbleFallenUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnCrumbleReturningEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnCrumbleReturningUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnMoverMovingEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnMoverMovingRightUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnMoverMovingLeftUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnMoverWaitingEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnGateClosedEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnGateMovingEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnGateOpeningUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-		static void OnGateOpenEnter(cStateMachine& io_stateMachine, void* io_userData);
-		static void OnGateClosingUpdate(cStateMachine& io_stateMachine, void* io_userData, float i_seconds);
-
-		static constexpr uint16_t InvalidIndex = cStateMachineDefinition::InvalidIndex;
-
 		std::string m_courseName = "rooftops";
 		cEffect* m_effects[TintCount] = {};
 		cEffect* m_silhouetteEffects[SilhouetteCount] = {};
 		// The player's outline, placed anew for each silhouette it draws; it has no effect of its own.
 		cEntity m_outline;
 		Audio::tSoundId m_sounds[SoundCount] = {};
-		cMesh* m_playerMesh = nullptr;
-		cMesh* m_crumbleMesh = nullptr;
-		cMesh* m_moverMesh = nullptr;
-		cMesh* m_gateMesh = nullptr;
-		cMesh* m_checkpointMesh = nullptr;
-		cStateMachineDefinition* m_playerDefinition = nullptr;
-		cStateMachineDefinition* m_crumbleDefinition = nullptr;
-		cStateMachineDefinition* m_moverDefinition = nullptr;
-		cStateMachineDefinition* m_gateDefinition = nullptr;
-		uint16_t m_isOnGroundIndex = InvalidIndex;
-		uint16_t m_isAgainstWallIndex = InvalidIndex;
-		uint16_t m_verticalSpeedIndex = InvalidIndex;
-		uint16_t m_jumpPressedIndex = InvalidIndex;
-		uint16_t m_fellOutIndex = InvalidIndex;
-		uint16_t m_groundedStateIndex = InvalidIndex;
-		uint16_t m_leftEdgeStateIndex = InvalidIndex;
-		uint16_t m_airborneStateIndex = InvalidIndex;
-		uint16_t m_wallSlideStateIndex = InvalidIndex;
-		uint16_t m_respawningStateIndex = InvalidIndex;
-		uint16_t m_playerLandedIndex = InvalidIndex;
-		uint16_t m_progressIndex = InvalidIndex;
-		uint16_t m_moverWaitOverIndex = InvalidIndex;
-		uint16_t m_gateWaitOverIndex = InvalidIndex;
-		uint16_t m_gateOpenStateIndex = InvalidIndex;
-		uint8_t m_worldLayer = 0;
-		uint8_t m_wallLayer = 0;
-		uint8_t m_checkpointLayer = 0;
-		uint8_t m_goalLayer = 0;
-		uint8_t m_killzoneLayer = 0;
-		uint8_t m_triggerLayer = 0;
+		cPlayer::sKind m_playerKind;
+		cCourseWorld::sObjectKinds m_objectKinds;
+		cPlayer::sLayers m_layers;
 		sCamera m_camera;
-		sPlayer m_player;
-		sCourse m_course;
-		Math::sVec3 m_startPosition;
-		// Sized from the course once, when it loads: colliders' userData points at these records.
-		std::vector<sLevelPiece> m_pieces;
-		std::vector<sCrumble> m_crumbles;
-		std::vector<sMover> m_movers;
-		std::vector<sGate> m_gates;
-		std::vector<sCheckpoint> m_checkpoints;
-		sLevelPiece m_goal;
-		std::vector<sLevelPiece> m_killzones;
-		std::vector<cEntity> m_decorations;
+		cPlayer m_player;
+		// Replaced whole by a course change; colliders and callbacks point into it.
+		std::unique_ptr<cCourseWorld> m_world = std::make_unique<cCourseWorld>();
 		Application::cActionMap m_actions;
-		float m_runInput = 0.0f;
-		bool m_isJumpKeyDown = false;
-		bool m_isJumpRequested = false;
-		// With the jump assist, how many steps a press stays offered after its first step and a
-		// wall stays held after its direction is let go; 0 without it, which is the default feel.
-		uint32_t m_jumpAssistStepCount = 0;
-		uint32_t m_jumpOfferStepsLeft = 0;
-		uint32_t m_wallHoldStepsLeft = 0;
 		// Set by the first run or jump key and kept through restarts.
 		bool m_hasRunStarted = false;
 		// Off, the world runs on through restarts and before the first key, as it once did.
@@ -365,5 +278,22 @@ namespace brenvik
 		sRecord m_record;
 		std::vector<sTracePoint> m_runTrace;
 		cRecordKeeper m_recordKeeper;
+
+		// A course change, handed from the loop thread (which asks and swaps) to the main thread (which reads the file,
+		// makes the new world's meshes and releases the old world's) and back, under the lock.
+		struct sCourseChange
+		{
+			std::mutex lock;
+			// Asked for, not yet read; empty for none.
+			std::string requested;
+			// The course played, as the watch compares with.
+			std::string played;
+			// Meshes made, for the loop to give colliders and machines and swap in.
+			std::unique_ptr<cCourseWorld> ready;
+			std::atomic<bool> isReady = false;
+			// Swapped out or refused, bodies released, for the main thread to release.
+			std::unique_ptr<cCourseWorld> retired;
+		};
+		sCourseChange m_courseChange;
 	};
 }

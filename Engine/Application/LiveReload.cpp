@@ -1,5 +1,7 @@
 #include "LiveReload.h"
 
+#include "iApplication.h"
+
 #include <Collision/cCollider.h>
 #include <Graphics/cEffect.h>
 #include <Graphics/cMesh.h>
@@ -62,6 +64,32 @@ namespace brenvik::Application::LiveReload
 				Log::Write("Reloaded %s", i_path.c_str());
 			}
 		}
+
+		// Takes the changed files into o_paths, reloading those of the main thread's kinds and handing the loop's over.
+		void TakeAndReload(std::vector<std::string>& o_paths)
+		{
+			if (!s_watch.IsWatching())
+			{
+				return;
+			}
+			s_watch.TakeChanges(o_paths);
+			for (const std::string& path : o_paths)
+			{
+				const sKind* const kind = FindKind(path);
+				if (kind == nullptr)
+				{
+					continue;
+				}
+				if (!kind->isForTheLoop)
+				{
+					Reload(*kind, path);
+					continue;
+				}
+				const std::lock_guard lock(s_forTheLoopLock);
+				s_forTheLoop.push_back(path);
+				s_hasForTheLoop = true;
+			}
+		}
 	}
 
 	void Enable()
@@ -88,27 +116,17 @@ namespace brenvik::Application::LiveReload
 
 	void ReloadOnMainThread()
 	{
-		if (!s_watch.IsWatching())
-		{
-			return;
-		}
 		std::vector<std::string> paths;
-		s_watch.TakeChanges(paths);
+		TakeAndReload(paths);
+	}
+
+	void ReloadOnMainThread(iApplication& io_application)
+	{
+		std::vector<std::string> paths;
+		TakeAndReload(paths);
 		for (const std::string& path : paths)
 		{
-			const sKind* const kind = FindKind(path);
-			if (kind == nullptr)
-			{
-				continue;
-			}
-			if (!kind->isForTheLoop)
-			{
-				Reload(*kind, path);
-				continue;
-			}
-			const std::lock_guard lock(s_forTheLoopLock);
-			s_forTheLoop.push_back(path);
-			s_hasForTheLoop = true;
+			io_application.ReactToChangedDataFile(path.c_str());
 		}
 	}
 

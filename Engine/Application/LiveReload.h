@@ -6,8 +6,14 @@
 // context, between two frames; colliders and state machines on the application-loop thread
 // before a pass's steps. A failed reload keeps the old asset; its loader's line names the file
 // and why. It does not load files that nothing loaded before, nor the layers file, sounds or the
-// input layout. Main thread, except ReloadOnLoopThread.
+// input layout; the application hears of every changed file (iApplication::ReactToChangedDataFile)
+// and loads its own. Main thread, except ReloadOnLoopThread.
 #pragma once
+
+namespace brenvik::Application
+{
+	class iApplication;
+}
 
 namespace brenvik::Application::LiveReload
 {
@@ -20,6 +26,9 @@ namespace brenvik::Application::LiveReload
 	// Takes the changed files: reloads meshes and shaders now, hands colliders and state machines to the
 	// loop thread. Does nothing unless started.
 	void ReloadOnMainThread();
+	// ReloadOnMainThread, then tells io_application of every changed file (ReactToChangedDataFile), whether or not
+	// anything was reloaded from it.
+	void ReloadOnMainThread(iApplication& io_application);
 	// Reloads the colliders and state machines handed over. Application-loop thread, before a pass's steps.
 	void ReloadOnLoopThread();
 	// Stops watching; what was handed over and not yet reloaded is dropped.

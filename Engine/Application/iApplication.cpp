@@ -99,7 +99,7 @@ namespace brenvik::Application
 
 		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
 		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
-		bool RunMessagePump(const uint32_t i_frameLimit)
+		bool RunMessagePump(iApplication& io_application, const uint32_t i_frameLimit)
 		{
 			do
 			{
@@ -108,7 +108,8 @@ namespace brenvik::Application
 					continue;
 				}
 				// Between two frames: nothing of the graphics is in use.
-				LiveReload::ReloadOnMainThread();
+				LiveReload::ReloadOnMainThread(io_application);
+				io_application.BetweenFrames();
 				Renderer::DrawFrame(&PumpWaitingMessages);
 				FrameRateLimit::WaitForNextFrame();
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
@@ -269,10 +270,10 @@ namespace brenvik::Application
 		Log::Write("The application was successfully initialized");
 		LiveReload::Start();
 		s_pump = {};
-		if (RunMessagePump(i_options.frameLimit))
+		if (RunMessagePump(io_application, i_options.frameLimit))
 		{
 			io_application.RequestExit(0);
-			RunMessagePump(0);
+			RunMessagePump(io_application, 0);
 		}
 		io_application.StopFramework();
 		if (io_application.m_applicationLoopThread.IsHoldingThread())

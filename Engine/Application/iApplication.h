@@ -6,9 +6,9 @@
 // pumps window events and draws frames until the main window is gone, then StopFramework
 // releases everything in reverse. Game timing comes from steps, not the wall clock.
 //
-// Threads: StartFramework, StopFramework, Initialize, CleanUp and the window's functions
-// (GetDesiredResolution, GetWindowTitle, GetWindowClassLabel and the two icon functions) run on
-// the main thread; GetSimulationStepPeriod, ReactToInput, AdvanceByFrameTime,
+// Threads: StartFramework, StopFramework, Initialize, CleanUp, BetweenFrames, ReactToChangedDataFile
+// and the window's functions (GetDesiredResolution, GetWindowTitle, GetWindowClassLabel and the
+// two icon functions) run on the main thread; GetSimulationStepPeriod, ReactToInput, AdvanceByFrameTime,
 // ApplyInputAfterSteps, StepSimulation and SubmitRenderData run only on the application-loop
 // thread.
 #pragma once
@@ -58,6 +58,12 @@ namespace brenvik::Application
 			(void)i_elapsedSeconds;
 			(void)i_secondsSinceLastStep;
 		}
+		// Before each frame is drawn while the loop runs, with nothing of the graphics in use: the place for
+		// the application's own graphics work then (meshes it makes or releases). Main thread.
+		virtual void BetweenFrames() {}
+		// With --watch, each file that changed under data/ (its path, "data/..."), after live reload
+		// reloaded what it reloads of it; called right before BetweenFrames. Main thread.
+		virtual void ReactToChangedDataFile(const char* i_path) { (void)i_path; }
 		virtual cOutcome Initialize() = 0;
 		// Also runs after a failed or partial Initialize: it must release only what exists.
 		virtual cOutcome CleanUp() = 0;

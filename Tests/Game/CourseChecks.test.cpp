@@ -4,6 +4,7 @@
 // does; and from every checkpoint the rest of the run still reaches the goal once the world's
 // rhythms are back at the phase the run met them in.
 #include "GameFixture.h"
+#include "LevelCycles.h"
 #include "ReplayKeys.h"
 
 #include <Application/DeterministicRun.h>
@@ -30,11 +31,6 @@ namespace brenvik
 		using Testing::cParvelleProbe;
 		using Testing::GameFixture;
 
-		constexpr float PlayerHalfWidth = 0.35f;
-		constexpr float PlayerHalfHeight = 0.5f;
-		// The ground probe's side rays, and how far below the feet it reaches.
-		constexpr float ProbeSideOffset = 0.3f;
-		constexpr float ProbeReachBelowFeet = 0.1f;
 		// Half a step's travel at run speed: close enough to stand where the run stood.
 		constexpr float StandingTolerance = 0.05f;
 		// Each timed state of a round ends on a step, so the rounds' steps are not quite their seconds and a
@@ -73,13 +69,34 @@ namespace brenvik
 			return {center.x - half.x, center.x + half.x, center.y - half.y, center.y + half.y};
 		}
 
-		// Whether the ground probe would find i_box's top under a player at i_position.
-		bool IsStandingOn(const Math::sVec3& i_position, const sBox& i_box)
+		// The player's box and its ground probe as the game has them: its collider's half sizes, the probe's
+		// outermost side ray, and how far below the feet the probe reaches from the body's centre.
+		struct sPlayerShape
 		{
-			const float feet = i_position.y - PlayerHalfHeight;
-			const bool isOver =
-				i_position.x + ProbeSideOffset >= i_box.left && i_position.x - ProbeSideOffset <= i_box.right;
-			return isOver && feet >= i_box.top - 0.01f && feet <= i_box.top + ProbeReachBelowFeet;
+			float halfWidth;
+			float halfHeight;
+			float probeSideOffset;
+			float probeReachBelowFeet;
+		};
+
+		sPlayerShape ShapeOf(const cPlayer& i_player)
+		{
+			const Math::sVec3& half = i_player.collider->description.halfExtents;
+			float side = 0.0f;
+			for (const float offset : cPlayer::ProbeOffsets)
+			{
+				side = std::max(side, std::fabs(offset));
+			}
+			return {half.x, half.y, side, cPlayer::ProbeLength - half.y};
+		}
+
+		// Whether the ground probe would find i_box's top under a player of i_shape at i_position.
+		bool IsStandingOn(const sPlayerShape& i_shape, const Math::sVec3& i_position, const sBox& i_box)
+		{
+			const float feet = i_position.y - i_shape.halfHeight;
+			const bool isOver = i_position.x + i_shape.probeSideOffset >= i_box.left &&
+				i_position.x - i_shape.probeSideOffset <= i_box.right;
+			return isOver && feet >= i_box.top - 0.01f && feet <= i_box.top + i_shape.probeReachBelowFeet;
 		}
 
 		// One rhythm's place in its round, in seconds from the start of its first state, and the round's length.
@@ -115,7 +132,7 @@ namespace brenvik
 			std::vector<sRhythm> rhythms;
 			for (size_t i = 0; i < i_probe.Course().movers.size(); ++i)
 			{
-				const sMover& mover = i_probe.Mover(i);
+				const cMover& mover = i_probe.Mover(i);
 				const Math::sVec3 travel = mover.rightEnd - mover.leftEnd;
 				const float crossing =
 					std::sqrt(travel.x * travel.x + travel.y * travel.y + travel.z * travel.z) / mover.speed;
@@ -126,12 +143,13 @@ namespace brenvik
 			}
 			for (size_t i = 0; i < i_probe.Course().gates.size(); ++i)
 			{
-				const sGate& gate = i_probe.Gate(i);
+				const cGate& gate = i_probe.Gate(i);
 				if (gate.triggerCollider == nullptr)
 				{
 					const float time = gate.stateMachine.GetTimeInState() - (gate.hasOpened ? 0.0f : gate.delay);
-					rhythms.push_back(
-						RhythmOf(gate.stateMachine, time, GateStates, {gate.shut, 1.0f, gate.open, 1.0f}));
+					rhythms.push_back(RhythmOf(gate.stateMachine, time, GateStates,
+						{gate.shut, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Opening"),
+							gate.open, Testing::TimedStateSeconds(*gate.stateMachine.GetDefinition(), "Closing")}));
 				}
 			}
 			return rhythms;
@@ -258,7 +276,7 @@ namespace brenvik
 
 			static sStep StepOf(const cParvelleProbe& i_probe)
 			{
-				const sPlayer& player = i_probe.Player();
+				const cPlayer& player = i_probe.Player();
 				return {player.entity.position, std::strcmp(i_probe.PlayerStateName(), "Grounded") == 0,
 					player.mover != nullptr, RhythmsOf(i_probe)};
 			}
@@ -331,10 +349,11 @@ namespace brenvik
 		{
 			killzones.push_back(BoxOf(m_probe.Killzone(i).entity, *m_probe.Killzone(i).collider));
 		}
-		const auto isUnder = [](const sBox& i_box, const Math::sVec3& i_position)
+		const sPlayerShape shape = ShapeOf(m_probe.Player());
+		const auto isUnder = [&shape](const sBox& i_box, const Math::sVec3& i_position)
 		{
-			return i_position.x + PlayerHalfWidth > i_box.left && i_position.x - PlayerHalfWidth < i_box.right &&
-				i_box.top <= i_position.y - PlayerHalfHeight + ProbeReachBelowFeet;
+			return i_position.x + shape.halfWidth > i_box.left && i_position.x - shape.halfWidth < i_box.right &&
+				i_box.top <= i_position.y - shape.halfHeight + shape.probeReachBelowFeet;
 		};
 		const sRun run = Record(m_game, m_replay);
 		ASSERT_GT(run.goalStep, 0u);
@@ -363,10 +382,11 @@ namespace brenvik
 	{
 		std::vector<bool> wasTouched;
 		size_t touchedCount = 0;
+		const sPlayerShape shape = ShapeOf(m_probe.Player());
 		const sRun run = Record(m_game, m_replay,
 			[&](const uint64_t i_step)
 			{
-				const sPlayer& player = m_probe.Player();
+				const cPlayer& player = m_probe.Player();
 				if (m_probe.GoalCount() > 0 || std::strcmp(m_probe.PlayerStateName(), "Grounded") != 0)
 				{
 					return;
@@ -375,7 +395,7 @@ namespace brenvik
 				wasTouched.resize(boxes.size(), false);
 				for (size_t i = 0; i < boxes.size(); ++i)
 				{
-					if (wasTouched[i] || !IsStandingOn(player.entity.position, boxes[i]))
+					if (wasTouched[i] || !IsStandingOn(shape, player.entity.position, boxes[i]))
 					{
 						continue;
 					}

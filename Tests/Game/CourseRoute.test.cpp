@@ -48,8 +48,8 @@ namespace brenvik
 				{
 					io_route.hasShaken[i] = io_route.hasShaken[i] || IsIn(m_probe.Crumble(i).stateMachine, "Shaking");
 				}
-				const sPlayer& player = m_probe.Player();
-				const sMover& mover = m_probe.Mover();
+				const cPlayer& player = m_probe.Player();
+				const cMover& mover = m_probe.Mover();
 				// Carried while the mover is well away from both of its ends.
 				const float travel = mover.rightEnd.x - mover.leftEnd.x;
 				if (player.mover != nullptr && mover.entity.position.x > mover.leftEnd.x + 0.25f * travel &&
@@ -57,7 +57,7 @@ namespace brenvik
 				{
 					++io_route.stepsRiddenOverTheGap;
 				}
-				const sGate& gate = m_probe.Gate();
+				const cGate& gate = m_probe.Gate();
 				if (std::fabs(player.entity.position.x - gate.entity.position.x) < UnderGateDistance)
 				{
 					const bool isClear =

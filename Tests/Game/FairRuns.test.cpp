@@ -87,7 +87,7 @@ namespace brenvik
 						goalsBefore = probe.GoalCount();
 						return;
 					}
-					const sPlayer& player = probe.Player();
+					const cPlayer& player = probe.Player();
 					if (!isBoarded && (player.mover != nullptr))
 					{
 						isBoarded = true;

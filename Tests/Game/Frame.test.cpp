@@ -114,7 +114,7 @@ namespace brenvik
 		const sLevelPiece& roof = m_probe.Piece(5);
 		const Collision::sColliderDescription& wall = roof.collider->description;
 		const float wallLeft = roof.entity.position.x + wall.center.x - wall.halfExtents.x;
-		sPlayer& player = m_probe.Player();
+		cPlayer& player = m_probe.Player();
 		player.entity.position = {
 			wallLeft - player.collider->description.halfExtents.x, roof.entity.position.y + wall.center.y, 0.0f};
 		player.entity.velocity = {};

@@ -606,4 +606,32 @@ namespace brenvik
 		EXPECT_EQ(log.find(brokenLine, broken + 1), std::string::npos) << log;
 		EXPECT_EQ(log.find(meshPath, broken + brokenLine.size()), std::string::npos) << log;
 	}
+
+	// With --watch the course played, rebuilt under the running program, is played anew from the
+	// start; a damaged one after it keeps the course, with its reader's one line.
+	TEST(Headless, WithWatchARewrittenCourseIsPlayedAnewAndADamagedOneKeepsTheCourse)
+	{
+		const Testing::cGameDirectory directory(Testing::cGameDirectory::eData::Copied);
+		directory.WriteFile("still.replay", "parvelle-replay 1\n5184000 end\n");
+		const std::string coursePath = "data/courses/rooftops.coursebin";
+		const std::string loadedLine = "Parvelle: the course \"rooftops\" was loaded; the run was restarted";
+		const std::string damagedLine = "The course file " + coursePath + " is too small to contain a header";
+		std::remove("brenvik.log");
+		const pid_t program = StartHeadless(-1, {"--watch", "--replay", "still.replay"});
+		ASSERT_GT(program, 0);
+		EXPECT_TRUE(WaitForLine(directory, "Watching data/ for changed assets"));
+		// Another course's file, written as the builder writes: a temporary renamed over the file.
+		directory.WriteFile(coursePath + ".partial", directory.ReadFile("data/courses/first-steps.coursebin"));
+		EXPECT_EQ(std::rename((coursePath + ".partial").c_str(), coursePath.c_str()), 0);
+		EXPECT_TRUE(WaitForLine(directory, loadedLine));
+		directory.WriteFile(coursePath, "PRVC");
+		EXPECT_TRUE(WaitForLine(directory, damagedLine));
+		kill(program, SIGTERM);
+		EXPECT_EQ(WaitForExit(program), 0);
+		const std::string log = directory.ReadFile("brenvik.log");
+		const size_t loaded = log.find(loadedLine);
+		EXPECT_EQ(log.find(loadedLine, loaded + 1), std::string::npos) << log;
+		const size_t damaged = log.find(damagedLine);
+		EXPECT_EQ(log.find(coursePath, damaged + damagedLine.size()), std::string::npos) << log;
+	}
 }

@@ -126,7 +126,7 @@ namespace brenvik
 			void FindPlayerOnScreen()
 			{
 				const Renderer::sFrameData& frame = *Renderer::s_frameBeingDrawn;
-				const sPlayer& player = m_probe.Player();
+				const cPlayer& player = m_probe.Player();
 				const Math::sVec3& half = player.collider->description.halfExtents;
 				const Math::sMatrix4 place = Math::MakeRigidTransform({}, player.entity.position);
 				const auto project = [&](const float i_x, const float i_y)

@@ -68,7 +68,7 @@ namespace brenvik
 			void SetUp() override { SetUpWithSettings(GetParam().isAssistOn ? "jumpAssist = true\n" : nullptr); }
 
 			std::string State() const { return m_probe.PlayerStateName(); }
-			sPlayer& Player() const { return m_probe.Player(); }
+			cPlayer& Player() const { return m_probe.Player(); }
 
 			// Steps with i_keys until the player is in i_state; the steps taken, or -1 after i_limit.
 			int StepUntil(const std::initializer_list<eKey> i_keys, const char* const i_state, const int i_limit = 120)

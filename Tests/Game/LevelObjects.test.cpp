@@ -13,6 +13,7 @@
 #include <Support/cLogCapture.h>
 #include <Support/cScratchDirectory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, ACrumbleShakesFallsReturnsAndIsSolidAgainWhereItWas)
 	{
-		sCrumble& crumble = m_probe.Crumble(1);
+		cCrumble& crumble = m_probe.Crumble(1);
 		const Math::sVec3 home = crumble.homePosition;
 		DropPlayerAt(home.x, home.y + 0.3f);
 		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shaking"));
@@ -147,7 +148,7 @@ namespace brenvik
 			{0.0f, -0.1f, 0.0f},
 			{0.6f, -0.2f, 0.4f},
 		};
-		sMover& mover = m_probe.Mover();
+		cMover& mover = m_probe.Mover();
 		for (const auto& test : cases)
 		{
 			const float startX = mover.leftEnd.x + (mover.rightEnd.x - mover.leftEnd.x) * test.fraction;
@@ -167,8 +168,8 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, TheMoverCarriesAStandingPlayerOnlyWhileItMoves)
 	{
-		sMover& mover = m_probe.Mover();
-		sPlayer& player = m_probe.Player();
+		cMover& mover = m_probe.Mover();
+		cPlayer& player = m_probe.Player();
 		Step({});
 		ASSERT_EQ(cParvelleProbe::StateName(mover.stateMachine), std::string("WaitLeft"));
 		DropPlayerAt(mover.leftEnd.x, mover.leftEnd.y + 0.3f);
@@ -205,7 +206,7 @@ namespace brenvik
 
 	TEST_F(LevelObjectsTest, TheGateRisesStaysOpenAndSinksBackToItsClosedPosition)
 	{
-		sGate& gate = m_probe.Gate();
+		cGate& gate = m_probe.Gate();
 		const Math::sVec3 closed = gate.closedPosition;
 		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Opening"));
 		EXPECT_EQ(gate.entity.effect, m_probe.Effect(eTint::GateMoving));
@@ -227,8 +228,8 @@ namespace brenvik
 	// would shift every later crossing of a long run.
 	TEST_F(LevelObjectsTest, TheMoverAndTheGateRepeatTheirCyclesExactly)
 	{
-		const sMover& mover = m_probe.Mover();
-		const sGate& gate = m_probe.Gate();
+		const cMover& mover = m_probe.Mover();
+		const cGate& gate = m_probe.Gate();
 		struct sPhase
 		{
 			uint16_t moverState;
@@ -244,10 +245,16 @@ namespace brenvik
 				mover.travelFraction, gate.stateMachine.GetCurrentState(), gate.stateMachine.GetTimeInState(),
 				gate.entity.position.y};
 		};
+		const float stepSeconds = m_game.GetSimulationStepPeriod();
+		const uint64_t moverCycle = Testing::MoverCycleSteps(m_probe.Course().movers[0], stepSeconds);
+		const uint64_t gateCycle =
+			Testing::GateCycleSteps(m_probe.Course().gates[0], *gate.stateMachine.GetDefinition(), stepSeconds);
 		const sPhase start = read();
 		std::vector<uint64_t> moverReturns;
 		std::vector<uint64_t> gateReturns;
-		for (uint64_t step = 1; step <= 2 * Testing::MoverCycleSteps; ++step)
+		// At least two rounds of each.
+		const uint64_t stepCount = 2 * std::max(moverCycle, gateCycle);
+		for (uint64_t step = 1; step <= stepCount; ++step)
 		{
 			Step({});
 			const sPhase now = read();
@@ -262,14 +269,22 @@ namespace brenvik
 				gateReturns.push_back(step);
 			}
 		}
-		using tSteps = std::vector<uint64_t>;
-		EXPECT_EQ(moverReturns, (tSteps{Testing::MoverCycleSteps, 2 * Testing::MoverCycleSteps}));
-		EXPECT_EQ(gateReturns, (tSteps{Testing::GateCycleSteps, 2 * Testing::GateCycleSteps}));
+		const auto everyRound = [stepCount](const uint64_t i_cycle)
+		{
+			std::vector<uint64_t> steps;
+			for (uint64_t step = i_cycle; step <= stepCount; step += i_cycle)
+			{
+				steps.push_back(step);
+			}
+			return steps;
+		};
+		EXPECT_EQ(moverReturns, everyRound(moverCycle));
+		EXPECT_EQ(gateReturns, everyRound(gateCycle));
 	}
 
 	TEST_F(LevelObjectsTest, TheClosingGatePushesAsideOnlyAPlayerJustBelowItsLowerEdge)
 	{
-		sGate& gate = m_probe.Gate();
+		cGate& gate = m_probe.Gate();
 		ASSERT_TRUE(StepUntilState(gate.stateMachine, "Closing"));
 		Step({}, 10);
 		ASSERT_EQ(cParvelleProbe::StateName(gate.stateMachine), std::string("Closing"));
@@ -292,7 +307,7 @@ namespace brenvik
 			{"0.5 below the lower edge", 0.0f, 0.5f, gateX},
 			{"further below", 0.1f, 1.0f, gateX + 0.1f},
 		};
-		sPlayer& player = m_probe.Player();
+		cPlayer& player = m_probe.Player();
 		for (const auto& test : cases)
 		{
 			player.entity.position = {gateX + test.dx, lowerEdge - test.belowEdge, 0.0f};
@@ -332,7 +347,7 @@ namespace brenvik
 			// Looked up once for each of the three platforms.
 			EXPECT_EQ(missingCount, 3u);
 		}
-		sCrumble& crumble = m_probe.Crumble(0);
+		cCrumble& crumble = m_probe.Crumble(0);
 		DropPlayerAt(crumble.homePosition.x, crumble.homePosition.y + 0.3f);
 		ASSERT_TRUE(StepUntilState(crumble.stateMachine, "Shakinq"));
 		Step({}, 5);

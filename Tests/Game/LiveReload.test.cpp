@@ -59,7 +59,7 @@ namespace brenvik
 
 	TEST_F(LiveReloadTest, AReloadedColliderActsAtItsPlaceAndTheOwnerKeepsItsPositionAndState)
 	{
-		sPlayer& player = m_probe.Player();
+		cPlayer& player = m_probe.Player();
 		// At rest, not only grounded.
 		Step({}, 30);
 		const cCollider* const collider = player.collider;

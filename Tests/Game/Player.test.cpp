@@ -27,7 +27,7 @@ namespace brenvik
 			}
 
 			std::string State() const { return m_probe.PlayerStateName(); }
-			sPlayer& Player() const { return m_probe.Player(); }
+			cPlayer& Player() const { return m_probe.Player(); }
 			float VerticalSpeed() const { return Player().entity.velocity.y; }
 		};
 
@@ -274,7 +274,7 @@ namespace brenvik
 			"parvelle-replay 1\n10 Right\n65 Right Space\n110 Right\n120 Right Space\n124 Right\n150 Left\n"
 			"165 Left Space\n180\n260 end\n";
 
-		sPlayerSnapshot Snapshot(const sPlayer& i_player)
+		sPlayerSnapshot Snapshot(const cPlayer& i_player)
 		{
 			const cEntity& entity = i_player.entity;
 			return {{entity.position.x, entity.position.y, entity.position.z, entity.velocity.x, entity.velocity.y,

@@ -100,7 +100,7 @@ namespace brenvik
 
 		// The camera over the middle of the mover's travel, held there each step: the mover's sounds
 		// are in view, the gate's off to the right, near enough to be heard faintly.
-		const sMover& mover = m_probe.Mover();
+		const cMover& mover = m_probe.Mover();
 		const Math::sVec3 middle = (mover.leftEnd + mover.rightEnd) * 0.5f;
 		const Math::sVec3 overTheMover{middle.x, middle.y + 2.9f, m_probe.Camera().position.z};
 		std::vector<Testing::sRequestedSound> heard;
@@ -185,7 +185,7 @@ namespace brenvik
 		Step({eKey::Right, eKey::Space});
 		EXPECT_EQ(PlayerSounds(), std::vector<eSound>{eSound::WallJump});
 
-		sCrumble& crumble = m_probe.Crumble(0);
+		cCrumble& crumble = m_probe.Crumble(0);
 		crumble.stateMachine.SetTrigger(m_probe.PlayerLandedIndex());
 		for (int i = 0; i < 240 && std::strcmp(m_probe.StateName(crumble.stateMachine), "Fallen") != 0; ++i)
 		{

@@ -25,6 +25,8 @@ namespace brenvik::Testing
 		{
 			m_game.SubmitRenderData(i_elapsedSeconds, i_secondsSinceLastStep);
 		}
+		void BetweenFrames() override { m_game.BetweenFrames(); }
+		void ReactToChangedDataFile(const char* const i_path) override { m_game.ReactToChangedDataFile(i_path); }
 		cOutcome Initialize() override { return m_game.Initialize(); }
 		cOutcome CleanUp() override { return m_game.CleanUp(); }
 		const char* GetWindowTitle() const override { return m_game.GetWindowTitle(); }

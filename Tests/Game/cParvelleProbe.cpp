@@ -40,6 +40,7 @@ namespace brenvik::Testing
 	{
 		std::vector<const cEntity*> entities;
 		std::vector<const cCollider*> colliders;
+		const cCourseWorld& world = *m_game.m_world;
 		Collect(entities, colliders, m_game.m_player);
 		const auto collectAll = [&entities, &colliders](const auto& i_records)
 		{
@@ -48,18 +49,18 @@ namespace brenvik::Testing
 				Collect(entities, colliders, record);
 			}
 		};
-		collectAll(m_game.m_pieces);
-		collectAll(m_game.m_crumbles);
-		collectAll(m_game.m_movers);
-		collectAll(m_game.m_gates);
-		collectAll(m_game.m_checkpoints);
-		Collect(entities, colliders, m_game.m_goal);
-		collectAll(m_game.m_killzones);
-		for (const sGate& gate : m_game.m_gates)
+		collectAll(world.m_pieces);
+		collectAll(world.m_crumbles);
+		collectAll(world.m_movers);
+		collectAll(world.m_gates);
+		collectAll(world.m_checkpoints);
+		Collect(entities, colliders, world.m_goal);
+		collectAll(world.m_killzones);
+		for (const cGate& gate : world.m_gates)
 		{
 			colliders.push_back(gate.triggerCollider);
 		}
-		for (const cEntity& decoration : m_game.m_decorations)
+		for (const cEntity& decoration : world.m_decorations)
 		{
 			entities.push_back(&decoration);
 		}
@@ -71,9 +72,9 @@ namespace brenvik::Testing
 			references.push_back(entity->effect);
 		}
 		references.insert(references.end(),
-			{m_game.m_playerMesh, m_game.m_crumbleMesh, m_game.m_moverMesh, m_game.m_gateMesh, m_game.m_checkpointMesh,
-				m_game.m_playerDefinition, m_game.m_crumbleDefinition, m_game.m_moverDefinition,
-				m_game.m_gateDefinition});
+			{m_game.m_player.m_mesh, world.m_crumbleMesh, world.m_moverMesh, world.m_gateMesh, world.m_checkpointMesh,
+				m_game.m_playerKind.definition, m_game.m_objectKinds.crumble.definition,
+				m_game.m_objectKinds.mover.definition, m_game.m_objectKinds.gate.definition});
 		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
 		references.insert(
 			references.end(), std::begin(m_game.m_silhouetteEffects), std::end(m_game.m_silhouetteEffects));

@@ -14,15 +14,17 @@ namespace brenvik::Testing
 	public:
 		explicit cParvelleProbe(cParvelle& io_game) : m_game(io_game) {}
 
-		sPlayer& Player() const { return m_game.m_player; }
+		cPlayer& Player() const { return m_game.m_player; }
 		sCamera& Camera() const { return m_game.m_camera; }
-		const sCourse& Course() const { return m_game.m_course; }
-		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_killzones.at(i_index); }
-		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_pieces.at(i_index); }
-		sCrumble& Crumble(const size_t i_index) const { return m_game.m_crumbles.at(i_index); }
-		size_t CrumbleCount() const { return m_game.m_crumbles.size(); }
-		uint16_t PlayerLandedIndex() const { return m_game.m_playerLandedIndex; }
-		sLevelPiece& Goal() const { return m_game.m_goal; }
+		const sCourse& Course() const { return m_game.GetCourse(); }
+		// The world played; a course change replaces it whole.
+		const cCourseWorld* World() const { return m_game.m_world.get(); }
+		sLevelPiece& Killzone(const size_t i_index = 0) const { return m_game.m_world->m_killzones.at(i_index); }
+		sLevelPiece& Piece(const size_t i_index) const { return m_game.m_world->m_pieces.at(i_index); }
+		cCrumble& Crumble(const size_t i_index) const { return m_game.m_world->m_crumbles.at(i_index); }
+		size_t CrumbleCount() const { return m_game.m_world->m_crumbles.size(); }
+		uint16_t PlayerLandedIndex() const { return m_game.m_objectKinds.crumble.playerLandedIndex; }
+		sLevelPiece& Goal() const { return m_game.m_world->m_goal; }
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
 		cEffect* SilhouetteEffect(const eSilhouette i_silhouette) const
 		{
@@ -31,7 +33,7 @@ namespace brenvik::Testing
 		const cEntity& Outline() const { return m_game.m_outline; }
 		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }
 		size_t EffectCount() const;
-		bool IsJumpRequested() const { return m_game.m_isJumpRequested; }
+		bool IsJumpRequested() const { return m_game.m_player.m_isJumpRequested; }
 		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }
 		// A timed run at i_seconds, as if its first run key had come that long ago.
 		void TimeRun(const float i_seconds) const
@@ -41,11 +43,11 @@ namespace brenvik::Testing
 		}
 		// The goal handling of a step, for a contact made outside one.
 		void HandleGoal() const { m_game.HandleGoal(); }
-		float RunInput() const { return m_game.m_runInput; }
-		uint16_t FellOutIndex() const { return m_game.m_fellOutIndex; }
-		sMover& Mover(const size_t i_index = 0) const { return m_game.m_movers.at(i_index); }
-		sGate& Gate(const size_t i_index = 0) const { return m_game.m_gates.at(i_index); }
-		sCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_checkpoints.at(i_index); }
+		float RunInput() const { return m_game.m_player.m_runInput; }
+		uint16_t FellOutIndex() const { return m_game.m_playerKind.fellOutIndex; }
+		cMover& Mover(const size_t i_index = 0) const { return m_game.m_world->m_movers.at(i_index); }
+		cGate& Gate(const size_t i_index = 0) const { return m_game.m_world->m_gates.at(i_index); }
+		cCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_world->m_checkpoints.at(i_index); }
 		float& RunTime() const { return m_game.m_runTime; }
 		const sRunSplits& RunSplits() const { return m_game.m_runSplits; }
 		// The time of the last run that reached the goal, as its banner shows it.
@@ -57,12 +59,12 @@ namespace brenvik::Testing
 		bool IsPaused() const { return m_game.m_isPaused; }
 		bool IsGhostShown() const { return m_game.m_isGhostShown; }
 		float TimeScale() const { return m_game.m_timeScale; }
-		static void MoveMover(sMover& io_mover, const float i_change) { cParvelle::MoveMover(io_mover, i_change); }
+		static void MoveMover(cMover& io_mover, const float i_change) { io_mover.Move(i_change); }
 		void FollowPlayerWithCamera(const float i_seconds) const { m_game.FollowPlayerWithCamera(i_seconds); }
 		void UpdateClosingGate() const
 		{
-			sGate& gate = Gate();
-			cParvelle::OnGateClosingUpdate(gate.stateMachine, &gate, 0.0f);
+			cGate& gate = Gate();
+			cGate::OnClosingUpdate(gate.stateMachine, &gate, 0.0f);
 		}
 
 		// The player's current state by its name in player.fsmbin, "" while it has none.
@@ -71,7 +73,7 @@ namespace brenvik::Testing
 		static const char* StateName(const cStateMachine& i_stateMachine);
 		void ContactPlayer(const sContact& i_contact, const bool i_isBegin) const
 		{
-			m_game.OnPlayerContact(i_contact, i_isBegin);
+			m_game.m_player.OnContact(i_contact, i_isBegin);
 		}
 
 		// Every mesh, effect, collider and definition the game or its entities could hold is null.

@@ -60,13 +60,14 @@ namespace brenvik::Soak
 		struct sWait
 		{
 			uint64_t idleStep;
-			uint64_t cycleSteps;
 			const char* what;
 		};
 		constexpr sWait Waits[] = {
-			{375, Testing::MoverCycleSteps, "the mover"},
-			{861, Testing::GateCycleSteps, "the gate"},
+			{375, "the mover"},
+			{861, "the gate"},
 		};
+		// The course the replay plays, whose mover's and gate's cycles the waits are.
+		constexpr const char* CourseName = "rooftops";
 
 		struct sKeyLine
 		{
@@ -189,8 +190,10 @@ namespace brenvik::Soak
 		}
 
 		// Each loop starts where the last one ended; the first one is the replay itself.
-		std::vector<sLoop> PlanLoops(const sReplay& i_replay, const uint64_t i_steps)
+		std::vector<sLoop> PlanLoops(
+			const sReplay& i_replay, const uint64_t i_steps, const Testing::sLevelCycles& i_cycles)
 		{
+			const uint64_t cycleSteps[std::size(Waits)] = {i_cycles.moverSteps, i_cycles.gateSteps};
 			std::vector<sLoop> loops;
 			for (uint64_t start = 0; start < i_steps; start = loops.back().endStep)
 			{
@@ -199,7 +202,7 @@ namespace brenvik::Soak
 				uint64_t shift = start;
 				for (size_t i = 0; i < std::size(Waits) && !i_replay.isFair; ++i)
 				{
-					loop.extraSteps[i] = (Waits[i].cycleSteps - shift % Waits[i].cycleSteps) % Waits[i].cycleSteps;
+					loop.extraSteps[i] = (cycleSteps[i] - shift % cycleSteps[i]) % cycleSteps[i];
 					shift += loop.extraSteps[i];
 				}
 				loop.endStep = shift + i_replay.endStep + StandAfterGoalSteps;
@@ -462,7 +465,13 @@ namespace brenvik::Soak
 			}
 			const double stepSeconds = cParvelle().GetSimulationStepPeriod();
 			const auto minuteSteps = static_cast<uint64_t>(std::lround(60.0 / stepSeconds));
-			const std::vector<sLoop> loops = PlanLoops(replay, minutes * minuteSteps);
+			Testing::sLevelCycles cycles;
+			if (!Testing::ReadLevelCycles(CourseName, static_cast<float>(stepSeconds), cycles))
+			{
+				std::fprintf(stderr, "The cycles of %s's mover and gate cannot be read\n", CourseName);
+				return 2;
+			}
+			const std::vector<sLoop> loops = PlanLoops(replay, minutes * minuteSteps, cycles);
 			std::ofstream(LoopedReplayName) << FormatLoopedReplay(replay, loops);
 			sMemoryRecord memory;
 			if (PlayLoopedReplay(i_arguments[0], loops, memory) != 0)
