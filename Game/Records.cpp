@@ -2,8 +2,8 @@
 // shows or hides it. The session's own best time and its log lines are RunProgress's.
 #include "cParvelle.h"
 
-#include "CourseRecordsFolder.h"
-#include "RecordsFile.h"
+#include "Run/CourseRecordsFolder.h"
+#include "Run/RecordsFile.h"
 
 #include <Application/DeterministicRun.h>
 #include <Platform/Log.h>

@@ -2,7 +2,7 @@
 // the log lines a player reads afterwards. The run timer itself advances in the player's step.
 #include "cParvelle.h"
 
-#include "RunTimeText.h"
+#include "Run/RunTimeText.h"
 
 #include <Application/DeterministicRun.h>
 #include <Application/Settings.h>

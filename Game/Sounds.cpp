@@ -1,7 +1,7 @@
 // The game's sounds: loaded with the level, played by the state callbacks that the events of a
 // run enter. None is essential: one that fails to load stays silent.
 #include "cParvelle.h"
-#include "SoundPlacement.h"
+#include "Screen/SoundPlacement.h"
 
 #include <Audio/Audio.h>
 #include <Platform/Log.h>

@@ -1,7 +1,7 @@
 // The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
-#include "ControlsText.h"
+#include "Screen/ControlsText.h"
 
 #include <Application/DebugViews.h>
 #include <Application/GraphicsApiName.h>

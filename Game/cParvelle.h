@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Course/sCourse.h"
-#include "cRecordKeeper.h"
+#include "Run/cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
 #include "eSound.h"
@@ -18,8 +18,8 @@
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"
 #include "sPlayer.h"
-#include "sRecord.h"
-#include "sRunSplits.h"
+#include "Run/sRecord.h"
+#include "Run/sRunSplits.h"
 
 #include <Application/cActionMap.h>
 #include <Application/iApplication.h>

@@ -3,8 +3,8 @@
 // holds them too.
 #include "cParvelle.h"
 
-#include "Medal.h"
-#include "RunTimeText.h"
+#include "Run/Medal.h"
+#include "Run/RunTimeText.h"
 
 #include <Audio/Audio.h>
 #include <Graphics/cFont.h>
