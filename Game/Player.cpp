@@ -154,9 +154,9 @@ namespace brenvik
 			// A restart's respawn is still to come on this step: a key held through the restart
 			// must not start the new run before the player is back on the course.
 			const bool isRespawnComing = m_player.stateMachine.IsTriggerSet(m_fellOutIndex);
-			if (!m_isRunTimerRunning && !isRespawnComing && (m_runInput != 0.0f || m_isJumpRequested))
+			if (!m_run.IsTimerRunning() && !isRespawnComing && (m_runInput != 0.0f || m_isJumpRequested))
 			{
-				m_isRunTimerRunning = true;
+				m_run.StartTimer();
 				m_hasRunStarted = true;
 			}
 		}
@@ -169,11 +169,7 @@ namespace brenvik
 		// Its top leans toward where it runs.
 		const float lean = velocity.x * LeanPerSpeed;
 		entity.orientation = {std::cos(lean * 0.5f), 0.0f, 0.0f, std::sin(lean * 0.5f)};
-		if (m_isRunTimerRunning)
-		{
-			m_runTime += i_secondCount;
-			++m_runStepCount;
-		}
+		m_run.Advance(i_secondCount);
 		m_player.hasWallContact = false;
 	}
 
@@ -306,7 +302,7 @@ namespace brenvik
 		{
 			// Only a timed run finishes: touched with a restart's respawn still to come, the goal would end the
 			// new run at 0 s.
-			m_hasReachedGoal = m_isRunTimerRunning;
+			m_run.TouchGoal();
 			return;
 		}
 		if (layer == m_killzoneLayer)

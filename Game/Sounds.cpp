@@ -32,7 +32,7 @@ namespace brenvik
 
 	void cParvelle::PlaySoundAt(const eSound i_sound, const Math::sVec3& i_position) const
 	{
-		PlaySound(i_sound, PlaceSound(m_camera, i_position));
+		PlaySound(i_sound, PlaceSound(m_camera.Get(), i_position));
 	}
 
 	void cParvelle::ToggleMute()
