@@ -59,6 +59,7 @@ namespace brenvik
 		if (m_isFairRestarts)
 		{
 			ResetWorld();
+			StopWorldSounds();
 		}
 	}
 

@@ -10,6 +10,12 @@
 
 namespace brenvik
 {
+	namespace
+	{
+		constexpr eSound WorldSounds[] = {
+			eSound::CrumbleShaking, eSound::CrumbleFalling, eSound::MoverStarting, eSound::GateMoving};
+	}
+
 	void cParvelle::LoadSounds()
 	{
 		for (size_t sound = 0; sound < SoundCount; ++sound)
@@ -33,6 +39,19 @@ namespace brenvik
 	void cParvelle::PlaySoundAt(const eSound i_sound, const Math::sVec3& i_position) const
 	{
 		PlaySound(i_sound, PlaceSound(m_camera.Get(), i_position));
+	}
+
+	void cParvelle::StopWorldSounds() const
+	{
+		// Before the first key nothing has played.
+		if (!m_hasRunStarted)
+		{
+			return;
+		}
+		for (const eSound sound : WorldSounds)
+		{
+			Audio::StopPlaying(m_sounds[static_cast<size_t>(sound)]);
+		}
 	}
 
 	void cParvelle::ToggleMute()

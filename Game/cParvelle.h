@@ -129,6 +129,8 @@ namespace brenvik
 		void PlaySound(eSound i_sound, const Audio::sPlacement& i_placement = {}) const;
 		// PlaySound for a sound of the world at i_position, heard from where the camera is now.
 		void PlaySoundAt(eSound i_sound, const Math::sVec3& i_position) const;
+		// The world's sounds (crumbles, movers, gates) still playing end, so that a world put back is heard anew.
+		void StopWorldSounds() const;
 		// M: the sound muted or back, logged.
 		void ToggleMute();
 
