@@ -83,16 +83,16 @@ namespace brenvik
 		std::swap(m_world, world);
 		// Whatever it stood on was the old world's.
 		m_player.mover = nullptr;
-		m_runSplits = sRunSplits::ForCourse(GetCourse().checkpoints.size());
+		m_run.SizeFor(GetCourse().checkpoints.size());
+		// The camera keeps the bounds of the course it was placed on.
+		m_camera.Place(*GetCourse().header, m_world->GetStart());
 		const std::string& name = m_world->GetName();
 		if (name != world->GetName())
 		{
 			// The records and the best run compared with are the started course's.
-			m_bestRun = {};
-			m_hasRecord = false;
-			if (m_isKeepingRecords)
+			m_run.SetBestRun({});
+			if (m_records.StopKeeping())
 			{
-				m_isKeepingRecords = false;
 				Log::Write("Parvelle: no records are kept for the course \"%s\" in this program run", name.c_str());
 			}
 		}

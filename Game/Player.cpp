@@ -65,17 +65,13 @@ namespace brenvik
 
 	void cParvelle::MovePlayer(const float i_secondCount)
 	{
-		if (!m_isRunTimerRunning && m_player.IsStartingRun())
+		if (!m_run.IsTimerRunning() && m_player.IsStartingRun())
 		{
-			m_isRunTimerRunning = true;
+			m_run.StartTimer();
 			m_hasRunStarted = true;
 		}
 		m_player.Move(i_secondCount);
-		if (m_isRunTimerRunning)
-		{
-			m_runTime += i_secondCount;
-			++m_runStepCount;
-		}
+		m_run.Advance(i_secondCount);
 	}
 
 	void cParvelle::OnPlayerLanded(const cCollider& i_other)
@@ -105,6 +101,6 @@ namespace brenvik
 	{
 		// Only a timed run finishes: touched with a restart's respawn still to come, the goal would end the
 		// new run at 0 s.
-		m_hasReachedGoal = m_isRunTimerRunning;
+		m_run.TouchGoal();
 	}
 }

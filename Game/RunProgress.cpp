@@ -1,15 +1,11 @@
-// A run from start (or restart) to the goal: its timer, checkpoints, falls, the best time, and
-// the log lines a player reads afterwards. The run timer itself advances in the player's step.
+// The run's wiring into the world: a checkpoint's touch, a restart, a fall and the goal, each told
+// to the run, the screen, the records and the sounds. The run timer itself advances in the player's
+// step.
 #include "cParvelle.h"
-
-#include "RunTimeText.h"
 
 #include <Application/DeterministicRun.h>
 #include <Application/Settings.h>
 #include <Platform/Log.h>
-
-#include <algorithm>
-#include <cstdio>
 
 namespace brenvik
 {
@@ -34,26 +30,17 @@ namespace brenvik
 			marker.x, ((marker.y - MarkerHalfHeight) + PlayerHalfHeight) + RespawnClearance, 0.0f};
 		if (io_checkpoint.index != 0)
 		{
-			m_runSplits.checkpointTimes[io_checkpoint.index] = m_runTime;
-			const bool hasBest = m_bestRun.IsFinished() && m_bestRun.HasCheckpoint(io_checkpoint.index);
-			m_splitNotice = {io_checkpoint.index, m_runTime, hasBest,
-				hasBest ? m_bestRun.checkpointTimes[io_checkpoint.index] : 0.0f, m_stepCount + GetNoticeStepCount()};
+			m_run.ReachCheckpoint(io_checkpoint.index);
+			m_hud.ShowSplit(io_checkpoint.index, m_run.GetTime(), m_run.GetBestRun(), m_stepCount);
 			PlaySound(eSound::Checkpoint);
-			Log::Write(
-				"Parvelle: checkpoint %u reached at %.2f s", io_checkpoint.index, static_cast<double>(m_runTime));
 		}
 	}
 
 	void cParvelle::RestartRun()
 	{
 		// The session's keys after this step make the new run.
-		m_runStartStep = Application::DeterministicRun::GetStepNumber();
-		m_runTime = 0.0f;
-		m_runStepCount = 0;
-		m_runTrace.clear();
-		m_isRunTimerRunning = false;
-		m_fallCount = 0;
-		m_runSplits.Reset();
+		m_run.Restart(Application::DeterministicRun::GetStepNumber());
+		m_records.ClearTrace();
 		const std::span<cCheckpoint> checkpoints = m_world->GetCheckpoints();
 		for (cCheckpoint& checkpoint : checkpoints)
 		{
@@ -61,12 +48,12 @@ namespace brenvik
 			checkpoint.entity.SetEffect(GetEffect(eTint::CheckpointInactive));
 		}
 		ActivateCheckpoint(checkpoints[0]);
-		// The player goes back through Respawning, which must not count this as a fall.
-		m_isRestartPending = true;
+		// The player goes back through Respawning, which the run does not count as a fall.
 		m_player.Restart(m_world->GetStart());
 		if (m_isFairRestarts)
 		{
 			ResetWorld();
+			StopWorldSounds();
 		}
 	}
 
@@ -84,66 +71,49 @@ namespace brenvik
 
 	bool cParvelle::IsWorldRunning() const
 	{
-		return !m_isFairRestarts || m_isRunTimerRunning;
+		return !m_isFairRestarts || m_run.IsTimerRunning();
 	}
 
 	void cParvelle::CountFall()
 	{
-		if (m_isRestartPending)
-		{
-			m_isRestartPending = false;
-			return;
-		}
-		++m_fallCount;
-		Log::Write("Parvelle: fell at %.2f s (fall %u of this run)", static_cast<double>(m_runTime), m_fallCount);
+		m_run.CountFall();
 	}
 
 	void cParvelle::HandleGoal()
 	{
-		if (!m_hasReachedGoal)
+		cRun::sFinish finish;
+		if (!m_run.Finish(finish))
 		{
 			return;
 		}
-		m_hasReachedGoal = false;
-		++m_goalCount;
-		const float time = m_runTime;
-		// The first finished run sets the best whatever its time, 0 included; after it only a
-		// strictly faster run does.
-		const bool isNewBest = m_goalCount == 1 || m_bestTime > time;
-		if (isNewBest)
-		{
-			m_bestTime = time;
-		}
-		// What the screen compares with: the best on record, or this session's when it is faster. The banner and
-		// its sound say "new best" against that, as the Best line shows it.
-		const bool hasShownBest = m_bestRun.IsFinished();
-		const bool isShownBest = !hasShownBest || time < m_bestRun.goalTime;
-		m_goalNotice = {m_goalCount, time, isShownBest, hasShownBest,
-			hasShownBest ? RunTimeText::ToLoggedHundredths(time) - RunTimeText::ToLoggedHundredths(m_bestRun.goalTime)
-						 : 0,
-			m_stepCount + GetNoticeStepCount()};
-		// The banner takes the split's place.
-		m_splitNotice.shownUntilStep = 0;
-		if (isShownBest)
-		{
-			m_bestRun = m_runSplits;
-			m_bestRun.goalTime = time;
-			m_bestRun.isFinished = true;
-		}
-		char line[160];
-		std::snprintf(line, sizeof line,
-			"Parvelle: run %u reached the goal in %.2f s with %u falls (best time of this session: %.2f s%s)",
-			m_goalCount, static_cast<double>(time), m_fallCount, static_cast<double>(m_bestTime),
-			isNewBest ? ", a new best" : "");
-		Log::Write("%s", line);
-		if (m_isEchoingGoalLines)
-		{
-			std::puts(line);
-		}
-		PlaySound(isShownBest ? eSound::NewBest : eSound::Goal);
+		m_hud.ShowGoal(finish, m_stepCount);
+		PlaySound(finish.isShownBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();
-		KeepRecord(time);
+		// Cut where this step stands in the session's keys, which count paused passes as steps. A fair run
+		// replays alone from its restart; in a continuous world the run needs every step before it.
+		m_records.Keep(finish.time, m_run.GetSplits(), Application::DeterministicRun::GetStepNumber(),
+			m_isFairRestarts ? m_run.GetStartStep() : 0);
 		RestartRun();
+	}
+
+	cOutcome cParvelle::StartRecords()
+	{
+		sRunSplits best;
+		bool hasBest = false;
+		const cOutcome outcome = m_records.Start(m_courseName, m_run.GetSplits(), best, hasBest);
+		if (hasBest)
+		{
+			SetBestRun(best);
+		}
+		return outcome;
+	}
+
+	void cParvelle::ToggleGhost()
+	{
+		if (WasActionPressed(eAction::Ghost))
+		{
+			m_records.ToggleGhost(m_stepCount);
+		}
 	}
 }

@@ -1,7 +1,7 @@
 // The game's sounds: loaded with the level, played by the state callbacks that the events of a
 // run enter. None is essential: one that fails to load stays silent.
 #include "cParvelle.h"
-#include "SoundPlacement.h"
+#include "Screen/SoundPlacement.h"
 
 #include <Audio/Audio.h>
 #include <Platform/Log.h>
@@ -10,6 +10,12 @@
 
 namespace brenvik
 {
+	namespace
+	{
+		constexpr eSound WorldSounds[] = {
+			eSound::CrumbleShaking, eSound::CrumbleFalling, eSound::MoverStarting, eSound::GateMoving};
+	}
+
 	void cParvelle::LoadSounds()
 	{
 		for (size_t sound = 0; sound < SoundCount; ++sound)
@@ -32,7 +38,20 @@ namespace brenvik
 
 	void cParvelle::PlaySoundAt(const eSound i_sound, const Math::sVec3& i_position) const
 	{
-		PlaySound(i_sound, PlaceSound(m_camera, i_position));
+		PlaySound(i_sound, PlaceSound(m_camera.Get(), i_position));
+	}
+
+	void cParvelle::StopWorldSounds() const
+	{
+		// Before the first key nothing has played.
+		if (!m_hasRunStarted)
+		{
+			return;
+		}
+		for (const eSound sound : WorldSounds)
+		{
+			Audio::StopPlaying(m_sounds[static_cast<size_t>(sound)]);
+		}
 	}
 
 	void cParvelle::ToggleMute()

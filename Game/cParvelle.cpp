@@ -1,7 +1,8 @@
 // The game's lifecycle: the slots, Initialize and CleanUp in their order, and the order of a step.
 #include "cParvelle.h"
 
-#include "ControlsText.h"
+#include "EffectFile.h"
+#include "Screen/ControlsText.h"
 
 #include <Application/DebugViews.h>
 #include <Application/GraphicsApiName.h>
@@ -13,6 +14,7 @@
 #include <Graphics/cMesh.h>
 #include <Graphics/DebugLines.h>
 #include <Graphics/Overlay.h>
+#include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 #include <Platform/Release.h>
 
@@ -25,6 +27,7 @@ namespace brenvik
 	{
 		constexpr uint16_t IconResourceId = 101;
 		constexpr uint8_t TintRenderStateBits = 14;
+		constexpr Renderer::sColor BackgroundColor{0.33f, 0.42f, 0.62f, 1.0f};
 
 #define PARVELLE_TINT_SHADER(name, shader) shader,
 		constexpr const char* TintShaderNames[] = {PARVELLE_TINTS(PARVELLE_TINT_SHADER)};
@@ -94,19 +97,35 @@ namespace brenvik
 	{
 		++m_stepCount;
 		MovePlayer(i_secondCount);
-		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
 		m_player.Step(i_secondCount, m_world->GetMovers());
 		// The restart's trigger was offered to this update alone: whether or not it entered
 		// Respawning, the next entry is a real fall.
-		m_isRestartPending = false;
+		m_run.EndRestartStep();
 		if (IsWorldRunning())
 		{
 			m_world->Step(i_secondCount);
 		}
-		TraceRun();
+		if (m_run.IsTimerRunning())
+		{
+			m_records.Trace(m_player.entity.position.x, m_player.entity.position.y);
+		}
 		HandleGoal();
-		FollowPlayerWithCamera(i_secondCount);
+		m_camera.Follow(m_player.entity.position, i_secondCount);
+	}
+
+	void cParvelle::SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep)
+	{
+		(void)i_elapsedSeconds;
+		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
+		frame.clearColor = BackgroundColor;
+		m_camera.Submit(i_secondsSinceLastStep);
+		m_world->Submit(i_secondsSinceLastStep);
+		m_player.Submit(i_secondsSinceLastStep);
+		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
+		m_silhouettes.SubmitGhost(m_records, m_run.GetStepCount(), i_secondsSinceLastStep);
+		m_silhouettes.Submit(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
+		m_hud.Submit({m_run, GetCourse(), m_isPaused, m_stepCount});
 	}
 
 	cOutcome cParvelle::Initialize()
@@ -116,7 +135,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		if (const cOutcome outcome = LoadSilhouettes(); !outcome)
+		if (const cOutcome outcome = m_silhouettes.Load(); !outcome)
 		{
 			return outcome;
 		}
@@ -135,13 +154,13 @@ namespace brenvik
 		ReadJumpAssist();
 		ReadFairRestarts();
 		BindActions();
-		m_controlsHint = ControlsText::DescribeForHint(m_actions);
+		m_hud.Start(m_actions, GetSimulationStepPeriod());
 		if (const cOutcome outcome = m_world->Load(m_courseName); !outcome)
 		{
 			return outcome;
 		}
 		m_courseChange.played = m_courseName;
-		m_runSplits = sRunSplits::ForCourse(GetCourse().checkpoints.size());
+		m_run.SizeFor(GetCourse().checkpoints.size());
 		if (const cOutcome outcome = m_world->Create(m_objectKinds, *this, m_player.entity.position); !outcome)
 		{
 			return outcome;
@@ -163,7 +182,7 @@ namespace brenvik
 		{
 			return outcome;
 		}
-		PlaceCamera();
+		m_camera.Place(*GetCourse().header, m_world->GetStart());
 		if (const cOutcome records = StartRecords(); !records)
 		{
 			return records;
@@ -178,20 +197,13 @@ namespace brenvik
 	{
 		for (size_t tint = 0; tint < TintCount; ++tint)
 		{
-			if (const cOutcome outcome = LoadEffect(TintShaderNames[tint], TintRenderStateBits, m_effects[tint]);
+			if (const cOutcome outcome = EffectFile::Load(TintShaderNames[tint], TintRenderStateBits, m_effects[tint]);
 				!outcome)
 			{
 				return outcome;
 			}
 		}
 		return Outcomes::Success;
-	}
-
-	cOutcome cParvelle::LoadEffect(const char* const i_shaderName, const uint8_t i_bits, cEffect*& o_effect)
-	{
-		const std::string fragmentPath = std::string("data/shaders/fragment/") + i_shaderName + ".shader";
-		const cEffect::sDescription description{"data/shaders/vertex/standard.shader", fragmentPath.c_str(), i_bits};
-		return cEffect::Load(description, o_effect);
 	}
 
 	cOutcome cParvelle::FindCollisionLayers()
@@ -261,7 +273,7 @@ namespace brenvik
 
 	cOutcome cParvelle::CleanUp()
 	{
-		StopRecords();
+		m_records.Stop();
 		Application::DebugViews::StopWatching();
 		m_player.Release();
 		m_world->Release();
@@ -269,16 +281,11 @@ namespace brenvik
 		Collision::CleanUp();
 		Release(m_playerKind.definition, m_objectKinds.crumble.definition, m_objectKinds.mover.definition,
 			m_objectKinds.gate.definition);
-		m_outline.SetMesh(nullptr);
-		m_outline.SetEffect(nullptr);
 		for (cEffect*& effect : m_effects)
 		{
 			Release(effect);
 		}
-		for (cEffect*& effect : m_silhouetteEffects)
-		{
-			Release(effect);
-		}
+		m_silhouettes.Release();
 		Renderer::StopDebugLines();
 		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");

@@ -3,7 +3,8 @@
 // them in Initialize, advances them in StepSimulation, hands them to the renderer in
 // SubmitRenderData and releases them in CleanUp. It reads data/ only through the
 // engine's loaders and the course's reader (CourseFile); what lasts between program runs (the
-// record, the best run's replay) goes through cRecordKeeper.
+// record, the best run's replay) goes through cRecords. The run's clock and splits are cRun's, the
+// screen's overlay, camera and silhouettes are cHud's, cFollowCamera's and cSilhouettes'.
 //
 // Initialize, CleanUp, BetweenFrames and ReactToChangedDataFile run on the main thread; the per-pass
 // slots on the application-loop thread, which alone touches the game's state while the loop runs, so
@@ -12,22 +13,22 @@
 
 #include "Course/cCourseWorld.h"
 #include "Course/sCourse.h"
-#include "cRecordKeeper.h"
 #include "eAction.h"
-#include "eSilhouette.h"
 #include "eSound.h"
 #include "eTint.h"
 #include "iWorldHost.h"
 #include "Player/cPlayer.h"
 #include "Player/iPlayerListener.h"
-#include "sRecord.h"
-#include "sRunSplits.h"
+#include "Run/cRecords.h"
+#include "Run/cRun.h"
+#include "Screen/cFollowCamera.h"
+#include "Screen/cHud.h"
+#include "Screen/cSilhouettes.h"
 
 #include <Application/cActionMap.h>
 #include <Application/iApplication.h>
 #include <Audio/Audio.h>
 #include <Graphics/cEntity.h>
-#include <Graphics/sCamera.h>
 #include <StateMachine/cStateMachineDefinition.h>
 
 #include <atomic>
@@ -79,8 +80,8 @@ namespace brenvik
 		const uint16_t* GetSmallIconResource() const override;
 
 		// The best finished run the screen compares with, until a faster one replaces it; before Initialize.
-		void SetBestRun(const sRunSplits& i_bestRun) { m_bestRun = i_bestRun; }
-		const sRunSplits& GetBestRun() const { return m_bestRun; }
+		void SetBestRun(const sRunSplits& i_bestRun) { m_run.SetBestRun(i_bestRun); }
+		const sRunSplits& GetBestRun() const { return m_run.GetBestRun(); }
 		// Plays data/courses/<i_name>.coursebin; "rooftops" without a call. Main thread, before Initialize.
 		void UseCourse(const char* i_name) { m_courseName = i_name; }
 		const std::string& GetCourseName() const { return m_courseName; }
@@ -93,14 +94,14 @@ namespace brenvik
 		// Keeps the course's records in the data home i_dataHome (its courses/<course>/, made on first need),
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
-		void UseRecords(const char* i_dataHome);
+		void UseRecords(const char* i_dataHome) { m_records.Use(i_dataHome); }
 		// Each goal line also goes to standard output. Main thread, before Initialize.
-		void EchoGoalLines(bool i_isEchoing) { m_isEchoingGoalLines = i_isEchoing; }
+		void EchoGoalLines(bool i_isEchoing) { m_run.EchoGoalLines(i_isEchoing); }
 		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
 		// thread while the loop runs.
-		const sRecord* GetRecord() const { return m_hasRecord ? &m_record : nullptr; }
+		const sRecord* GetRecord() const { return m_records.Get(); }
 		// Runs that reached the goal in this program run. Main thread once the loop has ended.
-		uint32_t GetGoalCount() const { return m_goalCount; }
+		uint32_t GetGoalCount() const { return m_run.GetGoalCount(); }
 
 		// The effect of a tint, shared by every entity that shows it.
 		cEffect* GetEffect(eTint i_tint) const { return m_effects[static_cast<size_t>(i_tint)]; }
@@ -113,23 +114,16 @@ namespace brenvik
 		friend class Testing::cParvelleProbe;
 
 		cOutcome LoadEffects();
-		// The effect of data/shaders/fragment/<i_shaderName>.shader with the standard vertex shader.
-		static cOutcome LoadEffect(const char* i_shaderName, uint8_t i_bits, cEffect*& o_effect);
 		cOutcome FindCollisionLayers();
 		cOutcome LoadStateMachines();
 		cOutcome CreatePlayer();
-		void PlaceCamera();
-		// Where the camera goes with the player at i_player: a little ahead and above, inside the course's bounds.
-		Math::sVec3 GetCameraTarget(const Math::sVec3& i_player) const;
-		// The silhouettes' effects and the outline they draw.
-		cOutcome LoadSilhouettes();
-		// The player's outline at i_where, drawn with the silhouette's effect after what is already submitted.
-		void SubmitSilhouette(eSilhouette i_silhouette, const sMotionState& i_where, float i_seconds);
 		void LoadSounds();
 		// Nothing plays before the player's first run or jump key of the program run.
 		void PlaySound(eSound i_sound, const Audio::sPlacement& i_placement = {}) const;
 		// PlaySound for a sound of the world at i_position, heard from where the camera is now.
 		void PlaySoundAt(eSound i_sound, const Math::sVec3& i_position) const;
+		// The world's sounds (crumbles, movers, gates) still playing end, so that a world put back is heard anew.
+		void StopWorldSounds() const;
 		// M: the sound muted or back, logged.
 		void ToggleMute();
 
@@ -144,7 +138,6 @@ namespace brenvik
 		void ForgetActionPresses(eAction i_action);
 		// The run keys and a jump press, read into the player's input.
 		void ReadRunAndJumpKeys();
-		void FollowPlayerWithCamera(float i_secondCount);
 
 		// iWorldHost: the tints' effects and PlaySound, PlaySoundAt.
 		cEffect* GetTintEffect(eTint i_tint) const override { return GetEffect(i_tint); }
@@ -185,38 +178,17 @@ namespace brenvik
 		void Pause();
 		// What is held now acts from the next step; a key held through the pause counts as pressed anew.
 		void Resume();
-		// The screen overlay: the run's figures, the course and its medals, the last split, the goal banner, the
-		// controls and the course's hint, the pause and the mute.
-		void SubmitHud() const;
-		void SubmitRunPanel(float i_left, float i_top) const;
-		// The course's name and the medal still within reach; its right edge.
-		float SubmitCoursePanel(float i_left, float i_top) const;
-		void SubmitSplit(float i_left, float i_top) const;
-		void SubmitGoalBanner(float i_left, float i_top) const;
-		void SubmitMutedMark(float i_left) const;
-		uint32_t GetNoticeStepCount() const;
-		// The records' part of Initialize and CleanUp.
+		// The records' part of Initialize: the course's record, and its run as the best to compare with.
 		cOutcome StartRecords();
-		void StopRecords();
-		// Where the player is after this step of the run, for the ghost of a best run.
-		void TraceRun();
-		// A finished run of i_time seconds counted in the records, and kept as the best when it is one.
-		void KeepRecord(float i_time);
 		// G shows or hides the ghost, a choice the records keep.
 		void ToggleGhost();
-		// The best run's player at this run's time.
-		void SubmitGhost(float i_seconds);
 
 		std::string m_courseName = "rooftops";
 		cEffect* m_effects[TintCount] = {};
-		cEffect* m_silhouetteEffects[SilhouetteCount] = {};
-		// The player's outline, placed anew for each silhouette it draws; it has no effect of its own.
-		cEntity m_outline;
 		Audio::tSoundId m_sounds[SoundCount] = {};
 		cPlayer::sKind m_playerKind;
 		cCourseWorld::sObjectKinds m_objectKinds;
 		cPlayer::sLayers m_layers;
-		sCamera m_camera;
 		cPlayer m_player;
 		// Replaced whole by a course change; colliders and callbacks point into it.
 		std::unique_ptr<cCourseWorld> m_world = std::make_unique<cCourseWorld>();
@@ -225,59 +197,16 @@ namespace brenvik
 		bool m_hasRunStarted = false;
 		// Off, the world runs on through restarts and before the first key, as it once did.
 		bool m_isFairRestarts = true;
-		float m_runTime = 0.0f;
-		bool m_isRunTimerRunning = false;
-		// Meaningful once a run has finished (m_goalCount above 0); a best of 0 s is a best.
-		float m_bestTime = 0.0f;
-		uint32_t m_goalCount = 0;
-		uint32_t m_fallCount = 0;
-		bool m_isRestartPending = false;
-		bool m_hasReachedGoal = false;
+		cRun m_run;
 
-		// The screen's part, kept by the steps; SubmitRenderData only reads it.
-		struct sSplitNotice
-		{
-			uint32_t index = 0;
-			float time = 0.0f;
-			bool hasBest = false;
-			float bestTime = 0.0f;
-			uint64_t shownUntilStep = 0;
-		};
-		struct sGoalNotice
-		{
-			uint32_t runNumber = 0;
-			float time = 0.0f;
-			// Against the best the screen showed before this run, not the session's.
-			bool isNewBest = false;
-			bool hasBest = false;
-			// In the log's hundredths, negative when faster.
-			int64_t difference = 0;
-			uint64_t shownUntilStep = 0;
-		};
-		// The current run's splits, sized by the course's checkpoints; the best run the screen compares with (the
-		// record's, until a faster run).
-		sRunSplits m_runSplits;
-		sRunSplits m_bestRun;
-		sSplitNotice m_splitNotice;
-		sGoalNotice m_goalNotice;
-		bool m_hasAnyRunStarted = false;
-		// Named by the keys bound, so made once they are.
-		std::string m_controlsHint;
+		// The screen's part: its state is kept by the steps; SubmitRenderData only reads it.
+		cFollowCamera m_camera;
+		cHud m_hud;
+		cSilhouettes m_silhouettes;
 		bool m_isPaused = false;
 		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
-		// The step, as replays count them, after which the current run was restarted; 0 for the program's first.
-		uint64_t m_runStartStep = 0;
-		// Steps of this run since its timer started; the ghost's place in the best run's trace.
-		uint32_t m_runStepCount = 0;
-		bool m_isEchoingGoalLines = false;
-		bool m_isKeepingRecords = false;
-		std::string m_dataHome;
-		bool m_hasRecord = false;
-		bool m_isGhostShown = true;
-		sRecord m_record;
-		std::vector<sTracePoint> m_runTrace;
-		cRecordKeeper m_recordKeeper;
+		cRecords m_records;
 
 		// A course change, handed from the loop thread (which asks and swaps) to the main thread (which reads the file,
 		// makes the new world's meshes and releases the old world's) and back, under the lock.

@@ -184,6 +184,15 @@ namespace brenvik::Audio
 		s_queue.Push(i_sound, i_placement);
 	}
 
+	void StopPlaying(const tSoundId i_sound)
+	{
+		if (i_sound == NoSound || !s_isAccepting.load(std::memory_order_relaxed))
+		{
+			return;
+		}
+		s_queue.PushStop(i_sound);
+	}
+
 	void SetMuted(const bool i_isMuted)
 	{
 		s_isMuted = i_isMuted;
@@ -206,6 +215,19 @@ namespace brenvik::Audio
 
 	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement)
 	{
+		bool isStop = true;
+		while (isStop)
+		{
+			if (!TakeRequestForTesting(o_sound, o_placement, isStop))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement, bool& o_isStop)
+	{
 		sPlayRequest request;
 		if (s_isDeviceOpen || !s_queue.Pop(request))
 		{
@@ -213,6 +235,7 @@ namespace brenvik::Audio
 		}
 		o_sound = request.sound;
 		o_placement = request.placement;
+		o_isStop = request.isStop;
 		return true;
 	}
 

@@ -12,7 +12,7 @@
 // started; sounds may be loaded before then.
 //
 // Threads: BeginOpening, Start, Stop and LoadSound on the main thread, while the loop thread is not running;
-// Play on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
+// Play and StopPlaying on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
 // SetVolume on any thread.
 #pragma once
 
@@ -46,6 +46,9 @@ namespace brenvik::Audio
 	// Asks for i_sound to start, heard as i_placement says; does nothing for NoSound, without a
 	// device, or when the queue is full.
 	void Play(tSoundId i_sound, const sPlacement& i_placement = {});
+	// Asks every voice playing i_sound to stop, after the requests before it and before those after it; does
+	// nothing where Play would do nothing.
+	void StopPlaying(tSoundId i_sound);
 
 	void SetMuted(bool i_isMuted);
 	bool IsMuted();
@@ -54,8 +57,11 @@ namespace brenvik::Audio
 
 	// For tests only: takes requests without a device (true) or stops taking them (false).
 	void AcceptRequestsForTesting(bool i_isAccepting);
-	// For tests only, without a device: the oldest request waiting, as the mixer would take it.
+	// For tests only, without a device: the oldest request to play waiting, as the mixer would take it; the
+	// stops before it are passed over.
 	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement);
+	// For tests only, without a device: the oldest request waiting, a stop (o_isStop) or a play.
+	bool TakeRequestForTesting(tSoundId& o_sound, sPlacement& o_placement, bool& o_isStop);
 	// For tests only: whether requests wait that the mixer has not taken yet.
 	bool AreRequestsWaitingForTesting();
 }

@@ -68,6 +68,11 @@ namespace brenvik::Audio
 		sPlayRequest request;
 		while (m_queue.Pop(request))
 		{
+			if (request.isStop)
+			{
+				StopVoicesOf(request.sound);
+				continue;
+			}
 			// An index the game never loaded, a sound that failed to load, or one out of earshot stays silent.
 			const float gain = Limit(request.placement.gain, 0.0f, 1.0f);
 			if (request.sound >= m_soundCount || m_sounds[request.sound].sampleCount == 0 || gain == 0.0f)
@@ -81,6 +86,21 @@ namespace brenvik::Audio
 			voice.position = 0;
 			voice.leftGain = gain * std::min(1.0f - pan, 1.0f);
 			voice.rightGain = gain * std::min(1.0f + pan, 1.0f);
+		}
+	}
+
+	void cMixer::StopVoicesOf(const uint8_t i_sound)
+	{
+		if (i_sound >= m_soundCount)
+		{
+			return;
+		}
+		for (sVoice& voice : m_voices)
+		{
+			if (voice.sound == &m_sounds[i_sound])
+			{
+				voice.sound = nullptr;
+			}
 		}
 	}
 

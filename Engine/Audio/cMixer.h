@@ -1,6 +1,7 @@
 // cMixer: sums up to VoiceCount playing sounds into the device's stereo buffer, with clipping.
-// Each call first starts the voices the queue asks for, in order, each at the channel gains of
-// its placing; a request out of earshot (gain 0) takes no voice. When every voice is busy, the
+// Each call first starts (and stops) the voices the queue asks for, in order, each at the channel
+// gains of its placing; a request out of earshot (gain 0) takes no voice, a stop ends every voice of
+// its sound. When every voice is busy, the
 // one that has played longest gives way.
 //
 // It never allocates, locks or logs: Mix runs on the audio device's thread, and only there.
@@ -40,6 +41,7 @@ namespace brenvik::Audio
 		};
 
 		void StartRequestedVoices();
+		void StopVoicesOf(uint8_t i_sound);
 		sVoice& ChooseVoice();
 
 		const sSound* m_sounds;

@@ -1,6 +1,6 @@
 #include "CourseFile.h"
 
-#include "sRunSplits.h"
+#include "Run/sRunSplits.h"
 
 #include <Platform/Log.h>
 #include <Platform/Os.h>

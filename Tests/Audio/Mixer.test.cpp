@@ -1,6 +1,6 @@
 // The mixer: voices add up, the sum is scaled and clipped, each voice is heard on the side and at
 // the level of its placing, a seventeenth sound takes the place of the one that has played
-// longest, and mixing allocates nothing.
+// longest, a stop ends its sound's voices, and mixing allocates nothing.
 #include <Audio/cMixer.h>
 
 #include <Support/cAllocationCounter.h>
@@ -82,6 +82,29 @@ namespace brenvik
 		EXPECT_EQ(Mix(2), OnBoth({20000, 20000}));
 		ASSERT_TRUE(m_queue.Push(1));
 		EXPECT_EQ(Mix(4), OnBoth({-19000, -21000, 1100, 0}));
+	}
+
+	TEST_F(MixerTest, AStopSilencesEveryVoiceOfItsSoundInTheOrderOfTheRequests)
+	{
+		// Two voices of Long and one of Quiet playing; the stop ends both Long ones and no other.
+		ASSERT_TRUE(m_queue.Push(2));
+		ASSERT_TRUE(m_queue.Push(2));
+		ASSERT_TRUE(m_queue.Push(1));
+		EXPECT_EQ(Mix(1), OnBoth({1002}));
+		ASSERT_TRUE(m_queue.PushStop(2));
+		EXPECT_EQ(Mix(3), OnBoth({-1000, 1000, 0}));
+		EXPECT_EQ(m_mixer.GetActiveVoiceCount(), 0u);
+		// A play after the stop in the same buffer is the new one's and sounds; one before it does not.
+		ASSERT_TRUE(m_queue.Push(0));
+		ASSERT_TRUE(m_queue.PushStop(0));
+		ASSERT_TRUE(m_queue.Push(2));
+		EXPECT_EQ(Mix(2), OnBoth({1, 1}));
+		// A stop of a sound not playing, unknown or never loaded changes nothing.
+		for (const uint8_t sound : {uint8_t{1}, uint8_t{3}, uint8_t{200}})
+		{
+			ASSERT_TRUE(m_queue.PushStop(sound));
+		}
+		EXPECT_EQ(Mix(1), OnBoth({1}));
 	}
 
 	TEST_F(MixerTest, APlacedVoiceIsHeardAtItsLevelOnItsSideAndOneOutOfEarshotTakesNoVoice)

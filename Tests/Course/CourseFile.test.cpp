@@ -3,7 +3,7 @@
 #include "CourseBytes.h"
 
 #include <Course/CourseFile.h>
-#include <sRunSplits.h>
+#include <Run/sRunSplits.h>
 
 #include <Platform/Log.h>
 #include <Support/cLogCapture.h>

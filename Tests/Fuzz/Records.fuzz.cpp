@@ -3,7 +3,7 @@
 // to text that reads as the same record; one that is refused must say why.
 #include "FuzzSupport.h"
 
-#include <RecordsFile.h>
+#include <Run/RecordsFile.h>
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "GameFixture.h"
 
 #include <Course/CourseFile.h>
-#include <RecordsFile.h>
+#include <Run/RecordsFile.h>
 #include <Support/cLogCapture.h>
 
 #include <gtest/gtest.h>

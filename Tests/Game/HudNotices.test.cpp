@@ -3,7 +3,7 @@
 // the controls named by the keys bound and the course's hint, and the Muted and Paused marks, each
 // with its log line.
 #include "GameFixture.h"
-#include "RunTimeText.h"
+#include "Run/RunTimeText.h"
 #include "SoundTaps.h"
 
 #include <Application/Settings.h>

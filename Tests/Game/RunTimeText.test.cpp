@@ -1,5 +1,5 @@
 // The HUD's figures are the log's: the same %.2f rounding of the same float, then m:ss.cc.
-#include <RunTimeText.h>
+#include <Run/RunTimeText.h>
 
 #include <gtest/gtest.h>
 

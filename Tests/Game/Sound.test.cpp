@@ -1,6 +1,6 @@
 // What the game asks to hear: nothing before the player's first key, then one effect for each
 // event of a run, named by the game's own table, taken from the queue the mixer reads; the
-// world's sounds placed where the camera sees them.
+// world's sounds placed where the camera sees them, and stopped when a restart puts the world back.
 #include "GameFixture.h"
 #include "SoundTaps.h"
 
@@ -197,4 +197,80 @@ namespace brenvik
 		EXPECT_LT(std::find(sounds.begin(), sounds.end(), eSound::CrumbleShaking),
 			std::find(sounds.begin(), sounds.end(), eSound::CrumbleFalling));
 	}
+
+	namespace
+	{
+		std::vector<eSound> Stops(const std::vector<Testing::sRequestedSound>& i_requests)
+		{
+			std::vector<eSound> stopped;
+			for (const Testing::sRequestedSound& request : i_requests)
+			{
+				if (request.isStop)
+				{
+					stopped.push_back(request.sound);
+				}
+			}
+			return stopped;
+		}
+
+		class RestartSoundTest : public Testing::SettingsGameFixture, public testing::WithParamInterface<bool>
+		{
+		protected:
+			void SetUp() override
+			{
+				SetUpWithSettings(GetParam() ? nullptr : "fairRestarts = false\n");
+				Audio::AcceptRequestsForTesting(true);
+			}
+			void TearDown() override
+			{
+				Testing::TakeEveryRequest(m_probe);
+				Audio::AcceptRequestsForTesting(false);
+				SettingsGameFixture::TearDown();
+			}
+
+			// The sounds whose voices the requests since the last call stop, in order.
+			std::vector<eSound> StoppedSounds() const { return Stops(Testing::TakeEveryRequest(m_probe)); }
+		};
+	}
+
+	// A restart that puts the world back (R, the goal's) stops what the old world was playing; a fall's respawn
+	// keeps the world and its sounds, and so does every restart of a continuous world.
+	TEST_P(RestartSoundTest, ARestartOfAFairRunStopsTheWorldsSoundsAndAFallKeepsThem)
+	{
+		using Application::Keyboard::eKey;
+		const std::vector<eSound> worldSounds = GetParam()
+			? std::vector<eSound>{eSound::CrumbleShaking, eSound::CrumbleFalling, eSound::MoverStarting,
+				  eSound::GateMoving}
+			: std::vector<eSound>{};
+		// Before the first key nothing plays, so there is nothing to stop.
+		Step({eKey::R});
+		EXPECT_TRUE(StoppedSounds().empty());
+		ASSERT_TRUE(StepUntilGrounded());
+		Step({eKey::Right}, 2);
+		ASSERT_TRUE(m_probe.IsRunTimerRunning());
+		Step({}, 120);
+		m_probe.Player().stateMachine.SetTrigger(m_probe.FellOutIndex());
+		Step({}, 30);
+		EXPECT_TRUE(StoppedSounds().empty()) << "a fall";
+
+		Step({eKey::R});
+		EXPECT_EQ(StoppedSounds(), worldSounds) << "R";
+
+		ASSERT_TRUE(StepUntilGrounded());
+		Testing::TakeEveryRequest(m_probe);
+		m_probe.TimeRun(10.0f);
+		sContact contact;
+		contact.other = m_probe.Goal().collider;
+		m_probe.ContactPlayer(contact, true);
+		m_probe.HandleGoal();
+		// The goal's own sound comes first and is no world sound: it plays on into the new run.
+		const std::vector<Testing::sRequestedSound> requests = Testing::TakeEveryRequest(m_probe);
+		ASSERT_FALSE(requests.empty());
+		EXPECT_EQ(requests.front().sound, eSound::NewBest);
+		EXPECT_FALSE(requests.front().isStop);
+		EXPECT_EQ(Stops(requests), worldSounds) << "the goal's restart";
+	}
+
+	INSTANTIATE_TEST_SUITE_P(FairOrNot, RestartSoundTest, testing::Bool(),
+		[](const testing::TestParamInfo<bool>& i_info) { return i_info.param ? "Fair" : "Continuous"; });
 }

@@ -1,6 +1,6 @@
 // Where a world sound is heard from the camera's view: full level across the view, panned by its
 // place on the screen, fading beyond the view's edges at the sound's depth.
-#include <SoundPlacement.h>
+#include <Screen/SoundPlacement.h>
 
 #include <gtest/gtest.h>
 

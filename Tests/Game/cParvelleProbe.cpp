@@ -64,7 +64,7 @@ namespace brenvik::Testing
 		{
 			entities.push_back(&decoration);
 		}
-		entities.push_back(&m_game.m_outline);
+		entities.push_back(&m_game.m_silhouettes.m_outline);
 		std::vector<const void*> references(colliders.begin(), colliders.end());
 		for (const cEntity* const entity : entities)
 		{
@@ -77,7 +77,7 @@ namespace brenvik::Testing
 				m_game.m_objectKinds.mover.definition, m_game.m_objectKinds.gate.definition});
 		references.insert(references.end(), std::begin(m_game.m_effects), std::end(m_game.m_effects));
 		references.insert(
-			references.end(), std::begin(m_game.m_silhouetteEffects), std::end(m_game.m_silhouetteEffects));
+			references.end(), std::begin(m_game.m_silhouettes.m_effects), std::end(m_game.m_silhouettes.m_effects));
 		for (const void* const reference : references)
 		{
 			if (reference != nullptr)

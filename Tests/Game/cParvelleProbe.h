@@ -15,7 +15,7 @@ namespace brenvik::Testing
 		explicit cParvelleProbe(cParvelle& io_game) : m_game(io_game) {}
 
 		cPlayer& Player() const { return m_game.m_player; }
-		sCamera& Camera() const { return m_game.m_camera; }
+		sCamera& Camera() const { return m_game.m_camera.m_camera; }
 		const sCourse& Course() const { return m_game.GetCourse(); }
 		// The world played; a course change replaces it whole.
 		const cCourseWorld* World() const { return m_game.m_world.get(); }
@@ -28,18 +28,18 @@ namespace brenvik::Testing
 		cEffect* Effect(const eTint i_tint) const { return m_game.GetEffect(i_tint); }
 		cEffect* SilhouetteEffect(const eSilhouette i_silhouette) const
 		{
-			return m_game.m_silhouetteEffects[static_cast<size_t>(i_silhouette)];
+			return m_game.m_silhouettes.m_effects[static_cast<size_t>(i_silhouette)];
 		}
-		const cEntity& Outline() const { return m_game.m_outline; }
+		const cEntity& Outline() const { return m_game.m_silhouettes.m_outline; }
 		Audio::tSoundId SoundId(const eSound i_sound) const { return m_game.m_sounds[static_cast<size_t>(i_sound)]; }
 		size_t EffectCount() const;
 		bool IsJumpRequested() const { return m_game.m_player.m_isJumpRequested; }
-		bool IsRunTimerRunning() const { return m_game.m_isRunTimerRunning; }
+		bool IsRunTimerRunning() const { return m_game.m_run.IsTimerRunning(); }
 		// A timed run at i_seconds, as if its first run key had come that long ago.
 		void TimeRun(const float i_seconds) const
 		{
-			m_game.m_isRunTimerRunning = true;
-			m_game.m_runTime = i_seconds;
+			m_game.m_run.m_isTimerRunning = true;
+			m_game.m_run.m_time = i_seconds;
 		}
 		// The goal handling of a step, for a contact made outside one.
 		void HandleGoal() const { m_game.HandleGoal(); }
@@ -48,19 +48,22 @@ namespace brenvik::Testing
 		cMover& Mover(const size_t i_index = 0) const { return m_game.m_world->m_movers.at(i_index); }
 		cGate& Gate(const size_t i_index = 0) const { return m_game.m_world->m_gates.at(i_index); }
 		cCheckpoint& Checkpoint(const size_t i_index) const { return m_game.m_world->m_checkpoints.at(i_index); }
-		float& RunTime() const { return m_game.m_runTime; }
-		const sRunSplits& RunSplits() const { return m_game.m_runSplits; }
+		float& RunTime() const { return m_game.m_run.m_time; }
+		const sRunSplits& RunSplits() const { return m_game.m_run.GetSplits(); }
 		// The time of the last run that reached the goal, as its banner shows it.
-		float LastGoalTime() const { return m_game.m_goalNotice.time; }
-		float BestTime() const { return m_game.m_bestTime; }
-		uint32_t GoalCount() const { return m_game.m_goalCount; }
-		uint32_t FallCount() const { return m_game.m_fallCount; }
-		bool IsRestartPending() const { return m_game.m_isRestartPending; }
+		float LastGoalTime() const { return m_game.m_hud.GetLastGoalTime(); }
+		float BestTime() const { return m_game.m_run.GetBestTime(); }
+		uint32_t GoalCount() const { return m_game.m_run.GetGoalCount(); }
+		uint32_t FallCount() const { return m_game.m_run.GetFallCount(); }
+		bool IsRestartPending() const { return m_game.m_run.IsRestartPending(); }
 		bool IsPaused() const { return m_game.m_isPaused; }
-		bool IsGhostShown() const { return m_game.m_isGhostShown; }
+		bool IsGhostShown() const { return m_game.m_records.IsGhostShown(); }
 		float TimeScale() const { return m_game.m_timeScale; }
 		static void MoveMover(cMover& io_mover, const float i_change) { io_mover.Move(i_change); }
-		void FollowPlayerWithCamera(const float i_seconds) const { m_game.FollowPlayerWithCamera(i_seconds); }
+		void FollowPlayerWithCamera(const float i_seconds) const
+		{
+			m_game.m_camera.Follow(m_game.m_player.entity.position, i_seconds);
+		}
 		void UpdateClosingGate() const
 		{
 			cGate& gate = Gate();

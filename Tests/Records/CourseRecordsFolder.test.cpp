@@ -3,8 +3,8 @@
 // together.
 #include "cOldRecordsHome.h"
 
-#include <CourseRecordsFolder.h>
-#include <cRecordKeeper.h>
+#include <Run/CourseRecordsFolder.h>
+#include <Run/cRecordKeeper.h>
 
 #include <Support/cLogCapture.h>
 

@@ -1,7 +1,7 @@
 // The records file and its keeper: the text read back exactly, every damaged form set aside with
 // its line, atomic replacement, and a folder that cannot be written.
-#include <cRecordKeeper.h>
-#include <RecordsFile.h>
+#include <Run/cRecordKeeper.h>
+#include <Run/RecordsFile.h>
 
 #include <Platform/AtomicFile.h>
 #include <Platform/UserDataFolder.h>

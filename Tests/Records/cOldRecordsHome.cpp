@@ -1,8 +1,8 @@
 #include "cOldRecordsHome.h"
 
-#include <CourseRecordsFolder.h>
-#include <cRecordKeeper.h>
-#include <RecordsFile.h>
+#include <Run/CourseRecordsFolder.h>
+#include <Run/cRecordKeeper.h>
+#include <Run/RecordsFile.h>
 
 #include <gtest/gtest.h>
 

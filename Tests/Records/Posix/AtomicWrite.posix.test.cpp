@@ -1,8 +1,8 @@
 // A records writer that dies between the write and the rename, as a crash or a power cut would
 // stop it.
-#include <cRecordKeeper.h>
+#include <Run/cRecordKeeper.h>
 #include <Platform/UserDataFolder.h>
-#include <RecordsFile.h>
+#include <Run/RecordsFile.h>
 #include <Support/cScratchDirectory.h>
 
 #include <gtest/gtest.h>

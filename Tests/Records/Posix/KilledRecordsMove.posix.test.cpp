@@ -2,7 +2,7 @@
 // crash or a power cut would stop it: nothing is lost, and the next start finishes the move.
 #include "../cOldRecordsHome.h"
 
-#include <CourseRecordsFolder.h>
+#include <Run/CourseRecordsFolder.h>
 
 #include <Support/cLogCapture.h>
 

@@ -1,10 +1,9 @@
-// The HUD: what the screen overlay shows of the run. Every figure is one the log writes (or
-// wrote) at the same moment, with the same rounding; the notices last 3 s of steps, so a pause
-// holds them too.
-#include "cParvelle.h"
+// The HUD's layout; the notices last 3 s of steps, so a pause holds them too.
+#include "cHud.h"
 
-#include "Medal.h"
-#include "RunTimeText.h"
+#include "ControlsText.h"
+#include "Run/Medal.h"
+#include "Run/RunTimeText.h"
 
 #include <Audio/Audio.h>
 #include <Graphics/cFont.h>
@@ -185,12 +184,30 @@ namespace brenvik
 		}
 	}
 
-	uint32_t cParvelle::GetNoticeStepCount() const
+	void cHud::Start(const Application::cActionMap& i_actions, const float i_stepPeriod)
 	{
-		return static_cast<uint32_t>(std::lround(NoticeSeconds / GetSimulationStepPeriod()));
+		m_controlsHint = ControlsText::DescribeForHint(i_actions);
+		m_noticeStepCount = static_cast<uint32_t>(std::lround(NoticeSeconds / i_stepPeriod));
 	}
 
-	void cParvelle::SubmitHud() const
+	void cHud::ShowSplit(const uint32_t i_index, const float i_time, const sRunSplits& i_bestRun, const uint64_t i_step)
+	{
+		const bool hasBest = i_bestRun.IsFinished() && i_bestRun.HasCheckpoint(i_index);
+		m_splitNotice = {
+			i_index, i_time, hasBest, hasBest ? i_bestRun.checkpointTimes[i_index] : 0.0f, i_step + m_noticeStepCount};
+	}
+
+	void cHud::ShowGoal(const cRun::sFinish& i_finish, const uint64_t i_step)
+	{
+		const int64_t difference = i_finish.hadShownBest
+			? RunTimeText::ToLoggedHundredths(i_finish.time) - RunTimeText::ToLoggedHundredths(i_finish.shownBestTime)
+			: 0;
+		m_goalNotice = {i_finish, difference, i_step + m_noticeStepCount};
+		// The banner takes the split's place.
+		m_splitNotice.shownUntilStep = 0;
+	}
+
+	void cHud::Submit(const sView& i_view) const
 	{
 		if (!Renderer::IsOverlayShown())
 		{
@@ -199,30 +216,30 @@ namespace brenvik
 		const float height = static_cast<float>(Renderer::GetSurfaceHeight());
 		const float margin = Margin();
 		const float lineHeight = Font().GetLineHeight();
-		SubmitRunPanel(margin, margin);
-		const float courseRight = SubmitCoursePanel(margin * 2.0f + RunPanelWidth(), margin);
+		SubmitRunPanel(i_view.run, margin, margin);
+		const float courseRight = SubmitCoursePanel(i_view, margin * 2.0f + RunPanelWidth(), margin);
 		// Below the run panel, above the player in the picture's middle and left of F4's panel.
 		const float noticeTop = margin * 4.0f + lineHeight * 3.0f;
-		if (m_stepCount < m_splitNotice.shownUntilStep)
+		if (i_view.stepCount < m_splitNotice.shownUntilStep)
 		{
 			SubmitSplit(margin, noticeTop);
 		}
-		if (m_stepCount < m_goalNotice.shownUntilStep)
+		if (i_view.stepCount < m_goalNotice.shownUntilStep)
 		{
-			SubmitGoalBanner(margin, noticeTop);
+			SubmitGoalBanner(i_view.course, margin, noticeTop);
 		}
-		if (m_isPaused)
+		if (i_view.isPaused)
 		{
 			const sPiece paused[] = {{"Paused"}};
 			SubmitCentredPanel(std::round(height * 0.5f - lineHeight * 2.5f) - margin, paused);
 		}
-		if (!m_hasAnyRunStarted)
+		if (!i_view.run.HasAnyRunStarted())
 		{
 			const float controlsTop = height - lineHeight - margin * 3.0f;
 			const sPiece controls[] = {{m_controlsHint}};
 			SubmitCentredPanel(controlsTop, controls);
 			// The course's own hint just above, at most as tall as the controls' panel.
-			const sPiece hint[] = {{GetCourse().Text(GetCourse().header->hint)}};
+			const sPiece hint[] = {{i_view.course.Text(i_view.course.header->hint)}};
 			if (!hint[0].text.empty())
 			{
 				SubmitCentredPanel(controlsTop - lineHeight - margin * 3.0f, hint);
@@ -234,15 +251,15 @@ namespace brenvik
 		}
 	}
 
-	float cParvelle::SubmitCoursePanel(const float i_left, const float i_top) const
+	float cHud::SubmitCoursePanel(const sView& i_view, const float i_left, const float i_top) const
 	{
 		// The medal a run that ended now would win: the next one within reach, with its time.
-		const CourseFormat::sHeader& course = *GetCourse().header;
-		const eMedal medal = Medal::Win(course, m_runTime);
+		const CourseFormat::sHeader& course = *i_view.course.header;
+		const eMedal medal = Medal::Win(course, i_view.run.GetTime());
 		const sMedalLook& look = LookOf(medal);
 		char time[RunTimeText::MaxLength];
 		RunTimeText::FormatRunTime(Medal::GetTime(course, medal), time);
-		const sPiece name[] = {{GetCourse().Text(course.name)}};
+		const sPiece name[] = {{i_view.course.Text(course.name)}};
 		const sPiece reachable[] = {{look.label, look.color}, {time}};
 		const sPiece none[] = {{look.banner}};
 		const tLine lines[] = {name, medal == eMedal::None ? tLine(none) : tLine(reachable)};
@@ -253,20 +270,20 @@ namespace brenvik
 		return i_left + MeasurePanel(lines, scale).width;
 	}
 
-	void cParvelle::SubmitRunPanel(const float i_left, const float i_top) const
+	void cHud::SubmitRunPanel(const cRun& i_run, const float i_left, const float i_top) const
 	{
 		const float margin = Margin();
 		const float lineHeight = Font().GetLineHeight();
 		Overlay().AddRectangle(i_left, i_top, RunPanelWidth(), lineHeight * 3.0f + margin * 2.0f, PanelColor);
 		char value[RunTimeText::MaxLength];
 		const float left = i_left + margin;
-		RunTimeText::FormatRunTime(m_runTime, value);
+		RunTimeText::FormatRunTime(i_run.GetTime(), value);
 		SubmitLine(left, i_top + margin, "Time", value);
-		std::snprintf(value, sizeof(value), "%u", m_fallCount);
+		std::snprintf(value, sizeof(value), "%u", i_run.GetFallCount());
 		SubmitLine(left, i_top + margin + lineHeight, "Falls", value);
-		if (m_bestRun.IsFinished())
+		if (i_run.GetBestRun().IsFinished())
 		{
-			RunTimeText::FormatRunTime(m_bestRun.goalTime, value);
+			RunTimeText::FormatRunTime(i_run.GetBestRun().goalTime, value);
 		}
 		else
 		{
@@ -275,7 +292,7 @@ namespace brenvik
 		SubmitLine(left, i_top + margin + lineHeight * 2.0f, "Best", value);
 	}
 
-	void cParvelle::SubmitSplit(const float i_left, const float i_top) const
+	void cHud::SubmitSplit(const float i_left, const float i_top) const
 	{
 		char split[Renderer::MaxOverlayTextLength];
 		char time[RunTimeText::MaxLength];
@@ -295,35 +312,35 @@ namespace brenvik
 		SubmitPanel(i_left, i_top, pieces, 1.0f);
 	}
 
-	void cParvelle::SubmitGoalBanner(const float i_left, const float i_top) const
+	void cHud::SubmitGoalBanner(const sCourse& i_course, const float i_left, const float i_top) const
 	{
 		char banner[Renderer::MaxOverlayTextLength];
 		char time[RunTimeText::MaxLength];
-		RunTimeText::FormatRunTime(m_goalNotice.time, time);
-		std::snprintf(banner, sizeof(banner), "Run %u  %s", m_goalNotice.runNumber, time);
+		RunTimeText::FormatRunTime(m_goalNotice.finish.time, time);
+		std::snprintf(banner, sizeof(banner), "Run %u  %s", m_goalNotice.finish.runNumber, time);
 		char difference[RunTimeText::MaxLength] = "";
-		if (m_goalNotice.hasBest)
+		if (m_goalNotice.finish.hadShownBest)
 		{
 			RunTimeText::FormatDifference(m_goalNotice.difference, difference);
 		}
-		const Renderer::sColor color = m_goalNotice.isNewBest ? BestColor : TextColor;
+		const Renderer::sColor color = m_goalNotice.finish.isShownBest ? BestColor : TextColor;
 		sPiece pieces[3] = {{banner, color}};
 		size_t count = 1;
-		if (m_goalNotice.hasBest)
+		if (m_goalNotice.finish.hadShownBest)
 		{
 			pieces[count++] = {difference, DifferenceColor(m_goalNotice.difference)};
 		}
-		if (m_goalNotice.isNewBest)
+		if (m_goalNotice.finish.isShownBest)
 		{
 			pieces[count++] = {"new best", BestColor};
 		}
-		const sMedalLook& medal = LookOf(Medal::Win(*GetCourse().header, m_goalNotice.time));
+		const sMedalLook& medal = LookOf(Medal::Win(*i_course.header, m_goalNotice.finish.time));
 		const sPiece won[] = {{medal.banner, medal.color}};
 		const tLine lines[] = {tLine(pieces, count), won};
 		SubmitPanel(i_left, i_top, lines, 1.0f);
 	}
 
-	void cParvelle::SubmitMutedMark(const float i_left) const
+	void cHud::SubmitMutedMark(const float i_left) const
 	{
 		// Beside the figures, as part of the game's state; the bottom is the controls hint's, whatever its length.
 		const sPiece muted[] = {{"Muted"}};

@@ -1,8 +1,7 @@
-// The camera's follow step and what a frame hands to the renderer.
-#include "cParvelle.h"
+// The camera's follow step.
+#include "cFollowCamera.h"
 
 #include <Graphics/Renderer.h>
-#include <Math/sMatrix4.h>
 
 #include <cmath>
 
@@ -10,7 +9,6 @@ namespace brenvik
 {
 	namespace
 	{
-		constexpr Renderer::sColor BackgroundColor{0.33f, 0.42f, 0.62f, 1.0f};
 		constexpr Math::sVec3 CameraOffset{2.5f, 2.0f, 13.0f};
 		constexpr float FollowRate = 5.0f;
 		// The game's own shape, for a run with no picture to take it from.
@@ -22,18 +20,21 @@ namespace brenvik
 		}
 	}
 
-	Math::sVec3 cParvelle::GetCameraTarget(const Math::sVec3& i_player) const
+	Math::sVec3 cFollowCamera::GetTarget(const Math::sVec3& i_player) const
 	{
 		// The view never leaves what the course lets it show.
-		const CourseFormat::sHeader& course = *GetCourse().header;
 		const Math::sVec3 followed = i_player + CameraOffset;
-		return {std::fmin(std::fmax(followed.x, course.cameraLeft), course.cameraRight),
-			std::fmin(std::fmax(followed.y, course.cameraBottom), course.cameraTop), followed.z};
+		return {std::fmin(std::fmax(followed.x, m_left), m_right), std::fmin(std::fmax(followed.y, m_bottom), m_top),
+			followed.z};
 	}
 
-	void cParvelle::PlaceCamera()
+	void cFollowCamera::Place(const CourseFormat::sHeader& i_course, const Math::sVec3& i_player)
 	{
-		m_camera.position = GetCameraTarget(m_world->GetStart());
+		m_left = i_course.cameraLeft;
+		m_right = i_course.cameraRight;
+		m_bottom = i_course.cameraBottom;
+		m_top = i_course.cameraTop;
+		m_camera.position = GetTarget(i_player);
 		m_camera.velocity = {};
 		m_camera.acceleration = {};
 		// A turn of -0.1 rad about x tips the view slightly down.
@@ -52,30 +53,16 @@ namespace brenvik
 		m_camera.farPlaneDistance = 100.0f;
 	}
 
-	void cParvelle::FollowPlayerWithCamera(const float i_secondCount)
+	void cFollowCamera::Follow(const Math::sVec3& i_player, const float i_seconds)
 	{
-		const float fraction = std::fmin(i_secondCount * FollowRate, 1.0f);
-		const Math::sVec3 target = GetCameraTarget(m_player.entity.position);
+		const float fraction = std::fmin(i_seconds * FollowRate, 1.0f);
+		const Math::sVec3 target = GetTarget(i_player);
 		const Math::sVec3 old = m_camera.position;
 		const Math::sVec3 next{Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
 			Approach(old.z, target.z, fraction)};
 		// The velocity lets a frame between steps extrapolate the camera like every entity.
-		const float perSecond = 1.0f / i_secondCount;
+		const float perSecond = 1.0f / i_seconds;
 		m_camera.velocity = {(next.x - old.x) * perSecond, (next.y - old.y) * perSecond, (next.z - old.z) * perSecond};
 		m_camera.position = next;
-	}
-
-	void cParvelle::SubmitRenderData(const float i_elapsedSeconds, const float i_secondsSinceLastStep)
-	{
-		(void)i_elapsedSeconds;
-		Renderer::sFrameData& frame = *Renderer::s_frameBeingFilled;
-		frame.clearColor = BackgroundColor;
-		m_camera.Submit(i_secondsSinceLastStep);
-		m_world->Submit(i_secondsSinceLastStep);
-		m_player.Submit(i_secondsSinceLastStep);
-		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
-		SubmitGhost(i_secondsSinceLastStep);
-		SubmitSilhouette(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
-		SubmitHud();
 	}
 }
