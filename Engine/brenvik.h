@@ -16,6 +16,7 @@
 #include <Application/RunGame.h>
 #include <Application/RunOptions.h>
 #include <Application/Settings.h>
+#include <Application/SettingsBlock.h>
 #include <Audio/Audio.h>
 #include <Audio/sSound.h>
 #include <Collision/cCollider.h>
