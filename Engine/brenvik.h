@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Application/cActionMap.h>
+#include <Application/cInputCapture.h>
 #include <Application/DebugViews.h>
 #include <Application/DeterministicRun.h>
 #include <Application/EndingSignal.h>

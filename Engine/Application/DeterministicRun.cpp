@@ -31,14 +31,19 @@ namespace brenvik::Application::DeterministicRun
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
 		constexpr size_t InputCount = PadInputBase + PadControlCount;
-		constexpr std::array<const char*, PadControlCount> PadInputNames = {
-			"GamepadLeft", "GamepadRight", "GamepadUp", "GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack"};
 		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;
 		// Whether the replay says what the run acted on, or leaves that to this machine (version 1).
 		bool s_isReplayPinning = false;
-		std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> s_replayKeys;
+		// A "keys" line: its keys, and its pad controls when it names any.
+		struct sPinnedBinding
+		{
+			std::vector<Keyboard::eKey> keys;
+			std::vector<Gamepad::eControl> controls;
+			bool hasControls = false;
+		};
+		std::map<std::string, sPinnedBinding, std::less<>> s_replayKeys;
 		std::map<std::string, std::string, std::less<>> s_replayValues;
 		std::vector<sKeyChange> s_replay;
 		uint64_t s_lastStep = 0;
@@ -116,8 +121,9 @@ namespace brenvik::Application::DeterministicRun
 		// The name of an input a replay can name, or nullptr.
 		const char* GetInputName(const size_t i_input)
 		{
-			return i_input < PadInputBase ? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
-										  : PadInputNames[i_input - PadInputBase];
+			return i_input < PadInputBase
+				? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
+				: Gamepad::GetControlName(static_cast<Gamepad::eControl>(i_input - PadInputBase));
 		}
 
 		bool FindInput(const std::string_view i_name, size_t& o_input)
@@ -128,13 +134,11 @@ namespace brenvik::Application::DeterministicRun
 				o_input = static_cast<size_t>(key);
 				return true;
 			}
-			for (size_t control = 0; control < PadControlCount; ++control)
+			Gamepad::eControl control;
+			if (Gamepad::FindControl(i_name, control))
 			{
-				if (i_name == PadInputNames[control])
-				{
-					o_input = PadInputBase + control;
-					return true;
-				}
+				o_input = PadInputBase + static_cast<size_t>(control);
+				return true;
 			}
 			return false;
 		}
@@ -321,7 +325,7 @@ namespace brenvik::Application::DeterministicRun
 			uint64_t lastStep = 0;
 			bool hasLine = false;
 			bool hasEnd = false;
-			std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> keys;
+			std::map<std::string, sPinnedBinding, std::less<>> keys;
 			std::map<std::string, std::string, std::less<>> values;
 		};
 
@@ -347,19 +351,28 @@ namespace brenvik::Application::DeterministicRun
 				io_parse.values[name] = std::string(value);
 				return true;
 			}
-			std::vector<Keyboard::eKey>& keys = io_parse.keys[name];
-			keys.clear();
+			sPinnedBinding& binding = io_parse.keys[name];
+			binding = {};
 			bool isQuoted = false;
 			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
 				 word = NextNameWord(i_line, isQuoted))
 			{
 				Keyboard::eKey key;
-				if (!Keyboard::FindKey(word, key))
+				Gamepad::eControl control;
+				if (Keyboard::FindKey(word, key))
+				{
+					binding.keys.push_back(key);
+				}
+				else if (Gamepad::FindControl(word, control))
+				{
+					binding.controls.push_back(control);
+					binding.hasControls = true;
+				}
+				else
 				{
 					o_problem = "there is no key " + QuoteWord(word) + " to bind to " + QuoteWord(name);
 					return false;
 				}
-				keys.push_back(key);
 			}
 			return true;
 		}
@@ -503,15 +516,33 @@ namespace brenvik::Application::DeterministicRun
 	void PinKeys(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults,
 		std::vector<Keyboard::eKey>& io_keys)
 	{
+		std::vector<Gamepad::eControl> controls;
+		PinBindings(i_action, i_defaults, {}, io_keys, controls);
+	}
+
+	void PinBindings(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaultKeys,
+		const std::vector<Gamepad::eControl>& i_defaultControls, std::vector<Keyboard::eKey>& io_keys,
+		std::vector<Gamepad::eControl>& io_controls)
+	{
 		if (s_isReplaying && s_isReplayPinning)
 		{
 			const auto found = s_replayKeys.find(i_action);
-			io_keys = found != s_replayKeys.end() ? found->second : i_defaults;
+			const bool isFound = found != s_replayKeys.end();
+			io_keys = isFound ? found->second.keys : i_defaultKeys;
+			io_controls = isFound && found->second.hasControls ? found->second.controls : i_defaultControls;
 		}
 		std::string line = "keys " + std::string(i_action);
 		for (const Keyboard::eKey key : io_keys)
 		{
 			AppendNameWord(Keyboard::GetKeyName(key), line);
+		}
+		// Replays of the pad's own controls read as they always did: a line without controls means the defaults.
+		if (io_controls != i_defaultControls)
+		{
+			for (const Gamepad::eControl control : io_controls)
+			{
+				AppendNameWord(Gamepad::GetControlName(control), line);
+			}
 		}
 		SetPin("keys " + std::string(i_action), std::move(line));
 	}
