@@ -85,6 +85,11 @@ namespace brenvik::Application::DeterministicRun
 	void PinBindings(std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaultKeys,
 		const std::vector<Gamepad::eControl>& i_defaultControls, std::vector<Keyboard::eKey>& io_keys,
 		std::vector<Gamepad::eControl>& io_controls);
+	// The bindings of i_action changed on the step being run (cActionMap's rebinding): a replay cut from a later step
+	// (FormatReplayFrom) plays with them; a whole recording keeps the ones it started with, since its own keys make
+	// the same change again. Application-loop thread.
+	void RepinBindings(std::string_view i_action, const std::vector<Keyboard::eKey>& i_keys,
+		const std::vector<Gamepad::eControl>& i_controls, const std::vector<Gamepad::eControl>& i_defaultControls);
 	// PinKeys for a boolean setting the run acts on: the value to act on.
 	bool PinBool(std::string_view i_name, bool i_value, bool i_default);
 	// PinBool for a setting that replays began to name later: a replay without its line (version 1 too) acts on

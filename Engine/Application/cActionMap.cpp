@@ -373,7 +373,7 @@ namespace brenvik::Application
 		return i_action < m_actions.size() ? m_actions[i_action].name : none;
 	}
 
-	void cActionMap::SeeAsNow(sAction& io_action)
+	void cActionMap::TakeBindings(sAction& io_action)
 	{
 		io_action.seen.resize(io_action.keys.size() + io_action.controls.size());
 		bool isDown = false;
@@ -383,6 +383,7 @@ namespace brenvik::Application
 			isDown = isDown || io_action.seen[i].isDown;
 		}
 		io_action.wasSeenDown = isDown;
+		DeterministicRun::RepinBindings(io_action.name, io_action.keys, io_action.controls, io_action.defaultControls);
 	}
 
 	bool cActionMap::RebindKey(const size_t i_action, const Keyboard::eKey i_key)
@@ -392,7 +393,7 @@ namespace brenvik::Application
 			return false;
 		}
 		m_actions[i_action].keys = {i_key};
-		SeeAsNow(m_actions[i_action]);
+		TakeBindings(m_actions[i_action]);
 		return true;
 	}
 
@@ -403,7 +404,7 @@ namespace brenvik::Application
 			return false;
 		}
 		m_actions[i_action].controls = {i_control};
-		SeeAsNow(m_actions[i_action]);
+		TakeBindings(m_actions[i_action]);
 		return true;
 	}
 
@@ -413,7 +414,7 @@ namespace brenvik::Application
 		{
 			action.keys = action.defaultKeys;
 			action.controls = action.defaultControls;
-			SeeAsNow(action);
+			TakeBindings(action);
 		}
 	}
 

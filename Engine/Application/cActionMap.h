@@ -99,8 +99,9 @@ namespace brenvik::Application
 		static sSeenInput ReadInput(const sAction& i_action, size_t i_input);
 		// Nothing of the action seen yet: a key held at the first WasPressed is a press.
 		static void StartSeeing(sAction& io_action);
-		// The action's inputs seen as they are now: one held is no press until it goes down again.
-		static void SeeAsNow(sAction& io_action);
+		// After a rebinding: the action's inputs seen as they are now (one held is no press until it goes down
+		// again), and its new bindings pinned for a replay cut from a later step.
+		static void TakeBindings(sAction& io_action);
 
 		// True with o_keys and o_controls (the entry's keys and its pad controls) when the entry is a valid binding
 		// of i_action; else logs each wrong item.

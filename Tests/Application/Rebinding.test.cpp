@@ -281,4 +281,37 @@ namespace brenvik
 		EXPECT_EQ(replayed.GetControls(Jump), std::vector<eControl>{eControl::South});
 		EXPECT_EQ(replayed.GetControls(Quit), std::vector<eControl>{eControl::East});
 	}
+
+	// The best run's replay is cut from a long session: after a rebinding it must play with the new keys, while the
+	// whole session's replay starts with the old ones and makes the same rebinding from its own keys.
+	TEST_F(RebindingTest, AReplayCutAfterARebindingPlaysWithTheNewBindingsAndTheWholeOneWithTheOld)
+	{
+		DeterministicRun::StartRecording(nullptr);
+		Application::cActionMap actions = MakeActions();
+		actions.ApplyKeySettings();
+		for (uint64_t step = 1; step <= 6; ++step)
+		{
+			DeterministicRun::BeginStep(step);
+			if (step == 3)
+			{
+				ASSERT_TRUE(actions.RebindKey(Jump, K));
+				ASSERT_TRUE(actions.RebindControl(Jump, eControl::East));
+			}
+			DeterministicRun::EndSteps(step);
+		}
+		const std::string whole = DeterministicRun::FormatRecording();
+		size_t count = 0;
+		const DeterministicRun::sKeyChange* const changes = DeterministicRun::GetRecordedChanges(count);
+		constexpr auto Back = static_cast<uint16_t>(Keyboard::KeyCount + static_cast<size_t>(eControl::Back));
+		const std::string fromTheStep = DeterministicRun::FormatReplayFrom(changes, count, 3, 6, Back);
+		const std::string later = DeterministicRun::FormatReplayFrom(changes, count, 4, 6, Back);
+		EXPECT_NE(whole.find("\nkeys jump Space\n"), std::string::npos) << whole;
+		EXPECT_NE(fromTheStep.find("\nkeys jump Space\n"), std::string::npos) << fromTheStep;
+		EXPECT_NE(later.find("\nkeys jump K GamepadEast\n"), std::string::npos) << later;
+		EXPECT_NE(later.find("\nkeys left Left A\n"), std::string::npos) << later;
+
+		actions.ResetToDefaults();
+		EXPECT_NE(DeterministicRun::FormatReplayFrom(changes, count, 7, 7, Back).find("\nkeys jump Space\n"),
+			std::string::npos);
+	}
 }
