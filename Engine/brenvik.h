@@ -18,6 +18,7 @@
 #include <Application/RunOptions.h>
 #include <Application/Settings.h>
 #include <Application/SettingsBlock.h>
+#include <Application/SoundSettings.h>
 #include <Audio/Audio.h>
 #include <Audio/sSound.h>
 #include <Collision/cCollider.h>
