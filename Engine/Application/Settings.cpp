@@ -317,8 +317,8 @@ namespace
 	}
 
 	// The keys the engine reads itself, which are not kept for the game.
-	constexpr const char* EngineKeys[] = {
-		"resolutionWidth", "resolutionHeight", "volume", "muted", "fullscreen", "verticalSync", "frameRateLimit", "keys"};
+	constexpr const char* EngineKeys[] = {"resolutionWidth", "resolutionHeight", "volume", "muted", "fullscreen",
+		"verticalSync", "frameRateLimit", "keys"};
 
 	bool IsEngineKey(const std::string& i_name)
 	{
