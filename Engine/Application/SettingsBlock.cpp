@@ -171,11 +171,17 @@ namespace brenvik::Settings
 			std::sort(o_keys.begin(), o_keys.end());
 		}
 
-		// The value on top, the field i_name of the block; a kind the block does not hold is left out.
+		// The value on top, the field i_name of the block; what the block cannot write again (another kind, "keys"
+		// that is no table, a number that is not finite) is left out, so that it cannot fail every later write.
 		void ReadBlockValue(lua_State* const i_state, const std::string& i_name, cBlockChanges::tValues& io_values)
 		{
 			sValue value;
 			const int type = lua_type(i_state, -1);
+			if ((i_name == "keys") != (type == LUA_TTABLE) ||
+				(type == LUA_TNUMBER && !std::isfinite(static_cast<double>(lua_tonumber(i_state, -1)))))
+			{
+				return;
+			}
 			if (type == LUA_TBOOLEAN)
 			{
 				value = {.kind = eKind::Boolean, .boolean = lua_toboolean(i_state, -1) != 0};
@@ -194,7 +200,7 @@ namespace brenvik::Settings
 				const char* const text = lua_tolstring(i_state, -1, &size);
 				value = {.kind = eKind::String, .text = std::string(text, size)};
 			}
-			else if (type == LUA_TTABLE && i_name == "keys")
+			else if (type == LUA_TTABLE)
 			{
 				value.kind = eKind::Keys;
 				ReadKeysTable(i_state, value.keys);

@@ -175,6 +175,10 @@ namespace brenvik
 				"more than one block of the options set in the game"},
 			{"a line Lua can't run: the block's values are left out", "a = 1\n" + Start + "volume = = 0.2\n" + End,
 				"a = 1\n", "verticalSync = true\n", "options set in the game that can't be read ("},
+			// Kept, they would fail every write after.
+			{"values the block can't write again are left out",
+				"a = 1\n" + Start + "keys = 5\nratio = 0/0\nlist = {}\n" + End + Start + "\n" + End, "a = 1\n",
+				"verticalSync = true\n", "more than one block"},
 		};
 		for (const sCase& test : cases)
 		{
