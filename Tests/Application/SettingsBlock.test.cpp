@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brenvik
@@ -201,5 +202,29 @@ namespace brenvik
 		Settings::cBlockChanges changes;
 		changes.SetBool("ghost", false);
 		EXPECT_EQ(Write(changes), Start + "ghost = false\n" + End);
+	}
+
+	// Each write reads the block and writes it back: two at once must not lose the other's keys.
+	TEST_F(SettingsBlockTest, WritesFromTwoThreadsAtOnceKeepEveryKeyEachWrote)
+	{
+		constexpr int WritesEach = 20;
+		const auto write = [](const char* const i_prefix)
+		{
+			for (int i = 0; i < WritesEach; ++i)
+			{
+				Settings::cBlockChanges changes;
+				changes.SetNumber(i_prefix + std::to_string(i), i);
+				EXPECT_EQ(Settings::WriteBlock(changes), Outcomes::Success);
+			}
+		};
+		std::thread other(write, "b");
+		write("a");
+		other.join();
+		const std::string text = Testing::ReadWholeTextFile(Settings::FileName);
+		for (int i = 0; i < WritesEach; ++i)
+		{
+			EXPECT_NE(text.find("\na" + std::to_string(i) + " = "), std::string::npos) << i;
+			EXPECT_NE(text.find("\nb" + std::to_string(i) + " = "), std::string::npos) << i;
+		}
 	}
 }
