@@ -11,7 +11,8 @@
 // "keys" is only copied out as the file gives it: the game's actions judge its entries. A path
 // that is not a regular file is not run, nor is a file larger than LargestFile. Every problem is
 // logged and leaves the application's own value in place; none stops start-up. The file is never
-// read again in the run, even when it appears or changes later.
+// read again in the run, even when it appears or changes later; what the game writes into it
+// (SettingsBlock) is read at the next start.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
