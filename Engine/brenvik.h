@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Application/cActionMap.h>
+#include <Application/cInputCapture.h>
 #include <Application/DebugViews.h>
 #include <Application/DeterministicRun.h>
 #include <Application/EndingSignal.h>
@@ -16,6 +17,8 @@
 #include <Application/RunGame.h>
 #include <Application/RunOptions.h>
 #include <Application/Settings.h>
+#include <Application/SettingsBlock.h>
+#include <Application/SoundSettings.h>
 #include <Audio/Audio.h>
 #include <Audio/sSound.h>
 #include <Collision/cCollider.h>

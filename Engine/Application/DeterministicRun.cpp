@@ -16,6 +16,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace brenvik::Application::DeterministicRun
@@ -31,14 +32,19 @@ namespace brenvik::Application::DeterministicRun
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
 		constexpr size_t InputCount = PadInputBase + PadControlCount;
-		constexpr std::array<const char*, PadControlCount> PadInputNames = {
-			"GamepadLeft", "GamepadRight", "GamepadUp", "GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack"};
 		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;
 		// Whether the replay says what the run acted on, or leaves that to this machine (version 1).
 		bool s_isReplayPinning = false;
-		std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> s_replayKeys;
+		// A "keys" line: its keys, and its pad controls when it names any.
+		struct sPinnedBinding
+		{
+			std::vector<Keyboard::eKey> keys;
+			std::vector<Gamepad::eControl> controls;
+			bool hasControls = false;
+		};
+		std::map<std::string, sPinnedBinding, std::less<>> s_replayKeys;
 		std::map<std::string, std::string, std::less<>> s_replayValues;
 		std::vector<sKeyChange> s_replay;
 		uint64_t s_lastStep = 0;
@@ -61,6 +67,16 @@ namespace brenvik::Application::DeterministicRun
 		// What the run acts on beyond its keys, as a version 2 replay's lines after the first:
 		// "keys <action> <key>..." and "set <name> <value>", in the order they were first pinned.
 		std::vector<std::pair<std::string, std::string>> s_pins;
+		// The bindings changed while the loop ran (RepinBindings), for a replay cut from a later step; the loop thread
+		// adds to them while another formats a replay.
+		struct sPinChange
+		{
+			uint64_t step;
+			std::string key;
+			std::string line;
+		};
+		std::mutex s_pinChangesMutex;
+		std::vector<sPinChange> s_pinChanges;
 
 		// The virtual clock: it stands still until the loop knows its step, then every reading
 		// (one per pass) is one step later than the one before.
@@ -116,8 +132,9 @@ namespace brenvik::Application::DeterministicRun
 		// The name of an input a replay can name, or nullptr.
 		const char* GetInputName(const size_t i_input)
 		{
-			return i_input < PadInputBase ? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
-										  : PadInputNames[i_input - PadInputBase];
+			return i_input < PadInputBase
+				? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
+				: Gamepad::GetControlName(static_cast<Gamepad::eControl>(i_input - PadInputBase));
 		}
 
 		bool FindInput(const std::string_view i_name, size_t& o_input)
@@ -128,13 +145,11 @@ namespace brenvik::Application::DeterministicRun
 				o_input = static_cast<size_t>(key);
 				return true;
 			}
-			for (size_t control = 0; control < PadControlCount; ++control)
+			Gamepad::eControl control;
+			if (Gamepad::FindControl(i_name, control))
 			{
-				if (i_name == PadInputNames[control])
-				{
-					o_input = PadInputBase + control;
-					return true;
-				}
+				o_input = PadInputBase + static_cast<size_t>(control);
+				return true;
 			}
 			return false;
 		}
@@ -278,6 +293,46 @@ namespace brenvik::Application::DeterministicRun
 			io_text += isQuoted ? "\"" : "";
 		}
 
+		// "keys <action> <key>...", with the pad controls only when they are not the defaults: a line without
+		// controls means the defaults, as it did before the pad could be rebound.
+		std::string FormatKeysLine(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_keys,
+			const std::vector<Gamepad::eControl>& i_controls, const std::vector<Gamepad::eControl>& i_defaultControls)
+		{
+			std::string line = "keys " + std::string(i_action);
+			for (const Keyboard::eKey key : i_keys)
+			{
+				AppendNameWord(Keyboard::GetKeyName(key), line);
+			}
+			if (i_controls != i_defaultControls)
+			{
+				for (const Gamepad::eControl control : i_controls)
+				{
+					AppendNameWord(Gamepad::GetControlName(control), line);
+				}
+			}
+			return line;
+		}
+
+		// The pin lines as they stood for a step i_firstStep on: the ones at start with the changes before it.
+		std::vector<std::pair<std::string, std::string>> PinsAsOf(const uint64_t i_firstStep)
+		{
+			std::vector<std::pair<std::string, std::string>> pins = s_pins;
+			const std::lock_guard lock(s_pinChangesMutex);
+			for (const sPinChange& change : s_pinChanges)
+			{
+				const auto found = std::find_if(pins.begin(), pins.end(),
+					[&change](const std::pair<std::string, std::string>& i_pin) { return i_pin.first == change.key; });
+				if (change.step < i_firstStep && found != pins.end())
+				{
+					found->second = change.line;
+				}
+			}
+			return pins;
+		}
+
+		std::string FormatReplayWithPins(const sKeyChange* i_changes, size_t i_count, uint64_t i_lastStep,
+			const std::vector<std::pair<std::string, std::string>>& i_pins);
+
 		std::string ToLowerCase(std::string_view i_name)
 		{
 			std::string lower(i_name);
@@ -321,7 +376,7 @@ namespace brenvik::Application::DeterministicRun
 			uint64_t lastStep = 0;
 			bool hasLine = false;
 			bool hasEnd = false;
-			std::map<std::string, std::vector<Keyboard::eKey>, std::less<>> keys;
+			std::map<std::string, sPinnedBinding, std::less<>> keys;
 			std::map<std::string, std::string, std::less<>> values;
 		};
 
@@ -347,19 +402,28 @@ namespace brenvik::Application::DeterministicRun
 				io_parse.values[name] = std::string(value);
 				return true;
 			}
-			std::vector<Keyboard::eKey>& keys = io_parse.keys[name];
-			keys.clear();
+			sPinnedBinding& binding = io_parse.keys[name];
+			binding = {};
 			bool isQuoted = false;
 			for (std::string_view word = NextNameWord(i_line, isQuoted); !word.empty();
 				 word = NextNameWord(i_line, isQuoted))
 			{
 				Keyboard::eKey key;
-				if (!Keyboard::FindKey(word, key))
+				Gamepad::eControl control;
+				if (Keyboard::FindKey(word, key))
+				{
+					binding.keys.push_back(key);
+				}
+				else if (Gamepad::FindControl(word, control))
+				{
+					binding.controls.push_back(control);
+					binding.hasControls = true;
+				}
+				else
 				{
 					o_problem = "there is no key " + QuoteWord(word) + " to bind to " + QuoteWord(name);
 					return false;
 				}
-				keys.push_back(key);
 			}
 			return true;
 		}
@@ -503,17 +567,31 @@ namespace brenvik::Application::DeterministicRun
 	void PinKeys(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults,
 		std::vector<Keyboard::eKey>& io_keys)
 	{
+		std::vector<Gamepad::eControl> controls;
+		PinBindings(i_action, i_defaults, {}, io_keys, controls);
+	}
+
+	void PinBindings(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaultKeys,
+		const std::vector<Gamepad::eControl>& i_defaultControls, std::vector<Keyboard::eKey>& io_keys,
+		std::vector<Gamepad::eControl>& io_controls)
+	{
 		if (s_isReplaying && s_isReplayPinning)
 		{
 			const auto found = s_replayKeys.find(i_action);
-			io_keys = found != s_replayKeys.end() ? found->second : i_defaults;
+			const bool isFound = found != s_replayKeys.end();
+			io_keys = isFound ? found->second.keys : i_defaultKeys;
+			io_controls = isFound && found->second.hasControls ? found->second.controls : i_defaultControls;
 		}
-		std::string line = "keys " + std::string(i_action);
-		for (const Keyboard::eKey key : io_keys)
-		{
-			AppendNameWord(Keyboard::GetKeyName(key), line);
-		}
-		SetPin("keys " + std::string(i_action), std::move(line));
+		SetPin("keys " + std::string(i_action), FormatKeysLine(i_action, io_keys, io_controls, i_defaultControls));
+	}
+
+	void RepinBindings(const std::string_view i_action, const std::vector<Keyboard::eKey>& i_keys,
+		const std::vector<Gamepad::eControl>& i_controls, const std::vector<Gamepad::eControl>& i_defaultControls)
+	{
+		sPinChange change{s_stepNumber, "keys " + std::string(i_action),
+			FormatKeysLine(i_action, i_keys, i_controls, i_defaultControls)};
+		const std::lock_guard lock(s_pinChangesMutex);
+		s_pinChanges.push_back(std::move(change));
 	}
 
 	bool PinBool(const std::string_view i_name, const bool i_value, const bool i_default)
@@ -568,6 +646,10 @@ namespace brenvik::Application::DeterministicRun
 		s_replayValues.clear();
 		s_replay.clear();
 		s_pins.clear();
+		{
+			const std::lock_guard lock(s_pinChangesMutex);
+			s_pinChanges.clear();
+		}
 		s_isRecording = false;
 		s_recording.clear();
 		s_recordedSteps = 0;
@@ -606,51 +688,60 @@ namespace brenvik::Application::DeterministicRun
 
 	std::string FormatReplay(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_lastStep)
 	{
-		std::string text = MakeHeader(LatestVersion) + "\n";
-		for (const auto& pin : s_pins)
+		return FormatReplayWithPins(i_changes, i_count, i_lastStep, s_pins);
+	}
+
+	namespace
+	{
+		std::string FormatReplayWithPins(const sKeyChange* const i_changes, const size_t i_count,
+			const uint64_t i_lastStep, const std::vector<std::pair<std::string, std::string>>& i_pins)
 		{
-			text += pin.second + "\n";
-		}
-		tInputSet inputs;
-		// Within the step: the inputs changed once, and those changed again (a press between steps).
-		tInputSet changed;
-		tInputSet taps;
-		for (size_t i = 0; i < i_count; ++i)
-		{
-			const sKeyChange& change = i_changes[i];
-			if (change.input < InputCount)
+			std::string text = MakeHeader(LatestVersion) + "\n";
+			for (const auto& pin : i_pins)
 			{
-				inputs.set(change.input, change.isDown);
-				taps[change.input] = taps[change.input] || changed[change.input];
-				changed.set(change.input);
+				text += pin.second + "\n";
 			}
-			if (i + 1 < i_count && i_changes[i + 1].step == change.step)
+			tInputSet inputs;
+			// Within the step: the inputs changed once, and those changed again (a press between steps).
+			tInputSet changed;
+			tInputSet taps;
+			for (size_t i = 0; i < i_count; ++i)
 			{
-				continue;
-			}
-			text += std::to_string(change.step);
-			for (size_t input = 0; input < InputCount; ++input)
-			{
-				if (inputs[input])
+				const sKeyChange& change = i_changes[i];
+				if (change.input < InputCount)
 				{
-					AppendNameWord(GetInputName(input), text);
+					inputs.set(change.input, change.isDown);
+					taps[change.input] = taps[change.input] || changed[change.input];
+					changed.set(change.input);
 				}
-			}
-			for (size_t input = 0; input < InputCount && taps.any(); ++input)
-			{
-				if (taps[input])
+				if (i + 1 < i_count && i_changes[i + 1].step == change.step)
 				{
-					std::string word;
-					AppendNameWord(GetInputName(input), word);
-					text += " +" + word.substr(1);
+					continue;
 				}
+				text += std::to_string(change.step);
+				for (size_t input = 0; input < InputCount; ++input)
+				{
+					if (inputs[input])
+					{
+						AppendNameWord(GetInputName(input), text);
+					}
+				}
+				for (size_t input = 0; input < InputCount && taps.any(); ++input)
+				{
+					if (taps[input])
+					{
+						std::string word;
+						AppendNameWord(GetInputName(input), word);
+						text += " +" + word.substr(1);
+					}
+				}
+				text += '\n';
+				changed.reset();
+				taps.reset();
 			}
-			text += '\n';
-			changed.reset();
-			taps.reset();
+			text += std::to_string(i_lastStep) + " end\n";
+			return text;
 		}
-		text += std::to_string(i_lastStep) + " end\n";
-		return text;
 	}
 
 	std::string FormatReplayFrom(const sKeyChange* const i_changes, const size_t i_count, const uint64_t i_firstStep,
@@ -696,7 +787,7 @@ namespace brenvik::Application::DeterministicRun
 		{
 			cut.push_back({i_changes[next].step - offset, i_changes[next].input, i_changes[next].isDown});
 		}
-		return FormatReplay(cut.data(), cut.size(), i_lastStep - offset);
+		return FormatReplayWithPins(cut.data(), cut.size(), i_lastStep - offset, PinsAsOf(i_firstStep));
 	}
 
 	bool WriteRecording(std::string& o_problem)

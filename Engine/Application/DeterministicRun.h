@@ -10,7 +10,8 @@
 //
 // The replay file is text:
 //   <game>-replay 2      the game's name as SetGameName gave it ("brenvik" until then)
-//   keys <action> [key ...]   the keys the action played with (PinKeys), one line per action
+//   keys <action> [key ...]   the keys the action played with (PinKeys), one line per action, and its pad
+//                        controls when they are not the game's defaults (PinBindings)
 //   set <name> <value>   a setting the run acted on (PinBool)
 //   <step> [key ...] [+key ...]   exactly these keys are down after this step (counted from 1): the input read
 //                        after it and the steps that follow see them; a "+key" was also pressed since the line
@@ -20,7 +21,7 @@
 // Steps rise from line to line, but the end line may share the step of the line before it;
 // keys are named as KeyNames names them, in any case, a name with a space in double quotes
 // ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
-// GamepadSouth, GamepadStart and GamepadBack; a line may be empty or start with '#'. The "keys"
+// GamepadSouth, GamepadStart, GamepadBack and GamepadEast; a line may be empty or start with '#'. The "keys"
 // and "set" lines come before the first step. A recording writes version 2. Version 1 ("<game>-replay 1")
 // has neither those lines nor "+key": it plays with the bindings and settings of the machine it is played on.
 // A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
@@ -32,6 +33,7 @@
 // application-loop thread only.
 #pragma once
 
+#include "Gamepad.h"
 #include "Keyboard.h"
 
 #include <cstddef>
@@ -77,6 +79,17 @@ namespace brenvik::Application::DeterministicRun
 	// with i_defaults when it has none; a version 1 replay leaves them. Main thread, before the loop.
 	void PinKeys(
 		std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaults, std::vector<Keyboard::eKey>& io_keys);
+	// PinKeys for an action's keys and pad controls. A "keys" line that names pad controls gives those, one that
+	// names none gives i_defaultControls; a recording names the controls only when they are not the defaults, so a
+	// run on the defaults records the line it always did.
+	void PinBindings(std::string_view i_action, const std::vector<Keyboard::eKey>& i_defaultKeys,
+		const std::vector<Gamepad::eControl>& i_defaultControls, std::vector<Keyboard::eKey>& io_keys,
+		std::vector<Gamepad::eControl>& io_controls);
+	// The bindings of i_action changed on the step being run (cActionMap's rebinding): a replay cut from a later step
+	// (FormatReplayFrom) plays with them; a whole recording keeps the ones it started with, since its own keys make
+	// the same change again. Application-loop thread.
+	void RepinBindings(std::string_view i_action, const std::vector<Keyboard::eKey>& i_keys,
+		const std::vector<Gamepad::eControl>& i_controls, const std::vector<Gamepad::eControl>& i_defaultControls);
 	// PinKeys for a boolean setting the run acts on: the value to act on.
 	bool PinBool(std::string_view i_name, bool i_value, bool i_default);
 	// PinBool for a setting that replays began to name later: a replay without its line (version 1 too) acts on

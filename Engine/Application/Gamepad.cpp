@@ -9,6 +9,26 @@ namespace brenvik::Application::Gamepad
 	{
 		std::array<std::atomic<bool>, static_cast<size_t>(eControl::Count)> s_isDown{};
 		std::array<std::atomic<uint32_t>, static_cast<size_t>(eControl::Count)> s_pressCounts{};
+		constexpr std::array<const char*, static_cast<size_t>(eControl::Count)> s_names = {"GamepadLeft",
+			"GamepadRight", "GamepadUp", "GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack", "GamepadEast"};
+	}
+
+	const char* GetControlName(const eControl i_control)
+	{
+		return i_control < eControl::Count ? s_names[static_cast<size_t>(i_control)] : nullptr;
+	}
+
+	bool FindControl(const std::string_view i_name, eControl& o_control)
+	{
+		for (size_t control = 0; control < s_names.size(); ++control)
+		{
+			if (i_name == s_names[control])
+			{
+				o_control = static_cast<eControl>(control);
+				return true;
+			}
+		}
+		return false;
 	}
 
 	uint32_t GetPressCount(const eControl i_control)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace brenvik::Application::Gamepad
 {
@@ -21,8 +22,15 @@ namespace brenvik::Application::Gamepad
 		Start,
 		// Back on an Xbox pad, Select or Share elsewhere.
 		Back,
+		// B on an Xbox pad, Circle on a PlayStation one: a menu's "back".
+		East,
 		Count
 	};
+
+	// The control's name as replays and the settings' "keys" table write it ("GamepadSouth"); nullptr past Count.
+	const char* GetControlName(eControl i_control);
+	// The control named i_name, spelt exactly; false when none is.
+	bool FindControl(std::string_view i_name, eControl& o_control);
 
 	// True while the control is held.
 	bool IsDown(eControl i_control);

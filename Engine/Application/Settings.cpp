@@ -25,6 +25,8 @@ namespace brenvik::Settings
 	cOutcome s_heightOutcome = Outcomes::Failure;
 	float s_volume = 0.0f;
 	cOutcome s_volumeOutcome = Outcomes::Failure;
+	bool s_isMuted = false;
+	cOutcome s_mutedOutcome = Outcomes::Failure;
 	bool s_isFullscreenOn = false;
 	cOutcome s_fullscreenOutcome = Outcomes::Failure;
 	bool s_isVerticalSyncOn = false;
@@ -169,6 +171,11 @@ namespace
 		return Outcomes::Success;
 	}
 
+	cOutcome CheckMutedValue(lua_State* const i_state, bool& io_value)
+	{
+		return CheckBooleanValue(i_state, "muted", io_value);
+	}
+
 	cOutcome CheckFullscreenValue(lua_State* const i_state, bool& io_value)
 	{
 		return CheckBooleanValue(i_state, "fullscreen", io_value);
@@ -310,8 +317,8 @@ namespace
 	}
 
 	// The keys the engine reads itself, which are not kept for the game.
-	constexpr const char* EngineKeys[] = {
-		"resolutionWidth", "resolutionHeight", "volume", "fullscreen", "verticalSync", "frameRateLimit", "keys"};
+	constexpr const char* EngineKeys[] = {"resolutionWidth", "resolutionHeight", "volume", "muted", "fullscreen",
+		"verticalSync", "frameRateLimit", "keys"};
 
 	bool IsEngineKey(const std::string& i_name)
 	{
@@ -409,6 +416,10 @@ namespace
 		}
 		if (outcome.Succeeded())
 		{
+			outcome = Settings::ReadMutedKey(io_state);
+		}
+		if (outcome.Succeeded())
+		{
 			outcome = Settings::ReadDisplayKeys(io_state);
 		}
 		if (outcome.Succeeded())
@@ -467,6 +478,11 @@ namespace brenvik::Settings
 	cOutcome GetVolume(float& io_volume)
 	{
 		return GetLoadedValue(s_volume, s_volumeOutcome, io_volume);
+	}
+
+	cOutcome GetMuted(bool& io_isMuted)
+	{
+		return GetLoadedValue(s_isMuted, s_mutedOutcome, io_isMuted);
 	}
 
 	cOutcome GetFullscreen(bool& io_isOn)
@@ -637,6 +653,11 @@ namespace brenvik::Settings
 		return ReadOptionalKey(io_state, "volume", &CheckVolumeValue, s_volume, s_volumeOutcome);
 	}
 
+	cOutcome ReadMutedKey(lua_State* const io_state)
+	{
+		return ReadOptionalKey(io_state, "muted", &CheckMutedValue, s_isMuted, s_mutedOutcome);
+	}
+
 	cOutcome ReadOtherKeys(lua_State* const io_state)
 	{
 		// The key and the value above the table; the engine's own keys are not the game's.
@@ -720,6 +741,8 @@ namespace brenvik::Settings
 		s_heightOutcome = Outcomes::Failure;
 		s_volume = 0.0f;
 		s_volumeOutcome = Outcomes::Failure;
+		s_isMuted = false;
+		s_mutedOutcome = Outcomes::Failure;
 		s_isFullscreenOn = false;
 		s_fullscreenOutcome = Outcomes::Failure;
 		s_isVerticalSyncOn = false;

@@ -6,12 +6,13 @@
 //
 // The file is a Lua 5.4 source chunk, run once per process with no library opened and an empty
 // table as its globals, within limits of instructions, memory and processor time (LuaLimits);
-// the engine reads "resolutionWidth", "resolutionHeight", "volume", "fullscreen", "verticalSync",
+// the engine reads "resolutionWidth", "resolutionHeight", "volume", "muted", "fullscreen", "verticalSync",
 // "frameRateLimit" and "keys" from it, and keeps every other top-level key's value for the game.
 // "keys" is only copied out as the file gives it: the game's actions judge its entries. A path
 // that is not a regular file is not run, nor is a file larger than LargestFile. Every problem is
 // logged and leaves the application's own value in place; none stops start-up. The file is never
-// read again in the run, even when it appears or changes later.
+// read again in the run, even when it appears or changes later; what the game writes into it
+// (SettingsBlock) is read at the next start.
 //
 // Main thread only, during start-up: the state below is process-wide and not guarded.
 #pragma once
@@ -43,6 +44,8 @@ namespace brenvik::Settings
 
 	// GetResolutionWidth for the volume, a number from 0.0 to 1.0.
 	cOutcome GetVolume(float& io_volume);
+	// GetResolutionWidth for starting with the sound muted, a boolean.
+	cOutcome GetMuted(bool& io_isMuted);
 
 	// GetResolutionWidth for starting in fullscreen, a boolean.
 	cOutcome GetFullscreen(bool& io_isOn);
@@ -95,6 +98,8 @@ namespace brenvik::Settings
 	cOutcome ReadVolumeKey(lua_State* io_state);
 	// Copies every top-level key's value from the table on top, for GetBool and its kin.
 	cOutcome ReadOtherKeys(lua_State* io_state);
+	// Reads "muted" from the table on top as ReadVolumeKey.
+	cOutcome ReadMutedKey(lua_State* io_state);
 	// Reads "fullscreen", "verticalSync" and "frameRateLimit" from the table on top as ReadVolumeKey.
 	cOutcome ReadDisplayKeys(lua_State* io_state);
 	// Copies "keys" from the table on top as ReadVolumeKey reads its key.
@@ -113,6 +118,8 @@ namespace brenvik::Settings
 	extern cOutcome s_heightOutcome;
 	extern float s_volume;
 	extern cOutcome s_volumeOutcome;
+	extern bool s_isMuted;
+	extern cOutcome s_mutedOutcome;
 	extern bool s_isFullscreenOn;
 	extern cOutcome s_fullscreenOutcome;
 	extern bool s_isVerticalSyncOn;

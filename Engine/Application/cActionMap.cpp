@@ -18,12 +18,34 @@ namespace brenvik::Application
 			return Locations::SettingsFile().c_str();
 		}
 
-		void AddOnce(const Keyboard::eKey i_key, std::vector<Keyboard::eKey>& io_keys)
+		template <typename tInput>
+		void AddOnce(const tInput i_input, std::vector<tInput>& io_inputs)
 		{
-			if (std::find(io_keys.begin(), io_keys.end(), i_key) == io_keys.end())
+			if (std::find(io_inputs.begin(), io_inputs.end(), i_input) == io_inputs.end())
 			{
-				io_keys.push_back(i_key);
+				io_inputs.push_back(i_input);
 			}
+		}
+
+		template <typename tInput>
+		bool Holds(const std::vector<tInput>& i_inputs, const tInput i_input)
+		{
+			return std::find(i_inputs.begin(), i_inputs.end(), i_input) != i_inputs.end();
+		}
+
+		// The indices of the actions but i_action for which i_isBound holds.
+		template <typename tActions, typename tIsBound>
+		std::vector<size_t> FindOthers(const tActions& i_actions, const size_t i_action, const tIsBound& i_isBound)
+		{
+			std::vector<size_t> others;
+			for (size_t index = 0; index < i_actions.size(); ++index)
+			{
+				if (index != i_action && i_isBound(i_actions[index]))
+				{
+					others.push_back(index);
+				}
+			}
+			return others;
 		}
 
 		// "A", "A and B", "A, B and C".
@@ -48,7 +70,11 @@ namespace brenvik::Application
 			AddOnce(key, action.keys);
 		}
 		action.defaultKeys = action.keys;
-		action.controls.assign(i_controls.begin(), i_controls.end());
+		for (const Gamepad::eControl control : i_controls)
+		{
+			AddOnce(control, action.controls);
+		}
+		action.defaultControls = action.controls;
 		StartSeeing(action);
 		return m_actions.size() - 1;
 	}
@@ -63,7 +89,8 @@ namespace brenvik::Application
 		}
 		for (sAction& action : m_actions)
 		{
-			DeterministicRun::PinKeys(action.name, action.defaultKeys, action.keys);
+			DeterministicRun::PinBindings(
+				action.name, action.defaultKeys, action.defaultControls, action.keys, action.controls);
 			StartSeeing(action);
 		}
 	}
@@ -85,9 +112,18 @@ namespace brenvik::Application
 				}
 				isEntryUsed[i] = true;
 				std::vector<Keyboard::eKey> keys;
-				if (ReadBinding(action, entry, keys, lines))
+				std::vector<Gamepad::eControl> controls;
+				if (ReadBinding(action, entry, keys, controls, lines))
 				{
-					action.keys = std::move(keys);
+					// A list of one kind of names leaves the other kind as it was, as every file before pad names did.
+					if (!keys.empty())
+					{
+						action.keys = std::move(keys);
+					}
+					if (!controls.empty())
+					{
+						action.controls = std::move(controls);
+					}
 					StartSeeing(action);
 					isRebound[index] = true;
 				}
@@ -137,7 +173,8 @@ namespace brenvik::Application
 	}
 
 	bool cActionMap::ReadBinding(const sAction& i_action, const Settings::sKeysEntry& i_entry,
-		std::vector<Keyboard::eKey>& o_keys, Settings::cProblemLines& io_lines) const
+		std::vector<Keyboard::eKey>& o_keys, std::vector<Gamepad::eControl>& o_controls,
+		Settings::cProblemLines& io_lines) const
 	{
 		const char* const name = i_action.name.c_str();
 		if (!i_entry.isList)
@@ -166,6 +203,7 @@ namespace brenvik::Application
 		{
 			const Settings::sKeysEntry::sItem& item = i_entry.items[position - 1];
 			Keyboard::eKey key;
+			Gamepad::eControl control;
 			if (std::string_view(item.type) != "string")
 			{
 				if (io_lines.Admit())
@@ -176,7 +214,15 @@ namespace brenvik::Application
 				}
 				isValid = false;
 			}
-			else if (!Keyboard::FindKey(item.text, key))
+			else if (Keyboard::FindKey(item.text, key))
+			{
+				AddOnce(key, o_keys);
+			}
+			else if (Gamepad::FindControl(item.text, control))
+			{
+				AddOnce(control, o_controls);
+			}
+			else
 			{
 				if (io_lines.Admit())
 				{
@@ -187,18 +233,22 @@ namespace brenvik::Application
 				}
 				isValid = false;
 			}
-			else
-			{
-				AddOnce(key, o_keys);
-			}
 		}
 		if (!isValid)
 		{
 			return false;
 		}
+		const auto addName = [&definedNames](const char* const i_name)
+		{
+			definedNames += (definedNames.empty() ? "\"" : ", \"") + std::string(i_name) + "\"";
+		};
 		for (const Keyboard::eKey key : o_keys)
 		{
-			definedNames += (definedNames.empty() ? "\"" : ", \"") + std::string(Keyboard::GetKeyName(key)) + "\"";
+			addName(Keyboard::GetKeyName(key));
+		}
+		for (const Gamepad::eControl control : o_controls)
+		{
+			addName(Gamepad::GetControlName(control));
 		}
 		Log::Write("User settings defined the keys of %s as %s", name, definedNames.c_str());
 		return true;
@@ -309,5 +359,99 @@ namespace brenvik::Application
 	{
 		static const std::vector<Keyboard::eKey> none;
 		return i_action < m_actions.size() ? m_actions[i_action].keys : none;
+	}
+
+	const std::vector<Gamepad::eControl>& cActionMap::GetControls(const size_t i_action) const
+	{
+		static const std::vector<Gamepad::eControl> none;
+		return i_action < m_actions.size() ? m_actions[i_action].controls : none;
+	}
+
+	const std::string& cActionMap::GetName(const size_t i_action) const
+	{
+		static const std::string none;
+		return i_action < m_actions.size() ? m_actions[i_action].name : none;
+	}
+
+	void cActionMap::TakeBindings(sAction& io_action)
+	{
+		io_action.seen.resize(io_action.keys.size() + io_action.controls.size());
+		bool isDown = false;
+		for (size_t i = 0; i < io_action.seen.size(); ++i)
+		{
+			io_action.seen[i] = ReadInput(io_action, i);
+			isDown = isDown || io_action.seen[i].isDown;
+		}
+		io_action.wasSeenDown = isDown;
+		DeterministicRun::RepinBindings(io_action.name, io_action.keys, io_action.controls, io_action.defaultControls);
+	}
+
+	bool cActionMap::RebindKey(const size_t i_action, const Keyboard::eKey i_key)
+	{
+		if (i_action >= m_actions.size() || Keyboard::GetKeyName(i_key) == nullptr)
+		{
+			return false;
+		}
+		m_actions[i_action].keys = {i_key};
+		TakeBindings(m_actions[i_action]);
+		return true;
+	}
+
+	bool cActionMap::RebindControl(const size_t i_action, const Gamepad::eControl i_control)
+	{
+		if (i_action >= m_actions.size() || Gamepad::GetControlName(i_control) == nullptr)
+		{
+			return false;
+		}
+		m_actions[i_action].controls = {i_control};
+		TakeBindings(m_actions[i_action]);
+		return true;
+	}
+
+	void cActionMap::ResetToDefaults()
+	{
+		for (sAction& action : m_actions)
+		{
+			action.keys = action.defaultKeys;
+			action.controls = action.defaultControls;
+			TakeBindings(action);
+		}
+	}
+
+	std::vector<size_t> cActionMap::FindOthersBoundTo(const size_t i_action, const Keyboard::eKey i_key) const
+	{
+		return FindOthers(m_actions, i_action, [i_key](const sAction& i_other) { return Holds(i_other.keys, i_key); });
+	}
+
+	std::vector<size_t> cActionMap::FindOthersBoundTo(const size_t i_action, const Gamepad::eControl i_control) const
+	{
+		return FindOthers(
+			m_actions, i_action, [i_control](const sAction& i_other) { return Holds(i_other.controls, i_control); });
+	}
+
+	Settings::cBlockChanges::tKeys cActionMap::DescribeBindings() const
+	{
+		Settings::cBlockChanges::tKeys bindings;
+		for (const sAction& action : m_actions)
+		{
+			std::vector<std::string> names;
+			for (const Keyboard::eKey key : action.keys)
+			{
+				names.emplace_back(Keyboard::GetKeyName(key));
+			}
+			for (const Gamepad::eControl control : action.controls)
+			{
+				names.emplace_back(Gamepad::GetControlName(control));
+			}
+			bindings.emplace_back(action.name, std::move(names));
+		}
+		return bindings;
+	}
+
+	cOutcome cActionMap::WriteBindings(std::string* const o_problem) const
+	{
+		Settings::cBlockChanges changes;
+		changes.SetKeys(DescribeBindings());
+		return Settings::WriteBlock(changes, o_problem);
 	}
 }

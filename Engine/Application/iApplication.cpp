@@ -52,6 +52,12 @@ namespace brenvik::Application
 			float volume = Audio::DefaultVolume;
 			Settings::GetVolume(volume);
 			Audio::SetVolume(volume);
+			// Muted by the settings or by --mute: either one mutes.
+			bool isMuted = false;
+			if (Settings::GetMuted(isMuted).Succeeded() && isMuted)
+			{
+				Audio::SetMuted(true);
+			}
 			Audio::Start();
 		}
 

@@ -208,6 +208,11 @@ namespace brenvik::Audio
 		s_volume = std::clamp(i_volume, 0.0f, 1.0f);
 	}
 
+	float GetVolume()
+	{
+		return s_volume;
+	}
+
 	void AcceptRequestsForTesting(const bool i_isAccepting)
 	{
 		s_isAccepting = i_isAccepting;

@@ -12,8 +12,8 @@
 // started; sounds may be loaded before then.
 //
 // Threads: BeginOpening, Start, Stop and LoadSound on the main thread, while the loop thread is not running;
-// Play and StopPlaying on the simulation thread alone (the queue has one producer); SetMuted, IsMuted and
-// SetVolume on any thread.
+// Play and StopPlaying on the simulation thread alone (the queue has one producer); SetMuted, IsMuted,
+// SetVolume and GetVolume on any thread.
 #pragma once
 
 #include "sPlacement.h"
@@ -54,6 +54,8 @@ namespace brenvik::Audio
 	bool IsMuted();
 	// The gain of everything that plays, from 0 to 1.
 	void SetVolume(float i_volume);
+	// The gain SetVolume last set, as it took it (DefaultVolume before).
+	float GetVolume();
 
 	// For tests only: takes requests without a device (true) or stops taking them (false).
 	void AcceptRequestsForTesting(bool i_isAccepting);

@@ -71,6 +71,9 @@ namespace brenvik
 		reading.isBack = true;
 		reading.isDpadDown = true;
 		EXPECT_EQ(ControlsOf(reading), BitOf(eControl::Back) | BitOf(eControl::Down));
+		reading = {};
+		reading.isEast = true;
+		EXPECT_EQ(ControlsOf(reading), BitOf(eControl::East));
 	}
 
 	TEST(GamepadReading, FullPushesBothWaysAreFullAndTheAxisCentreIsZero)

@@ -1,8 +1,13 @@
 // Any text as "settings.ini", through the same Lua path as start-up: the load ends with an
-// outcome, and a resolution the file gave is one the window can have.
+// outcome, and a resolution the file gave is one the window can have. The same text as a file the
+// game writes its options into: the block is replaced, and replacing it again changes nothing.
 #include "FuzzSupport.h"
 
 #include <Application/Settings.h>
+#include <Application/SettingsBlock.h>
+
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -12,6 +17,21 @@ namespace
 	{
 		Fuzz::Require(i_outcome.Succeeded() ? i_value >= 1 : i_value == i_default,
 			"a resolution is 0, or was changed by a failed read");
+	}
+
+	void CheckBlockWrite(const std::string_view i_text)
+	{
+		Settings::cBlockChanges changes;
+		changes.SetNumber("volume", 0.5);
+		changes.SetString("title", std::string(i_text.substr(0, 16)));
+		std::string once;
+		std::string twice;
+		std::string repair;
+		std::string problem;
+		Fuzz::Require(Settings::ReplaceBlock(i_text, changes, once, repair, problem), "a valid change was refused");
+		Fuzz::Require(once.ends_with(std::string(Settings::BlockEndLine) + "\n"), "the block is not at the end");
+		Fuzz::Require(Settings::ReplaceBlock(once, changes, twice, repair, problem), "a rewrite was refused");
+		Fuzz::Require(twice == once && repair.empty(), "the game's own file was damaged or changed by a rewrite");
 	}
 }
 
@@ -36,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* const i_data, const size_t 
 	Fuzz::Require(Fuzz::GetLineCount() > 0, "the settings load logged nothing");
 	CheckValue(widthOutcome, width, DefaultWidth);
 	CheckValue(heightOutcome, height, DefaultHeight);
+	CheckBlockWrite(std::string_view(reinterpret_cast<const char*>(i_data), i_size));
 	return 0;
 }

@@ -1,5 +1,6 @@
 // Settings files that only POSIX can make, and an installed program's settings file.
 #include <Application/Settings.h>
+#include <Application/SettingsBlock.h>
 #include <Platform/Locations.h>
 #include <Platform/Log.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brenvik
 {
@@ -74,5 +76,35 @@ namespace brenvik
 		{
 			unsetenv("XDG_CONFIG_HOME");
 		}
+	}
+
+	// The options screen shows the line; the player's file must not lose a byte to the failed write.
+	TEST(SettingsPosix, ABlockWrittenIntoAFolderThatCannotBeWrittenFailsWithOneLineAndLeavesTheFile)
+	{
+		const Testing::cScratchDirectory directory;
+		const std::string players = "-- mine\nvolume = 0.3\n";
+		directory.WriteFile(Settings::FileName, players);
+		ASSERT_EQ(chmod(".", 0555), 0);
+		Log::EnsureOpen();
+		std::string problem;
+		cOutcome outcome = Outcomes::Unset;
+		{
+			const Testing::cLogCapture capture;
+			// Root writes anywhere: the write is made as nobody.
+			const bool isRoot = geteuid() == 0;
+			ASSERT_TRUE(!isRoot || seteuid(65534) == 0);
+			Settings::cBlockChanges changes;
+			changes.SetNumber("volume", 0.5);
+			outcome = Settings::WriteBlock(changes, &problem);
+			ASSERT_TRUE(!isRoot || seteuid(0) == 0);
+			EXPECT_EQ(capture.GetLines(), std::vector<std::string>{problem});
+		}
+		chmod(".", 0700);
+		Log::Close();
+		EXPECT_TRUE(outcome.Failed());
+		EXPECT_TRUE(problem.starts_with("The options set in the game can't be kept in the user settings file "
+										"settings.ini: ")) << problem;
+		EXPECT_NE(problem.find("Permission denied"), std::string::npos) << problem;
+		EXPECT_EQ(directory.ReadFile(Settings::FileName), players);
 	}
 }

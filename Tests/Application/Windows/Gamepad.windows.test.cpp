@@ -88,7 +88,8 @@ namespace brenvik
 		} cases[] = {
 			{"nothing held", MakeState(0), 0},
 			{"A is south", MakeState(XINPUT_GAMEPAD_A), BitOf(eControl::South)},
-			{"B, X and Y are nothing", MakeState(XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y), 0},
+			{"B is east", MakeState(XINPUT_GAMEPAD_B), BitOf(eControl::East)},
+			{"X and Y are nothing", MakeState(XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y), 0},
 			{"Start", MakeState(XINPUT_GAMEPAD_START), BitOf(eControl::Start)},
 			{"Back", MakeState(XINPUT_GAMEPAD_BACK), BitOf(eControl::Back)},
 			{"the d-pad", MakeState(XINPUT_GAMEPAD_DPAD_LEFT | XINPUT_GAMEPAD_DPAD_UP),
