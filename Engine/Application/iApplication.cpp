@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DebugViews.h"
+#include "Display.h"
 #include "FrameRateLimit.h"
 #include "Fullscreen.h"
 #include "LiveReload.h"
@@ -97,9 +98,10 @@ namespace brenvik::Application
 			}
 		}
 
-		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
+		// Pumps until the quit of the destroyed main window, drawing whenever no event waits; i_window is the
+		// application's, null once it is gone.
 		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
-		bool RunMessagePump(const uint32_t i_frameLimit)
+		bool RunMessagePump(const tWindowHandle& i_window, const uint32_t i_frameLimit)
 		{
 			do
 			{
@@ -109,6 +111,7 @@ namespace brenvik::Application
 				}
 				// Between two frames: nothing of the graphics is in use.
 				LiveReload::ReloadOnMainThread();
+				Display::ApplyRequests(i_window);
 				Renderer::DrawFrame(&PumpWaitingMessages);
 				FrameRateLimit::WaitForNextFrame();
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
@@ -216,6 +219,7 @@ namespace brenvik::Application
 			MergeOutcome(result, CleanUp());
 			Audio::Stop();
 			Renderer::Stop();
+			Display::Forget();
 		}
 		UserMessage::s_ownerWindow = nullptr;
 		MergeOutcome(result, CloseMainWindow());
@@ -269,10 +273,10 @@ namespace brenvik::Application
 		Log::Write("The application was successfully initialized");
 		LiveReload::Start();
 		s_pump = {};
-		if (RunMessagePump(i_options.frameLimit))
+		if (RunMessagePump(io_application.m_window, i_options.frameLimit))
 		{
 			io_application.RequestExit(0);
-			RunMessagePump(0);
+			RunMessagePump(io_application.m_window, 0);
 		}
 		io_application.StopFramework();
 		if (io_application.m_applicationLoopThread.IsHoldingThread())
