@@ -25,6 +25,9 @@ namespace brenvik::Renderer
 		constexpr float PixelHeightPerSurfaceHeight = 1.0f / 16.0f;
 
 		cFont s_font;
+		// s_font's layout at the larger text size, drawn from s_font's atlas.
+		cFont s_largerFont;
+		std::atomic<bool> s_isTextLarger = false;
 		cEffect* s_effect = nullptr;
 		bool s_isStarted = false;
 		std::atomic<bool> s_isShown = true;
@@ -71,7 +74,7 @@ namespace brenvik::Renderer
 
 		// Hands i_use the box of each glyph of the run that has ink, in window pixels. The run is laid out in the
 		// font's pixels and scaled into the window's, so that at its own size every glyph lands on whole pixels.
-		template <typename tUse> void ForEachGlyph(const sOverlayItem& i_item, tUse&& i_use)
+		template <typename tUse> void ForEachGlyph(const cFont& i_font, const sOverlayItem& i_item, tUse&& i_use)
 		{
 			if (!(i_item.scale > 0.0f))
 			{
@@ -82,7 +85,7 @@ namespace brenvik::Renderer
 			cFont::sGlyphQuad quad;
 			for (uint8_t i = 0; i < i_item.length; ++i)
 			{
-				if (!s_font.GetQuad(i_item.text[i], penX, lineTop, quad))
+				if (!i_font.GetQuad(i_item.text[i], penX, lineTop, quad))
 				{
 					continue;
 				}
@@ -94,9 +97,9 @@ namespace brenvik::Renderer
 			}
 		}
 
-		void AddText(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		void AddText(cQuadWriter& io_writer, const cFont& i_font, const sOverlayItem& i_item)
 		{
-			ForEachGlyph(i_item, [&](const cFont::sGlyphQuad& i_quad) { io_writer.Add(i_quad, i_item.color); });
+			ForEachGlyph(i_font, i_item, [&](const cFont::sGlyphQuad& i_quad) { io_writer.Add(i_quad, i_item.color); });
 		}
 
 		void AddRectangle(cQuadWriter& io_writer, const sOverlayItem& i_item)
@@ -117,6 +120,7 @@ namespace brenvik::Renderer
 		{
 			return outcome;
 		}
+		s_largerFont.CopyScaled(s_font, OverlayLargerTextScale);
 		const cEffect::sDescription effect{
 			i_description.vertexShaderPath, i_description.fragmentShaderPath, OverlayStateBits};
 		if (const cOutcome outcome = cEffect::Load(effect, s_effect); !outcome)
@@ -152,13 +156,23 @@ namespace brenvik::Renderer
 
 	const cFont& GetOverlayFont()
 	{
-		return s_font;
+		return s_isTextLarger ? s_largerFont : s_font;
+	}
+
+	void SetOverlayTextLarger(const bool i_isLarger)
+	{
+		s_isTextLarger = i_isLarger;
+	}
+
+	bool IsOverlayTextLarger()
+	{
+		return s_isTextLarger;
 	}
 
 	bool MeasureOverlayText(const sOverlayItem& i_item, sOverlayBounds& o_bounds)
 	{
 		bool hasInk = false;
-		ForEachGlyph(i_item,
+		ForEachGlyph(GetOverlayFont(), i_item,
 			[&](const cFont::sGlyphQuad& i_quad)
 			{
 				if (!hasInk)
@@ -190,12 +204,13 @@ namespace brenvik::Renderer
 			return;
 		}
 		cQuadWriter writer(i_width, i_height);
+		const cFont& font = i_overlay.isTextLarger ? s_largerFont : s_font;
 		for (uint8_t i = 0; i < i_overlay.itemCount; ++i)
 		{
 			const sOverlayItem& item = i_overlay.items[i];
 			if (item.kind == sOverlayItem::eKind::Text)
 			{
-				AddText(writer, item);
+				AddText(writer, font, item);
 			}
 			else
 			{
@@ -220,5 +235,6 @@ namespace brenvik::Renderer
 			s_effect = nullptr;
 		}
 		s_font.Release();
+		s_largerFont.Release();
 	}
 }

@@ -35,6 +35,7 @@ namespace brenvik::Renderer
 			ReportOnce(s_droppedTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
 			return;
 		}
+		isTextLarger = IsOverlayTextLarger();
 		sOverlayItem& item = items[itemCount++];
 		++textCount;
 		item.kind = sOverlayItem::eKind::Text;
@@ -84,5 +85,6 @@ namespace brenvik::Renderer
 		itemCount = 0;
 		textCount = 0;
 		rectangleCount = 0;
+		isTextLarger = false;
 	}
 }
