@@ -275,7 +275,8 @@ namespace brenvik::Renderer
 		const uint32_t width = s_isResizePending ? s_pendingWidth : s_drawableWidth;
 		const uint32_t height = s_isResizePending ? s_pendingHeight : s_drawableHeight;
 		const sPictureArea area = FitPicture(s_width, s_height, width, height);
-		if (area.width == 0 || area.height == 0)
+		// Before a picture (or a drawable) there is nothing to fit: the window's pixels stand for it.
+		if (s_width == 0 || s_height == 0 || area.width == 0 || area.height == 0)
 		{
 			o_x = i_x;
 			o_y = i_y;
