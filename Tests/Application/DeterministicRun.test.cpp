@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,28 @@ namespace brenvik
 		{
 			std::thread loop([&io_application] { io_application.RunApplicationLoop(); });
 			loop.join();
+		}
+	}
+
+	namespace
+	{
+		// Plays i_replay through i_steps while recording, as the loop does it: each pass reads and records the input
+		// as far as the steps done. What i_describe saw after each step's input was set.
+		std::vector<std::string> PlayAndRecord(
+			const std::string& i_replay, const uint64_t i_steps, const std::function<std::string()>& i_describe)
+		{
+			std::string problem;
+			EXPECT_TRUE(DeterministicRun::ParseReplay(i_replay, "r", problem)) << problem;
+			DeterministicRun::StartRecording(nullptr);
+			DeterministicRun::BeginLoop(1.0f / 60.0f);
+			std::vector<std::string> seen;
+			for (uint64_t stepsDone = 1; stepsDone <= i_steps; ++stepsDone)
+			{
+				DeterministicRun::ReplayThrough(stepsDone);
+				seen.push_back(i_describe());
+				DeterministicRun::EndSteps(stepsDone);
+			}
+			return seen;
 		}
 	}
 
@@ -300,22 +323,15 @@ namespace brenvik
 	{
 		const std::string replay = "parvelle-replay 1\n2 W \"Left Shift\" GamepadRight\n3 \"Left Shift\" GamepadSouth\n"
 								   "5 GamepadStart GamepadBack\n6\n7 end\n";
-		std::string problem;
-		ASSERT_TRUE(DeterministicRun::ParseReplay(replay, "r", problem)) << problem;
-		DeterministicRun::StartRecording(nullptr);
-		DeterministicRun::BeginLoop(1.0f / 60.0f);
-		std::vector<std::string> seen;
-		// As the loop does it: each pass reads and records the keys as far as the steps done.
-		for (uint64_t stepsDone = 1; stepsDone <= 7; ++stepsDone)
-		{
-			DeterministicRun::ReplayThrough(stepsDone);
-			seen.push_back(std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
-				(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : ""));
-			DeterministicRun::EndSteps(stepsDone);
-		}
+		const std::vector<std::string> seen = PlayAndRecord(replay, 7,
+			[]
+			{
+				return std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
+					(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : "");
+			});
 		EXPECT_EQ(seen,
 			(std::vector<std::string>{
 				"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth", "+PadStart", "", ""}));
@@ -474,18 +490,7 @@ namespace brenvik
 	{
 		const std::string replay =
 			"parvelle-replay 2\n2 @320,200\n3 MouseLeft\n4 MouseLeft @330,204\n5 +MouseLeft\n6 Return @0,0\n7 end\n";
-		std::string problem;
-		ASSERT_TRUE(DeterministicRun::ParseReplay(replay, "r", problem)) << problem;
-		DeterministicRun::StartRecording(nullptr);
-		DeterministicRun::BeginLoop(1.0f / 60.0f);
-		std::vector<std::string> seen;
-		for (uint64_t stepsDone = 1; stepsDone <= 7; ++stepsDone)
-		{
-			DeterministicRun::ReplayThrough(stepsDone);
-			seen.push_back(DescribeMouse());
-			DeterministicRun::EndSteps(stepsDone);
-		}
-		EXPECT_EQ(seen,
+		EXPECT_EQ(PlayAndRecord(replay, 7, &DescribeMouse),
 			(std::vector<std::string>{
 				"0,0", "320,200", "320,200+down+pressed", "330,204+down", "330,204+pressed", "0,0", "0,0"}));
 		EXPECT_EQ(DeterministicRun::FormatRecording(), replay);

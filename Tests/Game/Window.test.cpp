@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -170,13 +171,14 @@ namespace brenvik
 		ASSERT_TRUE(m_display->PressKey(window, "Right", 1.0));
 		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
 		ASSERT_EQ(WaitForExit(30.0), 0);
-		// The recording holds the key as the game read it: down from one step to a later one.
+		// The recording holds the key as the game read it: down from one step to a later one (and where the pointer
+		// that xdotool moved over the window went, after the keys).
 		const std::string recording = m_directory.ReadFile("run.replay");
-		const size_t down = recording.find(" Right\n");
-		ASSERT_NE(down, std::string::npos) << recording;
-		const size_t lineStart = recording.rfind('\n', down) + 1;
-		const size_t nextLine = down + 7;
-		const long from = std::stol(recording.substr(lineStart, down - lineStart));
+		const std::regex stepWithRight("\n([0-9]+) Right[ \n]");
+		std::smatch match;
+		ASSERT_TRUE(std::regex_search(recording, match, stepWithRight)) << recording;
+		const size_t nextLine = recording.find('\n', static_cast<size_t>(match.position(0)) + 1) + 1;
+		const long from = std::stol(match[1].str());
 		const long until = std::stol(recording.substr(nextLine, recording.find(' ', nextLine) - nextLine));
 		// About sixty steps (a loaded machine may count a few less or more). What those steps do to the
 		// player is deterministic and checked by playing the same keys in game_parts_tests.
