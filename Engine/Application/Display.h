@@ -2,8 +2,9 @@
 // the window's size from the sizes its display offers, vertical sync and the frame-rate limit.
 //
 // The game asks from the application-loop thread (it decides in its steps); the main thread,
-// which owns the window and presents, carries each request out before the next frame it draws
-// and then publishes what the window reports, which GetState returns. A request that cannot be
+// which owns the window and presents, carries each request out between two frames (at the latest
+// before it draws the frame after the one being filled when it was asked) and then publishes what
+// the window reports, which GetState returns. A request that cannot be
 // met logs one line and leaves the old state. It does not write the settings file (the game
 // keeps its choices), nor change the picture's own size: the picture fills the largest rectangle
 // of its shape in whatever drawable the window has.
@@ -57,7 +58,7 @@ namespace brenvik::Application::Display
 	void RequestVerticalSync(bool i_isOn);
 	// 0 for none, or Settings' MinimumFrameRateLimit to MaximumFrameRateLimit frames per second.
 	void RequestFrameRateLimit(uint32_t i_framesPerSecond);
-	// A copy; allocates nothing.
+	// A copy; allocates nothing. Before the main thread's first frame it offers no window sizes.
 	sState GetState();
 
 	// Carries out what was asked since the last call and publishes the window's state. Main thread, between frames.
