@@ -12,10 +12,10 @@
 //   <game>-replay 2      the game's name as SetGameName gave it ("brenvik" until then)
 //   keys <action> [key ...]   the keys the action played with (PinKeys), one line per action
 //   set <name> <value>   a setting the run acted on (PinBool)
-//   <step> [key ...] [+key ...] [@x,y]   exactly these keys are down after this step (counted from 1): the input
+//   <step> [key ...] [+key ...] [`@x,y`]   exactly these keys are down after this step (counted from 1): the input
 //                        read after it and the steps that follow see them; a "+key" was also pressed since the line
 //                        before and let go again (or let go and pressed anew), which its state alone cannot show;
-//                        "@x,y" places the mouse's pointer there (the overlay's pixels, 0 to 65535), where it stays
+//                        `@x,y` places the mouse's pointer there (the overlay's pixels, 0 to 65535), where it stays
 //                        until the next such word
 //   ...
 //   <step> end           the replay's last step
@@ -23,7 +23,7 @@
 // keys are named as KeyNames names them, in any case, a name with a space in double quotes
 // ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
 // GamepadSouth, GamepadStart and GamepadBack, the mouse's left button MouseLeft; a line may be empty or start with '#'.
-// The "keys" and "set" lines come before the first step. A recording writes version 2, with MouseLeft and "@x,y" only
+// The "keys" and "set" lines come before the first step. A recording writes version 2, with MouseLeft and `@x,y` only
 // where the mouse was used: a replay made before them never holds either, since neither is a key's name. Version 1
 // ("<game>-replay 1") has neither those lines nor "+key": it plays with the bindings and settings of the machine it is
 // played on. A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's keys go on
