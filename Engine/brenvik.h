@@ -8,12 +8,14 @@
 #include <Application/cInputCapture.h>
 #include <Application/DebugViews.h>
 #include <Application/DeterministicRun.h>
+#include <Application/Display.h>
 #include <Application/EndingSignal.h>
 #include <Application/Gamepad.h>
 #include <Application/GraphicsApiName.h>
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Application/KeyNames.h>
+#include <Application/Mouse.h>
 #include <Application/RunGame.h>
 #include <Application/RunOptions.h>
 #include <Application/Settings.h>

@@ -4,6 +4,7 @@
 #include "Gamepad.h"
 #include "Keyboard.h"
 #include "KeyNames.h"
+#include "Mouse.h"
 
 #include <Platform/AtomicFile.h>
 #include <Platform/NearestName.h>
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace brenvik::Application::DeterministicRun
@@ -31,7 +33,13 @@ namespace brenvik::Application::DeterministicRun
 		// The inputs a replay names: the keys by their usages, then the pad's controls.
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
-		constexpr size_t InputCount = PadInputBase + PadControlCount;
+		constexpr size_t MouseButtonInput = PadInputBase + PadControlCount;
+		constexpr size_t InputCount = MouseButtonInput + 1;
+		constexpr const char* MouseButtonName = "MouseLeft";
+		// Outside the inputs that are down or up: a change to it carries the pointer's place.
+		constexpr uint16_t PointerInput = static_cast<uint16_t>(InputCount);
+		// "@x,y" on a step line: no key's name starts with '@', so no replay of before the pointer holds one.
+		constexpr char PointerMark = '@';
 		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;
@@ -56,6 +64,7 @@ namespace brenvik::Application::DeterministicRun
 		uint64_t s_recordedSteps = 0;
 		// What was down at the last EndSteps; a pass compares with it.
 		tInputSet s_recordedInputs;
+		Mouse::sPoint s_recordedPointer;
 		// Only what a replay can name is recorded: a key without a name can be bound to nothing.
 		tInputSet s_namedInputs;
 		uint64_t s_stepNumber = 0;
@@ -132,6 +141,10 @@ namespace brenvik::Application::DeterministicRun
 		// The name of an input a replay can name, or nullptr.
 		const char* GetInputName(const size_t i_input)
 		{
+			if (i_input == MouseButtonInput)
+			{
+				return MouseButtonName;
+			}
 			return i_input < PadInputBase
 				? Keyboard::GetKeyName(static_cast<Keyboard::eKey>(i_input))
 				: Gamepad::GetControlName(static_cast<Gamepad::eControl>(i_input - PadInputBase));
@@ -151,7 +164,8 @@ namespace brenvik::Application::DeterministicRun
 				o_input = PadInputBase + static_cast<size_t>(control);
 				return true;
 			}
-			return false;
+			o_input = MouseButtonInput;
+			return i_name == MouseButtonName;
 		}
 
 		tInputSet FindNamedInputs()
@@ -179,17 +193,29 @@ namespace brenvik::Application::DeterministicRun
 			{
 				inputs[PadInputBase + control] = Gamepad::IsDown(static_cast<Gamepad::eControl>(control));
 			}
+			inputs[MouseButtonInput] = Mouse::IsLeftButtonDown();
 			return inputs & s_namedInputs;
 		}
 
-		void SetInputDown(const size_t i_input, const bool i_isDown)
+		void ReplayChange(const sKeyChange& i_change)
 		{
-			if (i_input < PadInputBase)
+			const size_t input = i_change.input;
+			if (input < PadInputBase)
 			{
-				Keyboard::SetKeyDown(static_cast<Keyboard::eKey>(i_input), i_isDown);
+				Keyboard::SetKeyDown(static_cast<Keyboard::eKey>(input), i_change.isDown);
 				return;
 			}
-			Gamepad::SetDown(static_cast<Gamepad::eControl>(i_input - PadInputBase), i_isDown);
+			if (input == MouseButtonInput)
+			{
+				Mouse::SetLeftButtonDown(i_change.isDown);
+				return;
+			}
+			if (input == PointerInput)
+			{
+				Mouse::SetPointer(i_change.x, i_change.y);
+				return;
+			}
+			Gamepad::SetDown(static_cast<Gamepad::eControl>(input - PadInputBase), i_change.isDown);
 		}
 
 		// The changes that take io_inputs to i_next at i_step; each of i_taps then goes the other
@@ -215,6 +241,10 @@ namespace brenvik::Application::DeterministicRun
 
 		uint32_t GetPressCount(const size_t i_input)
 		{
+			if (i_input == MouseButtonInput)
+			{
+				return Mouse::GetLeftButtonPressCount();
+			}
 			return i_input < PadInputBase
 				? Keyboard::GetPressCount(static_cast<Keyboard::eKey>(i_input))
 				: Gamepad::GetPressCount(static_cast<Gamepad::eControl>(i_input - PadInputBase));
@@ -367,6 +397,22 @@ namespace brenvik::Application::DeterministicRun
 			return text + "?)";
 		}
 
+		// "X,Y" after the pointer's mark.
+		bool ParsePointer(const std::string_view i_text, Mouse::sPoint& o_point)
+		{
+			const size_t comma = i_text.find(',');
+			if (comma == std::string_view::npos)
+			{
+				return false;
+			}
+			const auto parse = [](const std::string_view i_number, uint16_t& o_value)
+			{
+				const auto [last, error] = std::from_chars(i_number.data(), i_number.data() + i_number.size(), o_value);
+				return !i_number.empty() && error == std::errc() && last == i_number.data() + i_number.size();
+			};
+			return parse(i_text.substr(0, comma), o_point.x) && parse(i_text.substr(comma + 1), o_point.y);
+		}
+
 		// A replay being read, line by line.
 		struct sParse
 		{
@@ -473,9 +519,20 @@ namespace brenvik::Application::DeterministicRun
 			const bool allowsTaps = io_parse.version >= 2;
 			bool isQuoted = false;
 			bool isTap = false;
+			std::optional<Mouse::sPoint> pointer;
 			for (std::string_view word = NextInputWord(i_line, allowsTaps, isQuoted, isTap); !word.empty();
 				 word = NextInputWord(i_line, allowsTaps, isQuoted, isTap))
 			{
+				if (io_parse.version >= 2 && !isQuoted && !isTap && word.front() == PointerMark)
+				{
+					if (pointer || !ParsePointer(word.substr(1), pointer.emplace()))
+					{
+						o_problem = "a step line places the pointer once, as @X,Y with each from 0 to 65535, not " +
+							QuoteWord(word);
+						return false;
+					}
+					continue;
+				}
 				if (!isQuoted && !isTap && word == "end")
 				{
 					if (!NextWord(i_line).empty())
@@ -496,6 +553,10 @@ namespace brenvik::Application::DeterministicRun
 				(isTap ? taps : inputs).set(input);
 			}
 			AppendChanges(step, inputs, taps, io_parse.inputs, io_parse.changes);
+			if (pointer)
+			{
+				io_parse.changes.push_back({step, PointerInput, false, pointer->x, pointer->y});
+			}
 			io_parse.lastStep = step;
 			io_parse.hasLine = true;
 			return true;
@@ -654,6 +715,7 @@ namespace brenvik::Application::DeterministicRun
 		s_recording.clear();
 		s_recordedSteps = 0;
 		s_recordedInputs.reset();
+		s_recordedPointer = {};
 		s_stepNumber = 0;
 	}
 
@@ -666,6 +728,7 @@ namespace brenvik::Application::DeterministicRun
 		s_recording.reserve(1u << 16);
 		s_recordedSteps = 0;
 		s_recordedInputs.reset();
+		s_recordedPointer = {};
 		s_namedInputs = FindNamedInputs();
 		StartPressCounts();
 	}
@@ -705,6 +768,9 @@ namespace brenvik::Application::DeterministicRun
 			// Within the step: the inputs changed once, and those changed again (a press between steps).
 			tInputSet changed;
 			tInputSet taps;
+			// The step's last place of the pointer, if it moved.
+			bool hasPointerMoved = false;
+			Mouse::sPoint pointer;
 			for (size_t i = 0; i < i_count; ++i)
 			{
 				const sKeyChange& change = i_changes[i];
@@ -713,6 +779,11 @@ namespace brenvik::Application::DeterministicRun
 					inputs.set(change.input, change.isDown);
 					taps[change.input] = taps[change.input] || changed[change.input];
 					changed.set(change.input);
+				}
+				if (change.input == PointerInput)
+				{
+					hasPointerMoved = true;
+					pointer = {change.x, change.y};
 				}
 				if (i + 1 < i_count && i_changes[i + 1].step == change.step)
 				{
@@ -735,9 +806,14 @@ namespace brenvik::Application::DeterministicRun
 						text += " +" + word.substr(1);
 					}
 				}
+				if (hasPointerMoved)
+				{
+					text += std::string(" ") + PointerMark + std::to_string(pointer.x) + "," + std::to_string(pointer.y);
+				}
 				text += '\n';
 				changed.reset();
 				taps.reset();
+				hasPointerMoved = false;
 			}
 			text += std::to_string(i_lastStep) + " end\n";
 			return text;
@@ -750,15 +826,28 @@ namespace brenvik::Application::DeterministicRun
 		const uint64_t offset = i_firstStep - 1;
 		size_t next = 0;
 		tInputSet down;
+		const sKeyChange* pointer = nullptr;
 		for (; next < i_count && i_changes[next].step < i_firstStep; ++next)
 		{
 			if (i_changes[next].input < InputCount)
 			{
 				down.set(i_changes[next].input, i_changes[next].isDown);
 			}
+			pointer = i_changes[next].input == PointerInput ? &i_changes[next] : pointer;
 		}
 		std::vector<sKeyChange> cut;
-		cut.reserve(i_count - next + InputCount + 2);
+		cut.reserve(i_count - next + InputCount + 3);
+		const auto moveOn = [&](const sKeyChange& i_change, const uint64_t i_step)
+		{
+			sKeyChange moved = i_change;
+			moved.step = i_step;
+			cut.push_back(moved);
+		};
+		// The pointer starts where it was; a move in the first step follows.
+		if (pointer)
+		{
+			moveOn(*pointer, 1);
+		}
 		// The first step starts with everything up: an input down before it goes down there instead, and its first
 		// change there, which lets it go, is left out.
 		tInputSet isLetGoDue = down;
@@ -770,7 +859,7 @@ namespace brenvik::Application::DeterministicRun
 				isLetGoDue.reset(change.input);
 				continue;
 			}
-			cut.push_back({1, change.input, change.isDown});
+			moveOn(change, 1);
 		}
 		for (size_t input = 0; input < InputCount; ++input)
 		{
@@ -785,7 +874,7 @@ namespace brenvik::Application::DeterministicRun
 		cut.push_back({1, i_press, isPressDown});
 		for (; next < i_count && i_changes[next].step <= i_lastStep; ++next)
 		{
-			cut.push_back({i_changes[next].step - offset, i_changes[next].input, i_changes[next].isDown});
+			moveOn(i_changes[next], i_changes[next].step - offset);
 		}
 		return FormatReplayWithPins(cut.data(), cut.size(), i_lastStep - offset, PinsAsOf(i_firstStep));
 	}
@@ -830,7 +919,7 @@ namespace brenvik::Application::DeterministicRun
 		}
 		for (; s_nextChange < s_replay.size() && s_replay[s_nextChange].step <= i_step; ++s_nextChange)
 		{
-			SetInputDown(s_replay[s_nextChange].input, s_replay[s_nextChange].isDown);
+			ReplayChange(s_replay[s_nextChange]);
 		}
 	}
 
@@ -844,6 +933,12 @@ namespace brenvik::Application::DeterministicRun
 		const tInputSet inputs = ReadInputs();
 		const tInputSet taps = ReadTaps(inputs);
 		AppendChanges(i_stepsDone, inputs, taps, s_recordedInputs, s_recording);
+		const Mouse::sPoint pointer = Mouse::GetPointer();
+		if (!(pointer == s_recordedPointer))
+		{
+			s_recordedPointer = pointer;
+			s_recording.push_back({i_stepsDone, PointerInput, false, pointer.x, pointer.y});
+		}
 	}
 
 	void BeginStep(const uint64_t i_step)

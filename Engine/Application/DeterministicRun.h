@@ -13,20 +13,23 @@
 //   keys <action> [key ...]   the keys the action played with (PinKeys), one line per action, and its pad
 //                        controls when they are not the game's defaults (PinBindings)
 //   set <name> <value>   a setting the run acted on (PinBool)
-//   <step> [key ...] [+key ...]   exactly these keys are down after this step (counted from 1): the input read
-//                        after it and the steps that follow see them; a "+key" was also pressed since the line
-//                        before and let go again (or let go and pressed anew), which its state alone cannot show
+//   <step> [key ...] [+key ...] [`@x,y`]   exactly these keys are down after this step (counted from 1): the input
+//                        read after it and the steps that follow see them; a "+key" was also pressed since the line
+//                        before and let go again (or let go and pressed anew), which its state alone cannot show;
+//                        `@x,y` places the mouse's pointer there (the overlay's pixels, 0 to 65535), where it stays
+//                        until the next such word
 //   ...
 //   <step> end           the replay's last step
 // Steps rise from line to line, but the end line may share the step of the line before it;
 // keys are named as KeyNames names them, in any case, a name with a space in double quotes
 // ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
-// GamepadSouth, GamepadStart, GamepadBack and GamepadEast; a line may be empty or start with '#'. The "keys"
-// and "set" lines come before the first step. A recording writes version 2. Version 1 ("<game>-replay 1")
-// has neither those lines nor "+key": it plays with the bindings and settings of the machine it is played on.
-// A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's
-// keys go on through a pause; a replay with pauses is the same replay without them, its later
-// lines moved on by the passes paused.
+// GamepadSouth, GamepadStart, GamepadBack and GamepadEast, the mouse's left button MouseLeft; a line may be empty or
+// start with '#'.
+// The "keys" and "set" lines come before the first step. A recording writes version 2, with MouseLeft and `@x,y` only
+// where the mouse was used: a replay made before them never holds either, since neither is a key's name. Version 1
+// ("<game>-replay 1") has neither those lines nor "+key": it plays with the bindings and settings of the machine it is
+// played on. A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's keys go on
+// through a pause; a replay with pauses is the same replay without them, its later lines moved on by the passes paused.
 //
 // Threads: Load, StartRecording and WriteRecording on the main thread before start-up or after
 // clean-up; BeginLoop, BeginPass, ReplayThrough, EndSteps, BeginStep and GetStepNumber on the
@@ -44,13 +47,17 @@
 
 namespace brenvik::Application::DeterministicRun
 {
-	// From `step` on, the input (a Keyboard::eKey, or Keyboard::KeyCount + a Gamepad::eControl)
-	// is down or up. The changes of one step follow each other.
+	// From `step` on, the input (a Keyboard::eKey, Keyboard::KeyCount + a Gamepad::eControl, or the mouse's
+	// left button after the pad's controls) is down or up; the input after that button is the pointer, placed at
+	// (x, y) from `step` on. The changes of one step follow each other.
 	struct sKeyChange
 	{
 		uint64_t step;
 		uint16_t input;
 		bool isDown;
+		// The pointer's place, in the overlay's pixels; nothing else uses them.
+		uint16_t x = 0;
+		uint16_t y = 0;
 	};
 
 	// The last step a replay may name: 24 hours at 60 steps a second, so that the replay of a best run set late in a

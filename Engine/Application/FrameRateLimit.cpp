@@ -7,28 +7,41 @@ namespace brenvik::Application::FrameRateLimit
 {
 	namespace
 	{
-		using tClock = std::chrono::steady_clock;
-
 		// More than the system's sleep overshoots by: this much is left to yielding.
-		constexpr std::chrono::nanoseconds YieldingPart = std::chrono::microseconds(1500);
+		constexpr int64_t YieldingPart = 1'500'000;
+
+		int64_t ReadSteadyNanoseconds()
+		{
+			return std::chrono::duration_cast<std::chrono::nanoseconds>(
+				std::chrono::steady_clock::now().time_since_epoch())
+				.count();
+		}
+
+		void Yield()
+		{
+			std::this_thread::yield();
+		}
+
+		constexpr sTimeSource SystemSource{&ReadSteadyNanoseconds, &SleepAbout, &Yield};
+		const sTimeSource* s_source = &SystemSource;
 
 		uint32_t s_framesPerSecond = 0;
-		std::chrono::nanoseconds s_period{0};
-		tClock::time_point s_lastFrame{};
+		int64_t s_period = 0;
+		int64_t s_lastFrame = 0;
 		bool s_hasLastFrame = false;
 
-		void WaitUntil(const tClock::time_point i_deadline)
+		void WaitUntil(const int64_t i_deadline)
 		{
-			for (tClock::time_point now = tClock::now(); now < i_deadline; now = tClock::now())
+			for (int64_t now = s_source->readNanoseconds(); now < i_deadline; now = s_source->readNanoseconds())
 			{
-				const std::chrono::nanoseconds left = i_deadline - now;
+				const int64_t left = i_deadline - now;
 				if (left > YieldingPart)
 				{
-					SleepAbout((left - YieldingPart).count());
+					s_source->sleepAbout(left - YieldingPart);
 				}
 				else
 				{
-					std::this_thread::yield();
+					s_source->yield();
 				}
 			}
 		}
@@ -37,8 +50,7 @@ namespace brenvik::Application::FrameRateLimit
 	void Set(const uint32_t i_framesPerSecond)
 	{
 		s_framesPerSecond = i_framesPerSecond;
-		s_period = i_framesPerSecond == 0 ? std::chrono::nanoseconds{0}
-										  : std::chrono::nanoseconds{std::chrono::seconds{1}} / i_framesPerSecond;
+		s_period = i_framesPerSecond == 0 ? 0 : 1'000'000'000 / static_cast<int64_t>(i_framesPerSecond);
 		s_hasLastFrame = false;
 	}
 
@@ -53,8 +65,8 @@ namespace brenvik::Application::FrameRateLimit
 		{
 			return;
 		}
-		const tClock::time_point now = tClock::now();
-		const tClock::time_point deadline = s_lastFrame + s_period;
+		const int64_t now = s_source->readNanoseconds();
+		const int64_t deadline = s_lastFrame + s_period;
 		if (!s_hasLastFrame || now - deadline >= s_period)
 		{
 			s_lastFrame = now;
@@ -64,5 +76,11 @@ namespace brenvik::Application::FrameRateLimit
 		WaitUntil(deadline);
 		// The deadline, not the moment the wait ended: small lateness does not add up.
 		s_lastFrame = deadline;
+	}
+
+	void SetTimeSource(const sTimeSource* const i_source)
+	{
+		s_source = i_source ? i_source : &SystemSource;
+		s_hasLastFrame = false;
 	}
 }

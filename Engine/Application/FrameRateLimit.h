@@ -3,8 +3,8 @@
 // time and spends only its last moment yielding, so that a frame starts on time without the
 // processor turning while it waits.
 //
-// It measures the system's steady clock, never the application's Clock, which a replay
-// replaces with a virtual one. It does not make the loop thread step less often (that thread
+// It measures the system's steady clock (or the source a test gives it), never the application's
+// Clock, which a replay replaces with a virtual one. It does not make the loop thread step less often (that thread
 // waits for the renderer's hand-off anyway). Main thread only.
 #pragma once
 
@@ -22,4 +22,14 @@ namespace brenvik::Application::FrameRateLimit
 
 	// The platform half: sleeps for about i_nanoseconds, at most a little longer.
 	void SleepAbout(int64_t i_nanoseconds);
+
+	// What the waits read and how they sleep, so that a test paces frames on a clock of its own.
+	struct sTimeSource
+	{
+		int64_t (*readNanoseconds)();
+		void (*sleepAbout)(int64_t i_nanoseconds);
+		void (*yield)();
+	};
+	// From now on the waits use i_source (which must outlive its use); null: the steady clock and SleepAbout.
+	void SetTimeSource(const sTimeSource* i_source);
 }

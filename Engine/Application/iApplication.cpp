@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DebugViews.h"
+#include "Display.h"
 #include "FrameRateLimit.h"
 #include "Fullscreen.h"
 #include "LiveReload.h"
@@ -103,9 +104,10 @@ namespace brenvik::Application
 			}
 		}
 
-		// Pumps until the quit of the destroyed main window, drawing whenever no event waits.
+		// Pumps until the quit of the destroyed main window, drawing whenever no event waits; i_window is the
+		// application's, null once it is gone.
 		// Returns true early, without a quit, once i_frameLimit frames (if not 0) are drawn.
-		bool RunMessagePump(iApplication& io_application, const uint32_t i_frameLimit)
+		bool RunMessagePump(iApplication& io_application, const tWindowHandle& i_window, const uint32_t i_frameLimit)
 		{
 			do
 			{
@@ -116,6 +118,7 @@ namespace brenvik::Application
 				// Between two frames: nothing of the graphics is in use.
 				LiveReload::ReloadOnMainThread(io_application);
 				io_application.BetweenFrames();
+				Display::ApplyRequests(i_window);
 				Renderer::DrawFrame(&PumpWaitingMessages);
 				FrameRateLimit::WaitForNextFrame();
 				if (i_frameLimit != 0 && Renderer::GetDrawnFrameCount() >= i_frameLimit)
@@ -223,6 +226,7 @@ namespace brenvik::Application
 			MergeOutcome(result, CleanUp());
 			Audio::Stop();
 			Renderer::Stop();
+			Display::Forget();
 		}
 		UserMessage::s_ownerWindow = nullptr;
 		MergeOutcome(result, CloseMainWindow());
@@ -276,10 +280,10 @@ namespace brenvik::Application
 		Log::Write("The application was successfully initialized");
 		LiveReload::Start();
 		s_pump = {};
-		if (RunMessagePump(io_application, i_options.frameLimit))
+		if (RunMessagePump(io_application, io_application.m_window, i_options.frameLimit))
 		{
 			io_application.RequestExit(0);
-			RunMessagePump(io_application, 0);
+			RunMessagePump(io_application, io_application.m_window, 0);
 		}
 		io_application.StopFramework();
 		if (io_application.m_applicationLoopThread.IsHoldingThread())

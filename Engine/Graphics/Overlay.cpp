@@ -30,6 +30,9 @@ namespace brenvik::Renderer
 		constexpr float PixelHeightPerSurfaceHeight = 1.0f / 16.0f;
 
 		cFont s_font;
+		// s_font's layout at the larger text size, drawn from s_font's atlas.
+		cFont s_largerFont;
+		std::atomic<bool> s_isTextLarger = false;
 		cEffect* s_effect = nullptr;
 		cEffect* s_imageEffect = nullptr;
 		bool s_isStarted = false;
@@ -95,7 +98,7 @@ namespace brenvik::Renderer
 
 		// Hands i_use the box of each glyph of the run that has ink, in window pixels. The run is laid out in the
 		// font's pixels and scaled into the window's, so that at its own size every glyph lands on whole pixels.
-		template <typename tUse> void ForEachGlyph(const sOverlayItem& i_item, tUse&& i_use)
+		template <typename tUse> void ForEachGlyph(const cFont& i_font, const sOverlayItem& i_item, tUse&& i_use)
 		{
 			if (!(i_item.scale > 0.0f))
 			{
@@ -106,7 +109,7 @@ namespace brenvik::Renderer
 			cFont::sGlyphQuad quad;
 			for (uint8_t i = 0; i < i_item.length; ++i)
 			{
-				if (!s_font.GetQuad(i_item.text[i], penX, lineTop, quad))
+				if (!i_font.GetQuad(i_item.text[i], penX, lineTop, quad))
 				{
 					continue;
 				}
@@ -118,9 +121,9 @@ namespace brenvik::Renderer
 			}
 		}
 
-		void AddText(cQuadWriter& io_writer, const sOverlayItem& i_item)
+		void AddText(cQuadWriter& io_writer, const cFont& i_font, const sOverlayItem& i_item)
 		{
-			ForEachGlyph(i_item, [&](const cFont::sGlyphQuad& i_quad) { io_writer.Add(i_quad, i_item.color); });
+			ForEachGlyph(i_font, i_item, [&](const cFont::sGlyphQuad& i_quad) { io_writer.Add(i_quad, i_item.color); });
 		}
 
 		void AddRectangle(cQuadWriter& io_writer, const sOverlayItem& i_item)
@@ -151,7 +154,7 @@ namespace brenvik::Renderer
 		}
 
 		// Lays the overlay's items out as vertices in runs of one texture each; the number of runs.
-		uint32_t LayOut(const sOverlay& i_overlay, cQuadWriter& io_writer)
+		uint32_t LayOut(const sOverlay& i_overlay, const cFont& i_font, cQuadWriter& io_writer)
 		{
 			uint32_t rangeCount = 0;
 			for (uint8_t i = 0; i < i_overlay.itemCount; ++i)
@@ -173,7 +176,7 @@ namespace brenvik::Renderer
 				}
 				switch (item.kind)
 				{
-				case sOverlayItem::eKind::Text: AddText(io_writer, item); break;
+				case sOverlayItem::eKind::Text: AddText(io_writer, i_font, item); break;
 				case sOverlayItem::eKind::Rectangle: AddRectangle(io_writer, item); break;
 				case sOverlayItem::eKind::Image: AddImage(io_writer, item); break;
 				}
@@ -201,6 +204,7 @@ namespace brenvik::Renderer
 		{
 			return outcome;
 		}
+		s_largerFont.CopyScaled(s_font, OverlayLargerTextScale);
 		const cEffect::sDescription effect{
 			i_description.vertexShaderPath, i_description.fragmentShaderPath, OverlayStateBits};
 		if (const cOutcome outcome = cEffect::Load(effect, s_effect); !outcome)
@@ -246,13 +250,23 @@ namespace brenvik::Renderer
 
 	const cFont& GetOverlayFont()
 	{
-		return s_font;
+		return s_isTextLarger ? s_largerFont : s_font;
+	}
+
+	void SetOverlayTextLarger(const bool i_isLarger)
+	{
+		s_isTextLarger = i_isLarger;
+	}
+
+	bool IsOverlayTextLarger()
+	{
+		return s_isTextLarger;
 	}
 
 	bool MeasureOverlayText(const sOverlayItem& i_item, sOverlayBounds& o_bounds)
 	{
 		bool hasInk = false;
-		ForEachGlyph(i_item,
+		ForEachGlyph(GetOverlayFont(), i_item,
 			[&](const cFont::sGlyphQuad& i_quad)
 			{
 				if (!hasInk)
@@ -284,7 +298,7 @@ namespace brenvik::Renderer
 			return;
 		}
 		cQuadWriter writer(i_width, i_height);
-		const uint32_t rangeCount = LayOut(i_overlay, writer);
+		const uint32_t rangeCount = LayOut(i_overlay, i_overlay.isTextLarger ? s_largerFont : s_font, writer);
 		if (writer.GetCount() == 0)
 		{
 			return;
@@ -321,6 +335,7 @@ namespace brenvik::Renderer
 		ReleaseEffect(s_effect);
 		ReleaseEffect(s_imageEffect);
 		s_font.Release();
+		s_largerFont.Release();
 	}
 
 	cOutcome Overlay::AddImage(

@@ -8,7 +8,7 @@
 // smaller than the font (its scale), so that its caller can make it fit. StartOverlay (or
 // StartStandardOverlay) runs on the main thread after Renderer::Start (Renderer::Stop ends it);
 // the metrics may be read, and text measured, on any thread once it has succeeded; SetOverlayShown
-// before the loop starts.
+// before the loop starts; SetOverlayTextLarger on the loop thread, between frames.
 #pragma once
 
 #include <Platform/cOutcome.h>
@@ -49,8 +49,17 @@ namespace brenvik::Renderer
 	void StopOverlay();
 	// The font's pixel height for a drawing surface i_height pixels tall.
 	float GetOverlayPixelHeight(uint32_t i_height);
-	// The loaded font; its metrics are how the overlay lays text out.
+	// The loaded font at the text size chosen now (SetOverlayTextLarger); its metrics are how the overlay lays text
+	// out.
 	const cFont& GetOverlayFont();
+
+	// How much larger the larger text size draws every text run, its glyphs and its font's metrics.
+	inline constexpr float OverlayLargerTextScale = 1.25f;
+	// The larger text size (true) or the font's own. The text runs added from now on are drawn at it, and
+	// GetOverlayFont and MeasureOverlayText answer for it, so that a layout made with them fits. The loop thread,
+	// in a step or before it fills a record; off by default.
+	void SetOverlayTextLarger(bool i_isLarger);
+	bool IsOverlayTextLarger();
 
 	// In window pixels.
 	struct sOverlayBounds

@@ -37,6 +37,7 @@ namespace brenvik::Renderer
 		std::atomic<bool> s_isFrameWaitAbandoned = false;
 		uint32_t s_drawnFrameCount = 0;
 		bool s_isDrawing = true;
+		bool s_isVerticalSyncOn = false;
 
 		cOutcome CreateUniformBlock(cUniformBlock& io_block)
 		{
@@ -155,6 +156,7 @@ namespace brenvik::Renderer
 		s_areViewsLost = false;
 		s_isFrameWaitAbandoned = false;
 		s_drawnFrameCount = 0;
+		s_isVerticalSyncOn = i_parameters.isVerticalSyncOn;
 		if (const cOutcome outcome = Platform::CreateDevice(i_parameters.window, i_parameters.isVerticalSyncOn);
 			!outcome)
 		{
@@ -246,6 +248,49 @@ namespace brenvik::Renderer
 		s_pendingWidth = i_width;
 		s_pendingHeight = i_height;
 		s_isResizePending = true;
+	}
+
+	cOutcome SetVerticalSync(const bool i_isOn)
+	{
+		if (i_isOn == s_isVerticalSyncOn)
+		{
+			return Outcomes::Success;
+		}
+		const cOutcome outcome = Platform::SetVerticalSync(i_isOn);
+		if (outcome)
+		{
+			s_isVerticalSyncOn = i_isOn;
+		}
+		return outcome;
+	}
+
+	bool IsVerticalSyncOn()
+	{
+		return s_isVerticalSyncOn;
+	}
+
+	void MapWindowPointToPicture(const int32_t i_x, const int32_t i_y, int32_t& o_x, int32_t& o_y)
+	{
+		// The size the next frame is drawn at: the pointer follows a resize before it is drawn.
+		const uint32_t width = s_isResizePending ? s_pendingWidth : s_drawableWidth;
+		const uint32_t height = s_isResizePending ? s_pendingHeight : s_drawableHeight;
+		const sPictureArea area = FitPicture(s_width, s_height, width, height);
+		// Before a picture (or a drawable) there is nothing to fit: the window's pixels stand for it.
+		if (s_width == 0 || s_height == 0 || area.width == 0 || area.height == 0)
+		{
+			o_x = i_x;
+			o_y = i_y;
+			return;
+		}
+		const auto map =
+			[](const int32_t i_point, const uint32_t i_start, const uint32_t i_areaSize, const uint32_t i_pictureSize)
+		{
+			const int64_t offset = static_cast<int64_t>(i_point) - static_cast<int64_t>(i_start);
+			return static_cast<int32_t>(
+				offset * static_cast<int64_t>(i_pictureSize) / static_cast<int64_t>(i_areaSize));
+		};
+		o_x = map(i_x, area.x, area.width, s_width);
+		o_y = map(i_y, area.y, area.height, s_height);
 	}
 
 	uint32_t GetSurfaceWidth()

@@ -53,6 +53,15 @@ namespace brenvik::Renderer
 	// The window's drawing surface is now i_width x i_height pixels (a window manager, fullscreen):
 	// the next frame drawn follows it. A size of 0 (a minimised window) is ignored. Main thread.
 	void ResizeSurface(uint32_t i_width, uint32_t i_height);
+	// Presenting waits for the vertical blank from now on, or not, where the driver allows; a refusal logs one
+	// line and leaves the old way. Main thread, once started.
+	cOutcome SetVerticalSync(bool i_isOn);
+	// What Start or the last successful SetVerticalSync chose. Main thread.
+	bool IsVerticalSyncOn();
+	// The picture's pixel (the overlay's coordinates) under the window's pixel (i_x, i_y), as the picture is
+	// fitted to the drawable's latest size; a point on the bars beside it maps outside 0 to the picture's size.
+	// Main thread, once started.
+	void MapWindowPointToPicture(int32_t i_x, int32_t i_y, int32_t& o_x, int32_t& o_y);
 	// The picture's size in pixels, as Start was given it (also the projection's aspect). Any thread once started.
 	uint32_t GetSurfaceWidth();
 	uint32_t GetSurfaceHeight();

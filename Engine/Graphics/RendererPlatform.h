@@ -28,6 +28,8 @@ namespace brenvik::Renderer::Platform
 	void ReadBackFrame(uint8_t* o_pixels, uint32_t i_width, uint32_t i_height);
 	// Shows the drawn frame: at once, or at the vertical blank when CreateDevice turned that on.
 	void Present();
+	// Presenting waits for the vertical blank from now on, or not; a refusal is one line and leaves the old way.
+	cOutcome SetVerticalSync(bool i_isOn);
 	// Deletes the graphics objects that other threads gave back since the last call.
 	void ReleaseAbandonedObjects();
 	// Releases the views and the device if they exist; a second call does nothing.

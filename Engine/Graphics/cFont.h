@@ -27,6 +27,10 @@ namespace brenvik
 		cOutcome Load(const char* i_path, float i_pixelHeight);
 		// Forgets the atlas.
 		void Release();
+		// i_font's layout i_scale times as large: every glyph's box, the pen's steps and the line grow, each box
+		// showing the same part of i_font's atlas, which this font does not hold. i_font's own
+		// drawing is unchanged. Main thread, with i_font loaded.
+		void CopyScaled(const cFont& i_font, float i_scale);
 
 		// The quad of i_character with the pen at io_penX on a line whose box starts at i_lineTop; moves the pen on.
 		// False for a character with no ink (a space), whose pen still moves.
@@ -61,5 +65,7 @@ namespace brenvik
 		float m_lineHeight = 0.0f;
 		float m_solidU = 0.0f;
 		float m_solidV = 0.0f;
+		// How much larger than the baked glyphs each box is drawn.
+		float m_layoutScale = 1.0f;
 	};
 }

@@ -52,6 +52,7 @@ namespace brenvik::Renderer
 			ReportOnce(s_droppedTexts, "Renderer: a frame's overlay holds at most 48 text runs; more were dropped");
 			return;
 		}
+		isTextLarger = IsOverlayTextLarger();
 		sOverlayItem& item = items[itemCount++];
 		++textCount;
 		item.kind = sOverlayItem::eKind::Text;
@@ -118,5 +119,6 @@ namespace brenvik::Renderer
 		textCount = 0;
 		rectangleCount = 0;
 		imageCount = 0;
+		isTextLarger = false;
 	}
 }

@@ -70,6 +70,8 @@ namespace brenvik::Renderer
 		uint8_t textCount = 0;
 		uint8_t rectangleCount = 0;
 		uint8_t imageCount = 0;
+		// Its text runs are drawn at the larger text size (Overlay.h): the size chosen when they were added.
+		bool isTextLarger = false;
 		sOverlayItem items[MaxOverlayTextCount + MaxOverlayRectangleCount + MaxOverlayImageCount];
 
 		// Adds a run of i_text with its line box's top left at (i_left, i_top), i_scale times the font's size; past 64

@@ -3,6 +3,7 @@
 #include <Application/Gamepad.h>
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
+#include <Application/Mouse.h>
 #include <Graphics/Renderer.h>
 
 #include <Support/cScratchDirectory.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,12 +30,14 @@ namespace brenvik
 			{
 				Application::Keyboard::Reset();
 				Application::Gamepad::Reset();
+				Application::Mouse::Reset();
 			}
 			~DeterministicRunTest() override
 			{
 				DeterministicRun::Reset();
 				Application::Keyboard::Reset();
 				Application::Gamepad::Reset();
+				Application::Mouse::Reset();
 			}
 		};
 
@@ -112,6 +116,28 @@ namespace brenvik
 		}
 	}
 
+	namespace
+	{
+		// Plays i_replay through i_steps while recording, as the loop does it: each pass reads and records the input
+		// as far as the steps done. What i_describe saw after each step's input was set.
+		std::vector<std::string> PlayAndRecord(
+			const std::string& i_replay, const uint64_t i_steps, const std::function<std::string()>& i_describe)
+		{
+			std::string problem;
+			EXPECT_TRUE(DeterministicRun::ParseReplay(i_replay, "r", problem)) << problem;
+			DeterministicRun::StartRecording(nullptr);
+			DeterministicRun::BeginLoop(1.0f / 60.0f);
+			std::vector<std::string> seen;
+			for (uint64_t stepsDone = 1; stepsDone <= i_steps; ++stepsDone)
+			{
+				DeterministicRun::ReplayThrough(stepsDone);
+				seen.push_back(i_describe());
+				DeterministicRun::EndSteps(stepsDone);
+			}
+			return seen;
+		}
+	}
+
 	TEST_F(DeterministicRunTest, ReplayTextIsReadStrictlyWithTheLineOfTheFirstProblem)
 	{
 		struct sCase
@@ -168,6 +194,17 @@ namespace brenvik
 			{"parvelle-replay 2\nset jumpAssist\n4 end\n", "r:2: a \"set\" line gives one value to \"jumpAssist\""},
 			{"parvelle-replay 2\n2 +Jump\n4 end\n", "r:2: there is no key \"Jump\""},
 			{"parvelle-replay 2\n2 + W\n4 end\n", "r:2: there is no key \"+\""},
+			// The mouse: its button by name, the pointer's place as @x,y once a line, in version 2.
+			{"parvelle-replay 2\n2 MouseLeft @0,65535\n3 +MouseLeft\n4 @17,3 Right\n5 end\n", ""},
+			{"parvelle-replay 2\n2 @17\n5 end\n",
+				"r:2: a step line places the pointer once, as @X,Y with each from 0 to 65535, not \"@17\""},
+			{"parvelle-replay 2\n2 @1,2 @3,4\n5 end\n",
+				"r:2: a step line places the pointer once, as @X,Y with each from 0 to 65535, not \"@3,4\""},
+			{"parvelle-replay 2\n2 @65536,0\n5 end\n",
+				"r:2: a step line places the pointer once, as @X,Y with each from 0 to 65535, not \"@65536,0\""},
+			{"parvelle-replay 2\n2 @-1,0\n5 end\n",
+				"r:2: a step line places the pointer once, as @X,Y with each from 0 to 65535, not \"@-1,0\""},
+			{"parvelle-replay 1\n2 @1,2\n5 end\n", "r:2: there is no key \"@1,2\""},
 		};
 		for (const sCase& c : cases)
 		{
@@ -286,22 +323,15 @@ namespace brenvik
 	{
 		const std::string replay = "parvelle-replay 1\n2 W \"Left Shift\" GamepadRight\n3 \"Left Shift\" GamepadSouth\n"
 								   "5 GamepadStart GamepadBack\n6\n7 end\n";
-		std::string problem;
-		ASSERT_TRUE(DeterministicRun::ParseReplay(replay, "r", problem)) << problem;
-		DeterministicRun::StartRecording(nullptr);
-		DeterministicRun::BeginLoop(1.0f / 60.0f);
-		std::vector<std::string> seen;
-		// As the loop does it: each pass reads and records the keys as far as the steps done.
-		for (uint64_t stepsDone = 1; stepsDone <= 7; ++stepsDone)
-		{
-			DeterministicRun::ReplayThrough(stepsDone);
-			seen.push_back(std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
-				(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
-				(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : ""));
-			DeterministicRun::EndSteps(stepsDone);
-		}
+		const std::vector<std::string> seen = PlayAndRecord(replay, 7,
+			[]
+			{
+				return std::string(Application::Keyboard::IsDown(eKey::W) ? "W" : "") +
+					(Application::Keyboard::IsDown(eKey::LeftShift) ? "+Shift" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::Right) ? "+PadRight" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::South) ? "+PadSouth" : "") +
+					(Application::Gamepad::IsDown(Application::Gamepad::eControl::Start) ? "+PadStart" : "");
+			});
 		EXPECT_EQ(seen,
 			(std::vector<std::string>{
 				"", "W+Shift+PadRight", "+Shift+PadSouth", "+Shift+PadSouth", "+PadStart", "", ""}));
@@ -440,5 +470,56 @@ namespace brenvik
 		// A press of what is held already is a press all the same.
 		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, std::size(changes), 5, 6, key(eKey::A)),
 			"parvelle-replay 2\n1 A Right +A\n2 end\n");
+	}
+
+	namespace
+	{
+		// The pointer's place and the button as a step sees them: "x,y" and "+down", "+pressed" for a press since
+		// the last look.
+		std::string DescribeMouse()
+		{
+			const Application::Mouse::sPoint pointer = Application::Mouse::GetPointer();
+			const uint16_t button = Application::Mouse::GetLeftButtonState();
+			return std::to_string(pointer.x) + "," + std::to_string(pointer.y) +
+				((button & Application::Keyboard::DownBit) ? "+down" : "") +
+				((button & Application::Keyboard::PressedSinceLastQueryBit) ? "+pressed" : "");
+		}
+	}
+
+	TEST_F(DeterministicRunTest, AReplaysPointerLinesGiveThePlaceAndClicksOfEachStepAndARecordingOfItWritesThemAgain)
+	{
+		const std::string replay =
+			"parvelle-replay 2\n2 @320,200\n3 MouseLeft\n4 MouseLeft @330,204\n5 +MouseLeft\n6 Return @0,0\n7 end\n";
+		EXPECT_EQ(PlayAndRecord(replay, 7, &DescribeMouse),
+			(std::vector<std::string>{
+				"0,0", "320,200", "320,200+down+pressed", "330,204+down", "330,204+pressed", "0,0", "0,0"}));
+		EXPECT_EQ(DeterministicRun::FormatRecording(), replay);
+	}
+
+	TEST_F(DeterministicRunTest, ARecordingOfThePointersMovesAndClicksWritesThemAndAPartOfItStartsWhereThePointerWas)
+	{
+		namespace Mouse = Application::Mouse;
+		DeterministicRun::StartRecording(nullptr);
+		DeterministicRun::EndSteps(1);
+		Mouse::SetPointer(40, 30);
+		DeterministicRun::EndSteps(2);
+		// A click between two steps, and a move off the picture's left edge, which stops at 0.
+		Mouse::SetLeftButtonDown(true);
+		Mouse::SetLeftButtonDown(false);
+		Mouse::SetPointer(-5, 31);
+		DeterministicRun::EndSteps(3);
+		Mouse::SetLeftButtonDown(true);
+		DeterministicRun::EndSteps(4);
+		DeterministicRun::EndSteps(5);
+		Mouse::SetLeftButtonDown(false);
+		DeterministicRun::EndSteps(6);
+		const std::string recording = DeterministicRun::FormatRecording();
+		EXPECT_EQ(recording, "parvelle-replay 2\n2 @40,30\n3 +MouseLeft @0,31\n4 MouseLeft\n6\n6 end\n");
+		std::string problem;
+		EXPECT_TRUE(DeterministicRun::ParseReplay(recording, "recording", problem)) << problem;
+		size_t count = 0;
+		const DeterministicRun::sKeyChange* const changes = DeterministicRun::GetRecordedChanges(count);
+		EXPECT_EQ(DeterministicRun::FormatReplayFrom(changes, count, 4, 6, static_cast<uint16_t>(eKey::Return)),
+			"parvelle-replay 2\n1 MouseLeft +Return @0,31\n3\n3 end\n");
 	}
 }

@@ -88,6 +88,7 @@ namespace brenvik
 
 			void TearDown() override
 			{
+				Renderer::SetOverlayTextLarger(false);
 				Audio::SetMuted(false);
 				GameFixture::TearDown();
 				Settings::ResetForTesting();
@@ -523,5 +524,50 @@ namespace brenvik
 		SubmitFrame();
 		EXPECT_FALSE(FindText(hint).has_value()) << "gone with the controls once the run has started";
 		EXPECT_FALSE(controls.has_value() && FindText(controls->text).has_value());
+	}
+}
+
+namespace brenvik
+{
+	// The HUD lays itself out from the overlay's metrics, so at the larger text size its text is larger and still
+	// stands on its panels, inside the picture, with no two panels over each other.
+	TEST_F(HudNoticesTest, AtTheLargerTextSizeEveryTextIsLargerAndStillStandsOnItsPanelInsideThePicture)
+	{
+		InitializeGame();
+		ASSERT_TRUE(StepUntilGrounded());
+		// The mark beside the panels too, and the controls' hint along the bottom.
+		Step({eKey::M}, 3);
+		std::vector<sShownText> normal;
+		for (const bool isLarger : {false, true})
+		{
+			SCOPED_TRACE(isLarger ? "larger" : "normal");
+			Renderer::SetOverlayTextLarger(isLarger);
+			SubmitFrame();
+			ASSERT_FALSE(m_texts.empty());
+			for (size_t i = 0; i < m_texts.size(); ++i)
+			{
+				const sShownText& shown = m_texts[i];
+				SCOPED_TRACE(shown.text);
+				PanelOf(shown);
+				EXPECT_GE(shown.box.left, 0.0f);
+				EXPECT_GE(shown.box.top, 0.0f);
+				EXPECT_LE(shown.box.right, static_cast<float>(m_width));
+				EXPECT_LE(shown.box.bottom, static_cast<float>(m_height));
+				if (isLarger && i < normal.size() && normal[i].text == shown.text && shown.scale >= 1.0f)
+				{
+					EXPECT_GT(shown.box.bottom - shown.box.top, normal[i].box.bottom - normal[i].box.top);
+				}
+			}
+			for (size_t a = 0; a < m_panels.size(); ++a)
+			{
+				for (size_t b = a + 1; b < m_panels.size(); ++b)
+				{
+					EXPECT_FALSE(Overlaps(m_panels[a], m_panels[b])) << "panels " << a << " and " << b;
+				}
+			}
+			normal = m_texts;
+		}
+		Renderer::SetOverlayTextLarger(false);
+		EXPECT_GT(normal.size(), 3u) << "the larger frame showed the run's, the course's and the hint's texts";
 	}
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -170,13 +172,24 @@ namespace brenvik
 		ASSERT_TRUE(m_display->PressKey(window, "Right", 1.0));
 		ASSERT_TRUE(m_display->PressKey(window, "Escape"));
 		ASSERT_EQ(WaitForExit(30.0), 0);
-		// The recording holds the key as the game read it: down from one step to a later one.
+		// The recording holds the key as the game read it: down from one step to a later one (and where the pointer
+		// that xdotool moved over the window went, after the keys).
 		const std::string recording = m_directory.ReadFile("run.replay");
-		const size_t down = recording.find(" Right\n");
-		ASSERT_NE(down, std::string::npos) << recording;
-		const size_t lineStart = recording.rfind('\n', down) + 1;
-		const size_t nextLine = down + 7;
-		const long from = std::stol(recording.substr(lineStart, down - lineStart));
+		// The first step line with Right, its first word the step (the pins' lines start with a word).
+		size_t lineStart = 0;
+		size_t nextLine = 0;
+		for (; lineStart < recording.size(); lineStart = nextLine)
+		{
+			nextLine = std::min(recording.find('\n', lineStart), recording.size()) + 1;
+			const std::string line = recording.substr(lineStart, nextLine - lineStart);
+			if (std::isdigit(static_cast<unsigned char>(line[0])) &&
+				(line.find(" Right ") != std::string::npos || line.find(" Right\n") != std::string::npos))
+			{
+				break;
+			}
+		}
+		ASSERT_LT(lineStart, recording.size()) << recording;
+		const long from = std::stol(recording.substr(lineStart));
 		const long until = std::stol(recording.substr(nextLine, recording.find(' ', nextLine) - nextLine));
 		// About sixty steps (a loaded machine may count a few less or more). What those steps do to the
 		// player is deterministic and checked by playing the same keys in game_parts_tests.

@@ -68,6 +68,7 @@ namespace brenvik
 
 			void TearDown() override
 			{
+				Renderer::SetOverlayTextLarger(false);
 				Renderer::StopOverlay();
 				GraphicsFixture::TearDown();
 			}
@@ -155,6 +156,57 @@ namespace brenvik
 				}
 			}
 			EXPECT_GT(inkedCount, 5) << "the glyphs were drawn";
+		}
+
+		// The larger text size: the font's metrics and every run grow by its scale, and a record is drawn at the size
+		// its runs were added at, whatever was chosen since.
+		TEST_F(OverlayTest, LargerTextGrowsTheMetricsAndEveryRunAndARecordDrawsAtTheSizeItWasFilledAt)
+		{
+			constexpr float Left = 3.0f;
+			constexpr float Top = 2.0f;
+			constexpr float Scale = Renderer::OverlayLargerTextScale;
+			const char* const text = "H1";
+			const cFont& font = Renderer::GetOverlayFont();
+			const float lineHeight = font.GetLineHeight();
+			const float advance = font.GetAdvance();
+			Renderer::sOverlay runs;
+			runs.AddText(Left, Top, {1, 1, 1, 1}, text);
+			Renderer::sOverlayBounds normal;
+			ASSERT_TRUE(Renderer::MeasureOverlayText(runs.items[0], normal));
+
+			Renderer::SetOverlayTextLarger(true);
+			const cFont& larger = Renderer::GetOverlayFont();
+			EXPECT_EQ(larger.GetLineHeight(), std::ceil(lineHeight * Scale));
+			EXPECT_FLOAT_EQ(larger.GetAdvance(), advance * Scale);
+			Renderer::sOverlayBounds grown;
+			ASSERT_TRUE(Renderer::MeasureOverlayText(runs.items[0], grown));
+			EXPECT_NEAR(grown.right - grown.left, (normal.right - normal.left) * Scale, 1.0f);
+			EXPECT_NEAR(grown.bottom - grown.top, (normal.bottom - normal.top) * Scale, 1.0f);
+
+			DrawOverlay(
+				[&](Renderer::sOverlay& io_overlay)
+				{
+					io_overlay.AddText(Left, Top, {1, 1, 1, 1}, text);
+					Renderer::SetOverlayTextLarger(false);
+				});
+			int outsideNormal = 0;
+			for (int y = 0; y < Height; ++y)
+			{
+				for (int x = 0; x < Width; ++x)
+				{
+					if (ReadFromTop(x, y) == Background)
+					{
+						continue;
+					}
+					const float centerX = static_cast<float>(x) + 0.5f;
+					const float centerY = static_cast<float>(y) + 0.5f;
+					EXPECT_TRUE(centerX >= grown.left && centerX < grown.right && centerY >= grown.top &&
+						centerY < grown.bottom)
+						<< "ink at " << x << ", " << y;
+					outsideNormal += centerX >= normal.right || centerY >= normal.bottom ? 1 : 0;
+				}
+			}
+			EXPECT_GT(outsideNormal, 5) << "drawn at the larger size";
 		}
 
 		// A scale of 0 or below (or none at all) draws nothing, rather than text of a size no one meant.

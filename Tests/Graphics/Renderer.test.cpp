@@ -1,5 +1,6 @@
 #include "RendererFixture.h"
 
+#include <Application/Mouse.h>
 #include <Graphics/OpenGL/Renderer.gl.h>
 #include <Graphics/Renderer.h>
 #include <Graphics/RendererPlatform.h>
@@ -269,6 +270,28 @@ namespace brenvik
 		constexpr sPixel green{0, 255, 0, 255};
 		DrawEmptyFrame(ToColor(green));
 		ExpectEveryPixel(green);
+	}
+
+	// The overlay's pixels are the picture's: the pointer over the window is placed on the picture as it is fitted
+	// to the window's size, and its last place follows a resize without a move.
+	TEST_F(RendererTest, ThePointerLandsOnThePictureAsItIsFittedToTheWindowAndFollowsAResize)
+	{
+		namespace Mouse = Application::Mouse;
+		Mouse::PlaceFromWindow(Width / 2 + 3, Height / 2);
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{Width / 2 + 3, Height / 2}));
+		// Twice as wide: the picture keeps its size in the middle, bars of half its width on each side.
+		Renderer::ResizeSurface(Width * 2, Height);
+		Mouse::FollowResize();
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{3, Height / 2}));
+		// Twice as large both ways: the picture's pixels are two of the window's.
+		Renderer::ResizeSurface(Width * 2, Height * 2);
+		Mouse::PlaceFromWindow(Width + 6, Height - 2);
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{Width / 2 + 3, Height / 2 - 1}));
+		// Over the left bar it stops at the picture's edge.
+		Renderer::ResizeSurface(Width * 2, Height);
+		Mouse::PlaceFromWindow(2, 5);
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{0, 5}));
+		Mouse::Reset();
 	}
 
 	TEST_F(RendererTest, StopGivesBackThePairsOfBothRecordsAndASecondStopDoesNothing)

@@ -12,6 +12,7 @@
 #include "../Fullscreen.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
+#include "../Mouse.h"
 #include "../Posix/CloseSignals.h"
 
 #include <Graphics/Renderer.h>
@@ -164,6 +165,10 @@ namespace brenvik::Application
 				int height = 0;
 				SDL_GL_GetDrawableSize(s_liveWindow, &width, &height);
 				Renderer::ResizeSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+				if (!DeterministicRun::IsReplaying())
+				{
+					Mouse::FollowResize();
+				}
 				return true;
 			}
 			return false;
@@ -183,6 +188,25 @@ namespace brenvik::Application
 			case SDL_SCANCODE_F4: DebugViews::Toggle(DebugViews::eView::State); return true;
 			default: return false;
 			}
+		}
+
+		// The pointer's moves and the left button, which the game reads as it reads keys. True when the event was
+		// one of the mouse's.
+		bool HandleMouseEvent(const SDL_Event& i_event)
+		{
+			if (i_event.type == SDL_MOUSEMOTION)
+			{
+				Mouse::PlaceFromWindow(i_event.motion.x, i_event.motion.y);
+				return true;
+			}
+			if ((i_event.type == SDL_MOUSEBUTTONDOWN || i_event.type == SDL_MOUSEBUTTONUP) &&
+				i_event.button.button == SDL_BUTTON_LEFT)
+			{
+				Mouse::PlaceFromWindow(i_event.button.x, i_event.button.y);
+				Mouse::SetLeftButtonDown(i_event.type == SDL_MOUSEBUTTONDOWN);
+				return true;
+			}
+			return false;
 		}
 
 		// The window procedure: a close of any kind destroys the window.
@@ -210,6 +234,11 @@ namespace brenvik::Application
 				!DeterministicRun::IsReplaying())
 			{
 				Keyboard::LoseFocus();
+				Mouse::SetLeftButtonDown(false);
+				return;
+			}
+			if (!DeterministicRun::IsReplaying() && HandleMouseEvent(i_event))
+			{
 				return;
 			}
 			if ((i_event.type == SDL_KEYDOWN || i_event.type == SDL_KEYUP) && !DeterministicRun::IsReplaying())

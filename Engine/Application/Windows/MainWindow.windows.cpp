@@ -10,6 +10,7 @@
 #include "../Fullscreen.h"
 #include "../GraphicsApiName.h"
 #include "../Keyboard.h"
+#include "../Mouse.h"
 #include "../RunOptions.h"
 #include "EntryArguments.windows.h"
 #include "Gamepad.windows.h"
@@ -163,6 +164,10 @@ namespace brenvik::Application
 			if (i_message == WM_SIZE && i_wParam != SIZE_MINIMIZED)
 			{
 				Renderer::ResizeSurface(LOWORD(i_lParam), HIWORD(i_lParam));
+				if (!DeterministicRun::IsReplaying())
+				{
+					Mouse::FollowResize();
+				}
 				return true;
 			}
 			return false;
@@ -184,6 +189,28 @@ namespace brenvik::Application
 			}
 		}
 
+		// The pointer's moves and the left button, which the game reads as it reads keys; a replay's are the
+		// replay's alone. The button's up comes even outside the window while it is held (the capture).
+		void HandleMouseMessage(const HWND i_window, const UINT i_message, const LPARAM i_lParam)
+		{
+			if (DeterministicRun::IsReplaying())
+			{
+				return;
+			}
+			// Signed: a captured pointer may be left of or above the client area.
+			Mouse::PlaceFromWindow(static_cast<int16_t>(LOWORD(i_lParam)), static_cast<int16_t>(HIWORD(i_lParam)));
+			if (i_message == WM_LBUTTONDOWN)
+			{
+				SetCapture(i_window);
+				Mouse::SetLeftButtonDown(true);
+			}
+			else if (i_message == WM_LBUTTONUP)
+			{
+				ReleaseCapture();
+				Mouse::SetLeftButtonDown(false);
+			}
+		}
+
 		LRESULT CALLBACK MainWindowProcedure(
 			const HWND i_window, const UINT i_message, const WPARAM i_wParam, const LPARAM i_lParam)
 		{
@@ -198,8 +225,12 @@ namespace brenvik::Application
 				if (!DeterministicRun::IsReplaying())
 				{
 					Keyboard::LoseFocus();
+					Mouse::SetLeftButtonDown(false);
 				}
 				return DefWindowProcW(i_window, i_message, i_wParam, i_lParam);
+			case WM_MOUSEMOVE:
+			case WM_LBUTTONDOWN:
+			case WM_LBUTTONUP: HandleMouseMessage(i_window, i_message, i_lParam); return 0;
 			case WM_KEYDOWN:
 				if (ToggleDebugView(i_wParam, i_lParam))
 				{

@@ -309,6 +309,14 @@ namespace brenvik::Renderer
 		s_context->Unmap(s_readBackTexture, 0);
 	}
 
+	cOutcome Platform::SetVerticalSync(const bool i_isOn)
+	{
+		s_syncInterval = i_isOn ? 1 : 0;
+		Log::Write(
+			i_isOn ? "Presenting waits for the vertical blank" : "Presenting no longer waits for the vertical blank");
+		return Outcomes::Success;
+	}
+
 	void Platform::Present()
 	{
 		s_swapChain->Present(s_syncInterval, 0);

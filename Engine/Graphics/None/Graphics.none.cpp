@@ -54,6 +54,11 @@ namespace brenvik::Renderer
 	{
 	}
 
+	cOutcome Platform::SetVerticalSync(bool)
+	{
+		return Outcomes::Success;
+	}
+
 	void Platform::ReleaseAbandonedObjects()
 	{
 	}

@@ -103,23 +103,25 @@ namespace brenvik::Renderer
 			}
 		}
 
-		// Adaptive sync (-1) lets a late frame go out at once instead of waiting a whole refresh.
-		void TurnOnSwapWait()
+		// Adaptive sync (-1) lets a late frame go out at once instead of waiting a whole refresh. False when
+		// the driver refuses both, which is logged.
+		bool TurnOnSwapWait()
 		{
 			if (SDL_GL_SetSwapInterval(-1) == 0)
 			{
 				Log::Write("Presenting waits for the vertical blank, or not at all for a late frame (adaptive sync)");
-				return;
+				return true;
 			}
 			if (SDL_GL_SetSwapInterval(1) == 0)
 			{
 				Log::Write("Presenting waits for the vertical blank");
-				return;
+				return true;
 			}
 			Log::Write("SDL failed to turn on waiting for the vertical blank, so presenting goes on without it: %s",
 				SDL_GetError());
 			// Its failure was the line above's.
 			SDL_GL_SetSwapInterval(0);
+			return false;
 		}
 
 		void UseZeroToOneDepth()
@@ -267,6 +269,17 @@ namespace brenvik::Renderer
 			uint8_t* const topRow = o_pixels + top * rowSize;
 			std::swap_ranges(topRow, topRow + rowSize, o_pixels + (bottom - 1) * rowSize);
 		}
+	}
+
+	cOutcome Platform::SetVerticalSync(const bool i_isOn)
+	{
+		if (!i_isOn)
+		{
+			TurnOffSwapWait();
+			Log::Write("Presenting no longer waits for the vertical blank");
+			return Outcomes::Success;
+		}
+		return TurnOnSwapWait() ? Outcomes::Success : Outcomes::Failure;
 	}
 
 	void Platform::Present()

@@ -5,7 +5,9 @@
 #include <Platform/Log.h>
 #include <Platform/Os.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -155,24 +157,40 @@ namespace brenvik
 		m_atlasHeight = 0;
 		m_advance = 0.0f;
 		m_lineHeight = 0.0f;
+		m_layoutScale = 1.0f;
+	}
+
+	void cFont::CopyScaled(const cFont& i_font, const float i_scale)
+	{
+		m_atlas.clear();
+		std::copy(std::begin(i_font.m_glyphs), std::end(i_font.m_glyphs), std::begin(m_glyphs));
+		m_atlasWidth = i_font.m_atlasWidth;
+		m_atlasHeight = i_font.m_atlasHeight;
+		m_layoutScale = i_font.m_layoutScale * i_scale;
+		m_ascent = std::round(i_font.m_ascent * i_scale);
+		m_advance = i_font.m_advance * i_scale;
+		m_lineHeight = std::ceil(i_font.m_lineHeight * i_scale);
+		m_solidU = i_font.m_solidU;
+		m_solidV = i_font.m_solidV;
 	}
 
 	bool cFont::GetQuad(const char i_character, float& io_penX, const float i_lineTop, sGlyphQuad& o_quad) const
 	{
 		const sBakedGlyph& glyph = m_glyphs[ToPrintable(i_character) - FirstCharacter];
-		// Whole pixels, as the atlas was baked, so that each texel lands on one pixel.
-		const float left = std::floor(io_penX + glyph.xOffset + 0.5f);
-		const float top = std::floor(i_lineTop + m_ascent + glyph.yOffset + 0.5f);
-		io_penX += glyph.xAdvance;
+		// Whole pixels, as the atlas was baked, so that each texel lands on one pixel (at the baked size).
+		const float scale = m_layoutScale;
+		const float left = std::floor(io_penX + glyph.xOffset * scale + 0.5f);
+		const float top = std::floor(i_lineTop + m_ascent + glyph.yOffset * scale + 0.5f);
+		io_penX += glyph.xAdvance * scale;
 		if (glyph.x1 <= glyph.x0 || glyph.y1 <= glyph.y0)
 		{
 			return false;
 		}
 		const float width = static_cast<float>(m_atlasWidth);
 		const float height = static_cast<float>(m_atlasHeight);
-		o_quad = {left, top, left + static_cast<float>(glyph.x1 - glyph.x0),
-			top + static_cast<float>(glyph.y1 - glyph.y0), glyph.x0 / width, glyph.y0 / height, glyph.x1 / width,
-			glyph.y1 / height};
+		o_quad = {left, top, left + static_cast<float>(glyph.x1 - glyph.x0) * scale,
+			top + static_cast<float>(glyph.y1 - glyph.y0) * scale, glyph.x0 / width, glyph.y0 / height,
+			glyph.x1 / width, glyph.y1 / height};
 		return true;
 	}
 }

@@ -1,8 +1,10 @@
 // The Win32 main window under Wine: the measured client area, the settings that change it, the
 // exit request's close message and the quit it ends in, and the failure lines.
+#include <Application/Display.h>
 #include <Application/iApplication.h>
 #include <Application/Keyboard.h>
 #include <Application/MainWindow.h>
+#include <Application/Mouse.h>
 #include <Application/Settings.h>
 #include <Platform/Log.h>
 #include <Platform/Windows/WindowsApi.h>
@@ -164,6 +166,64 @@ namespace brenvik
 		SendMessageW(window, WM_KILLFOCUS, 0, 0);
 		EXPECT_FALSE(Application::Keyboard::IsDown(eKey::F5));
 		Application::Keyboard::Reset();
+	}
+
+	TEST_F(MainWindowTest, MouseMessagesPlaceThePointerAndSetTheLeftButtonAndALostFocusReleasesIt)
+	{
+		namespace Mouse = Application::Mouse;
+		Mouse::Reset();
+		ASSERT_EQ(m_application.OpenMainWindow({}), Outcomes::Success);
+		const HWND window = m_application.GetWindow();
+		// Without a renderer the picture is the window: its pixels are the overlay's.
+		SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(120, 45));
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{120, 45}));
+		SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(121, 46));
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{121, 46}));
+		EXPECT_EQ(Mouse::GetLeftButtonState(),
+			Application::Keyboard::DownBit | Application::Keyboard::PressedSinceLastQueryBit);
+		// Held and captured, the pointer may leave the client area; its place stops at the edge.
+		SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-8, 50));
+		EXPECT_EQ(Mouse::GetPointer(), (Mouse::sPoint{0, 50}));
+		SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 50));
+		EXPECT_FALSE(Mouse::IsLeftButtonDown());
+		SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 50));
+		SendMessageW(window, WM_KILLFOCUS, 0, 0);
+		EXPECT_FALSE(Mouse::IsLeftButtonDown());
+		Mouse::Reset();
+	}
+
+	TEST_F(MainWindowTest, DisplayRequestsChangeTheClientAreaAndFullscreenAndWhatTheStateReports)
+	{
+		namespace Display = Application::Display;
+		ASSERT_EQ(m_application.OpenMainWindow({}), Outcomes::Success);
+		const HWND window = m_application.GetWindow();
+		const auto apply = [&]
+		{
+			Display::ApplyRequests(reinterpret_cast<tWindowHandle>(window));
+			return Display::GetState();
+		};
+		const Display::sState start = apply();
+		ASSERT_GT(start.windowSizeCount, 0u);
+		EXPECT_EQ(start.clientSize, (Display::sWindowSize{640, 360}));
+		const Display::sWindowSize size = start.windowSizes[0];
+		RECT before{};
+		ASSERT_TRUE(GetWindowRect(window, &before));
+		Display::RequestWindowSize(size);
+		const Display::sState sized = apply();
+		EXPECT_EQ(sized.clientSize, size);
+		EXPECT_EQ(GetClientSize(window), (sSize{static_cast<long>(size.width), static_cast<long>(size.height)}));
+		RECT after{};
+		ASSERT_TRUE(GetWindowRect(window, &after));
+		EXPECT_EQ(after.left, before.left) << "its place stays";
+		EXPECT_EQ(after.top, before.top);
+		Display::RequestFullscreen(true);
+		EXPECT_TRUE(apply().isFullscreen);
+		Display::RequestFullscreen(false);
+		const Display::sState windowed = apply();
+		EXPECT_FALSE(windowed.isFullscreen);
+		EXPECT_EQ(windowed.clientSize, size);
+		EXPECT_EQ(windowed.answeredRequestCount, 3u);
+		Display::Forget();
 	}
 
 	TEST_F(MainWindowTest, FailuresAreLoggedWithTheSystemsText)
