@@ -100,6 +100,9 @@ namespace brenvik
 		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
 		SubmitGhost(i_secondsSinceLastStep);
 		SubmitSilhouette(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
-		SubmitHud();
+		if (!m_menus.Submit())
+		{
+			SubmitHud();
+		}
 	}
 }

@@ -83,6 +83,10 @@ namespace brenvik
 
 	void cParvelle::ApplyInputAfterSteps()
 	{
+		if (m_menus.IsShowing())
+		{
+			return;
+		}
 		ReadRunAndJumpKeys();
 		if (WasActionPressed(eAction::Restart))
 		{

@@ -139,6 +139,7 @@ namespace brenvik
 			hasShownBest ? RunTimeText::ToLoggedHundredths(time) - RunTimeText::ToLoggedHundredths(m_bestRun.goalTime)
 						 : 0,
 			m_stepCount + GetNoticeStepCount()};
+		m_menus.ShowResults();
 		// The banner takes the split's place.
 		m_splitNotice.shownUntilStep = 0;
 		if (isShownBest)

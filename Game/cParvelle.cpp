@@ -82,8 +82,12 @@ namespace brenvik
 
 	void cParvelle::ReactToInput()
 	{
+		if (m_menus.ReactToInput())
+		{
+			return;
+		}
 		// Not debounced: held down, it asks again on every pass until the loop ends.
-		if (IsActionDown(eAction::Quit))
+		if (IsActionDown(eAction::Quit) && !m_menus.IsEnabled())
 		{
 			RequestExit(0);
 		}
@@ -93,6 +97,11 @@ namespace brenvik
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
 		++m_stepCount;
+		if (m_menus.IsShowing())
+		{
+			m_menus.Step(i_secondCount);
+			return;
+		}
 		MovePlayer(i_secondCount);
 		m_hasAnyRunStarted = m_hasAnyRunStarted || m_isRunTimerRunning;
 		Collision::Update();
@@ -181,6 +190,7 @@ namespace brenvik
 			return records;
 		}
 		LoadSounds();
+		m_menus.Start(m_isKeepingRecords ? m_dataHome : std::string());
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: %s", ControlsText::DescribeForLog(m_actions).c_str());
 		return outcome;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Course/sCourse.h"
+#include "Menu/cMenus.h"
 #include "cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
@@ -54,7 +55,7 @@ namespace brenvik
 
 		void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override;
 		float GetSimulationStepPeriod() const override;
-		// Escape asks the program to end, on every pass while it is held.
+		// Escape asks the program to end, on every pass while it is held; with the menus it opens the pause menu.
 		void ReactToInput() override;
 		// Reads the run, jump and restart keys; they act on the steps that follow.
 		void ApplyInputAfterSteps() override;
@@ -81,6 +82,12 @@ namespace brenvik
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
 		void UseRecords(const char* i_dataHome);
+		// The program starts at the title (i_version in its corner) and Escape opens the pause menu in a run. Main
+		// thread, before Initialize.
+		void StartAtTitle(const std::string& i_version) { m_menus.StartAtTitle(i_version); }
+		// The menus, for what feeds them (the pointer, the course request) and what reads them.
+		cMenus& GetMenus() { return m_menus; }
+		const cMenus& GetMenus() const { return m_menus; }
 		// Each goal line also goes to standard output. Main thread, before Initialize.
 		void EchoGoalLines(bool i_isEchoing) { m_isEchoingGoalLines = i_isEchoing; }
 		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
@@ -97,6 +104,8 @@ namespace brenvik
 
 	private:
 		friend class Testing::cParvelleProbe;
+		// The menus pause, restart and resume the run through the game's own calls.
+		friend class cMenus;
 
 		cOutcome LoadEffects();
 		// The effect of data/shaders/fragment/<i_shaderName>.shader with the standard vertex shader.
@@ -365,5 +374,6 @@ namespace brenvik
 		sRecord m_record;
 		std::vector<sTracePoint> m_runTrace;
 		cRecordKeeper m_recordKeeper;
+		cMenus m_menus{*this};
 	};
 }

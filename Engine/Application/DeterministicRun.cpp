@@ -31,8 +31,8 @@ namespace brenvik::Application::DeterministicRun
 		constexpr size_t PadInputBase = Keyboard::KeyCount;
 		constexpr size_t PadControlCount = static_cast<size_t>(Application::Gamepad::eControl::Count);
 		constexpr size_t InputCount = PadInputBase + PadControlCount;
-		constexpr std::array<const char*, PadControlCount> PadInputNames = {
-			"GamepadLeft", "GamepadRight", "GamepadUp", "GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack"};
+		constexpr std::array<const char*, PadControlCount> PadInputNames = {"GamepadLeft", "GamepadRight", "GamepadUp",
+			"GamepadDown", "GamepadSouth", "GamepadStart", "GamepadBack", "GamepadEast"};
 		using tInputSet = std::bitset<InputCount>;
 
 		bool s_isReplaying = false;

@@ -20,7 +20,7 @@
 // Steps rise from line to line, but the end line may share the step of the line before it;
 // keys are named as KeyNames names them, in any case, a name with a space in double quotes
 // ("Left Shift"), and the pad's controls GamepadLeft, GamepadRight, GamepadUp, GamepadDown,
-// GamepadSouth, GamepadStart and GamepadBack; a line may be empty or start with '#'. The "keys"
+// GamepadSouth, GamepadStart, GamepadBack and GamepadEast; a line may be empty or start with '#'. The "keys"
 // and "set" lines come before the first step. A recording writes version 2. Version 1 ("<game>-replay 1")
 // has neither those lines nor "+key": it plays with the bindings and settings of the machine it is played on.
 // A pass that stands still at time scale 0 (a pause) counts as a step here, so that a replay's

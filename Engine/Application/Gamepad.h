@@ -21,6 +21,8 @@ namespace brenvik::Application::Gamepad
 		Start,
 		// Back on an Xbox pad, Select or Share elsewhere.
 		Back,
+		// B on an Xbox pad, Circle on a PlayStation one.
+		East,
 		Count
 	};
 

@@ -26,6 +26,7 @@ namespace brenvik::Application::GamepadReading
 		set(i_reading.isSouth, eControl::South);
 		set(i_reading.isStart, eControl::Start);
 		set(i_reading.isBack, eControl::Back);
+		set(i_reading.isEast, eControl::East);
 		return controls;
 	}
 

@@ -23,6 +23,7 @@ namespace brenvik::Application::GamepadReading
 		bool isSouth = false;
 		bool isStart = false;
 		bool isBack = false;
+		bool isEast = false;
 		// -1 (full left, full down) to 1 (full right, full up).
 		float stickX = 0.0f;
 		float stickY = 0.0f;

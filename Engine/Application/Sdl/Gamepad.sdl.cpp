@@ -36,6 +36,7 @@ namespace brenvik::Application::GamepadReader
 			reading.isSouth = isDown(SDL_CONTROLLER_BUTTON_A);
 			reading.isStart = isDown(SDL_CONTROLLER_BUTTON_START);
 			reading.isBack = isDown(SDL_CONTROLLER_BUTTON_BACK);
+			reading.isEast = isDown(SDL_CONTROLLER_BUTTON_B);
 			reading.stickX =
 				GamepadReading::NormalizeAxis(SDL_GameControllerGetAxis(i_controller, SDL_CONTROLLER_AXIS_LEFTX));
 			// SDL's y grows downwards.

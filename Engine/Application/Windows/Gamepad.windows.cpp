@@ -34,6 +34,7 @@ namespace brenvik::Application::GamepadReader
 		reading.isSouth = (buttons & XINPUT_GAMEPAD_A) != 0;
 		reading.isStart = (buttons & XINPUT_GAMEPAD_START) != 0;
 		reading.isBack = (buttons & XINPUT_GAMEPAD_BACK) != 0;
+		reading.isEast = (buttons & XINPUT_GAMEPAD_B) != 0;
 		// XInput's y grows upwards already.
 		reading.stickX = GamepadReading::NormalizeAxis(i_state.Gamepad.sThumbLX);
 		reading.stickY = GamepadReading::NormalizeAxis(i_state.Gamepad.sThumbLY);
