@@ -124,9 +124,14 @@ namespace brenvik
 		// A replay plays with the assist it was recorded with.
 		const bool isOn =
 			Application::DeterministicRun::PinBool("jumpAssist", Settings::GetBool("jumpAssist", false), false);
+		SetJumpAssist(isOn);
+	}
+
+	void cParvelle::SetJumpAssist(const bool i_isOn)
+	{
 		// Counted in steps so that a replay runs the same on any machine.
 		m_jumpAssistStepCount =
-			isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0;
+			i_isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0;
 	}
 
 	bool cParvelle::IsPlayerRespawning() const

@@ -157,6 +157,7 @@ namespace brenvik
 		bool IsPlayerAgainstWall();
 		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
 		void ReadJumpAssist();
+		void SetJumpAssist(bool i_isOn);
 		// The actions with their default keys and controls, rebound as the settings say.
 		void BindActions();
 		bool IsActionDown(eAction i_action) const;

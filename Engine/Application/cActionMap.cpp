@@ -310,4 +310,16 @@ namespace brenvik::Application
 		static const std::vector<Keyboard::eKey> none;
 		return i_action < m_actions.size() ? m_actions[i_action].keys : none;
 	}
+
+	const std::vector<Gamepad::eControl>& cActionMap::GetControls(const size_t i_action) const
+	{
+		static const std::vector<Gamepad::eControl> none;
+		return i_action < m_actions.size() ? m_actions[i_action].controls : none;
+	}
+
+	const std::string& cActionMap::GetName(const size_t i_action) const
+	{
+		static const std::string none;
+		return i_action < m_actions.size() ? m_actions[i_action].name : none;
+	}
 }

@@ -7,7 +7,7 @@
 // its own beyond Keyboard's and Gamepad's tables.
 //
 // Threads: Add and ApplyKeySettings on the main thread before the application-loop thread
-// starts; then IsDown and GetKeys from any thread, since nothing changes any more; WasPressed and
+// starts; then IsDown, GetKeys, GetControls and GetName from any thread, since nothing changes any more; WasPressed and
 // ForgetPresses on the application-loop thread only.
 #pragma once
 
@@ -46,6 +46,10 @@ namespace brenvik::Application
 		void ForgetPresses(size_t i_action);
 		// The action's keys, each once.
 		const std::vector<Keyboard::eKey>& GetKeys(size_t i_action) const;
+		// The action's pad controls; none for an index never added.
+		const std::vector<Gamepad::eControl>& GetControls(size_t i_action) const;
+		// The action's name in the settings' "keys" table; empty for an index never added.
+		const std::string& GetName(size_t i_action) const;
 
 	private:
 		// What the last WasPressed saw of one key or control.

@@ -44,6 +44,7 @@ namespace brenvik
 			Audio::LoadSound(path.c_str(), m_sounds[sound]);
 		}
 		m_courses = CourseList::Read("data/courses", m_dataHome);
+		ReadOptionsFromGame();
 		ShowTitle();
 	}
 
@@ -74,6 +75,10 @@ namespace brenvik
 			}
 			Play(eMenuSound::Choose);
 			ShowPause();
+			return true;
+		}
+		if (TakeAwaitedKey())
+		{
 			return true;
 		}
 		const sMenuInput input = ReadInput();
@@ -223,7 +228,8 @@ namespace brenvik
 	{
 		if (m_screen == eScreen::None)
 		{
-			return false;
+			// Hidden from the options, the HUD draws nothing: as if drawn.
+			return !m_isHudShown;
 		}
 		MenuDrawing::Submit(m_menu, m_notes, m_screen == eScreen::Title ? m_version : std::string());
 		if (m_screen == eScreen::CourseSelect && !m_courses.empty())

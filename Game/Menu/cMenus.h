@@ -11,12 +11,17 @@
 #pragma once
 
 #include "cMenu.h"
+#include "cOptions.h"
 #include "CourseList.h"
 #include "eMenuSound.h"
+#include "iOptionsHost.h"
 #include "MenuDrawing.h"
 #include "RunResults.h"
 
+#include <Application/Keyboard.h>
 #include <Audio/Audio.h>
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +58,9 @@ namespace brenvik
 		void Start(const std::string& i_dataHome);
 		// Where a chosen course other than the one played goes; without one such a choice is refused with a line.
 		void SetCourseRequest(tCourseRequest i_request) { m_courseRequest = std::move(i_request); }
+		// What the options screen keeps the settings, changes the display and rebinds keys with; null: none of
+		// that (each refused with a line). It must outlive the menus.
+		void SetOptionsHost(iOptionsHost* i_host) { m_optionsHost = i_host ? i_host : &m_unwiredHost; }
 		// The pointer as the window last saw it (window pixels), for the next pass; a click chooses.
 		void SetPointer(float i_x, float i_y, bool i_hasMoved, bool i_isClicked);
 
@@ -62,7 +70,7 @@ namespace brenvik
 		bool IsShowing() const { return m_screen != eScreen::None; }
 		// A step while a menu shows: the title's pan.
 		void Step(float i_seconds);
-		// The shown menu on the overlay; false when none shows (the HUD then draws).
+		// The shown menu on the overlay; false when the HUD is to draw (no menu shows and the HUD is not hidden).
 		bool Submit() const;
 		// At the goal, before the game keeps the run: its results shown over the paused game.
 		void ShowResults();
@@ -70,6 +78,9 @@ namespace brenvik
 		eScreen GetScreen() const { return m_screen; }
 		const cMenu& GetMenu() const { return m_menu; }
 		const std::vector<sCourseEntry>& GetCourses() const { return m_courses; }
+		const cOptions& GetOptions() const { return m_options; }
+		// What the screen says besides its items (the medal times, the results, a setting not kept).
+		const std::vector<sMenuNote>& GetNotes() const { return m_notes; }
 
 	private:
 		void Show(eScreen i_screen);
@@ -77,6 +88,20 @@ namespace brenvik
 		void ShowCourseSelect();
 		void ShowPause();
 		void ShowOptions(eScreen i_back);
+		// The options' values and the controls' keys on their items, and what the screen has to say.
+		void WriteOptionValues();
+		// The keys and pad controls of the i_action-th action the screen rebinds, and another it shares a key with.
+		std::string DescribeBinding(size_t i_action) const;
+		// A choice of an option: applied at once, then kept.
+		void ChangeOption(eOption i_option, int i_steps);
+		void ApplyOption(eOption i_option);
+		// The options the game started with (the mute, the jump assist, the ghost).
+		void ReadOptionsFromGame();
+		// The next key pressed rebinds the i_action-th action (Escape cancels).
+		void AwaitKey(size_t i_action);
+		// True while the screen waits for the key (and when it took it): the pass is its alone.
+		bool TakeAwaitedKey();
+		void ResetControls();
 		// The selected course's medal times above the list.
 		void WriteCourseNotes();
 		void WriteResultNotes();
@@ -105,6 +130,16 @@ namespace brenvik
 		tCourseRequest m_courseRequest;
 		Audio::tSoundId m_sounds[MenuSoundCount] = {Audio::NoSound, Audio::NoSound, Audio::NoSound};
 		sMenuInput m_pointer;
+		cOptions m_options;
+		cUnwiredOptionsHost m_unwiredHost;
+		iOptionsHost* m_optionsHost = &m_unwiredHost;
+		// Said on the options screen: the last change that was not kept.
+		std::string m_optionsStatus;
+		bool m_isHudShown = true;
+		bool m_isAwaitingKey = false;
+		size_t m_rebindAction = 0;
+		// Each key's press count when the screen began to wait, so that the next press is told apart.
+		std::array<uint32_t, Application::Keyboard::KeyCount> m_pressCounts{};
 		float m_panSeconds = 0.0f;
 	};
 }

@@ -272,3 +272,126 @@ namespace brenvik
 		EXPECT_FLOAT_EQ(again.bestSum, 29.0f - 1.0f) << "only the last part, 6 s, is new";
 	}
 }
+
+namespace brenvik
+{
+	namespace
+	{
+		using Application::Keyboard::eKey;
+
+		// What the options screen asked of the parts beneath it.
+		class cRecordingHost final : public iOptionsHost
+		{
+		public:
+			bool Keep(const std::string& i_key, const std::string& i_value, std::string& o_problem) override
+			{
+				kept.push_back(i_key + "=" + i_value);
+				o_problem = "the data home is read-only";
+				return isKeeping;
+			}
+			bool ApplyDisplay(const sDisplayChoice& i_display) override
+			{
+				displays.push_back(i_display);
+				return true;
+			}
+			bool SetLargerText(const bool i_isLarger) override
+			{
+				isLargerText = i_isLarger;
+				return true;
+			}
+			bool Rebind(const size_t i_action, const eKey i_key) override
+			{
+				rebound.push_back({i_action, i_key});
+				return true;
+			}
+			bool ResetBindings() override { return true; }
+
+			bool isKeeping = true;
+			std::vector<std::string> kept;
+			std::vector<sDisplayChoice> displays;
+			bool isLargerText = false;
+			std::vector<std::pair<size_t, eKey>> rebound;
+		};
+
+		class OptionsScreenTest : public Testing::GameFixture
+		{
+		protected:
+			void SetUp() override
+			{
+				GameFixture::SetUp();
+				m_game.StartAtTitle("Parvelle test");
+				m_game.GetMenus().SetOptionsHost(&m_host);
+				InitializeGame();
+			}
+
+			// i_key pressed and let go over two passes of the loop's input part.
+			void Press(const eKey i_key)
+			{
+				Application::Keyboard::SetKeyDown(i_key, true);
+				m_game.ReactToInput();
+				Application::Keyboard::SetKeyDown(i_key, false);
+				m_game.ReactToInput();
+			}
+
+			// Down to the item i_text from the top of the screen.
+			void SelectItem(const std::string& i_text)
+			{
+				for (int i = 0; i < 40 && m_game.GetMenus().GetMenu().GetSelectedText() != i_text; ++i)
+				{
+					Press(eKey::Down);
+				}
+				ASSERT_EQ(m_game.GetMenus().GetMenu().GetSelectedText(), i_text);
+			}
+
+			cRecordingHost m_host;
+		};
+	}
+
+	// A change applies at once and is kept; a change that could not be kept says so on the screen.
+	TEST_F(OptionsScreenTest, AChangeAppliesAtOnceAndIsKeptOrSaysWhyNot)
+	{
+		SelectItem("Options");
+		Press(eKey::Return);
+		ASSERT_EQ(m_game.GetMenus().GetScreen(), cMenus::eScreen::Options);
+		SelectItem("Ghost");
+		Press(eKey::Right);
+		EXPECT_FALSE(m_probe.IsGhostShown());
+		SelectItem("Window size");
+		Press(eKey::Right);
+		ASSERT_FALSE(m_host.displays.empty());
+		EXPECT_EQ(m_host.displays.back().width, 1280);
+		EXPECT_EQ(m_host.kept, (std::vector<std::string>{"ghostShown=false", "windowSize=1280x720"}));
+		EXPECT_TRUE(m_game.GetMenus().GetNotes().empty()) << "nothing to say when kept";
+
+		m_host.isKeeping = false;
+		Press(eKey::Left);
+		EXPECT_EQ(m_host.displays.back().width, 960);
+		EXPECT_EQ(m_game.GetMenus().GetOptions().GetText(eOption::WindowSize), "960 x 540") << "applied all the same";
+		const std::vector<sMenuNote>& notes = m_game.GetMenus().GetNotes();
+		ASSERT_EQ(notes.size(), 1u);
+		EXPECT_EQ(notes[0].text, "Window size: the data home is read-only");
+		// Escape goes back to the title, as from where it came.
+		Press(eKey::Escape);
+		EXPECT_EQ(m_game.GetMenus().GetScreen(), cMenus::eScreen::Title);
+	}
+
+	// Choosing an action waits for the next key, which rebinds it; Escape leaves it as it was.
+	TEST_F(OptionsScreenTest, TheNextKeyPressedRebindsTheChosenActionAndEscapeCancels)
+	{
+		SelectItem("Options");
+		Press(eKey::Return);
+		SelectItem("Jump");
+		Press(eKey::Return);
+		// W is also a menu move: while the screen waits, it is only the new key.
+		Press(eKey::W);
+		ASSERT_EQ(m_host.rebound.size(), 1u);
+		EXPECT_EQ(m_host.rebound[0].first, static_cast<size_t>(eAction::Jump));
+		EXPECT_EQ(m_host.rebound[0].second, eKey::W);
+		EXPECT_EQ(m_game.GetMenus().GetMenu().GetSelectedText(), "Jump");
+
+		Press(eKey::Return);
+		Press(eKey::Escape);
+		EXPECT_EQ(m_host.rebound.size(), 1u) << "Escape cancels";
+		EXPECT_EQ(m_game.GetMenus().GetScreen(), cMenus::eScreen::Options) << "and stays on the screen";
+	}
+}
