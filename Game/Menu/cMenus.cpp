@@ -126,6 +126,11 @@ namespace brenvik
 
 	void cMenus::Show(const eScreen i_screen)
 	{
+		constexpr const char* ScreenNames[] = {"", "title", "course select", "pause menu", "results", "options"};
+		if (i_screen != eScreen::None && i_screen != m_screen)
+		{
+			Log::Write("Parvelle: the %s screen", ScreenNames[static_cast<size_t>(i_screen)]);
+		}
 		m_screen = i_screen;
 		m_notes.clear();
 		// A press made on the screen before (or in the run) is not one on this screen.

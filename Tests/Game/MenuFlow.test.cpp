@@ -55,7 +55,7 @@ namespace brenvik
 				std::string selected;
 				for (uint8_t item = 0; item < overlay.itemCount; ++item)
 				{
-					const std::string_view text = overlay.items[item].text;
+					const std::string_view text(overlay.items[item].text, overlay.items[item].length);
 					if (overlay.items[item].kind == Renderer::sOverlayItem::eKind::Text &&
 						text.starts_with(MenuDrawing::Marker))
 					{
@@ -166,7 +166,7 @@ namespace brenvik
 			{ChooseStep + 3, ""},
 			{pauseStep + 5, "Resume"},
 			{pauseStep + 25, "Options"},
-			{pauseStep + 35, "Back"},
+			{pauseStep + 35, "Volume"},
 			{pauseStep + 45, "Resume"},
 			{pauseStep + PausePasses + 5, ""},
 			// The goal's results, with the next run's choice first.
