@@ -9,12 +9,12 @@
 #pragma once
 
 #include "Course/sCourse.h"
-#include "Menu/cMenus.h"
 #include "cRecordKeeper.h"
 #include "eAction.h"
 #include "eSilhouette.h"
 #include "eSound.h"
 #include "eTint.h"
+#include "Menu/cMenus.h"
 #include "sCheckpoint.h"
 #include "sLevelObjects.h"
 #include "sLevelPiece.h"

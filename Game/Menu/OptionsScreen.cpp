@@ -18,7 +18,8 @@ namespace brenvik
 		// The run's actions a player may rebind, in the order shown.
 		constexpr eAction BoundActions[] = {eAction::Left, eAction::Right, eAction::Jump, eAction::Restart,
 			eAction::Pause, eAction::Mute, eAction::Ghost};
-		constexpr const char* ActionLabels[] = {"Run left", "Run right", "Jump", "Restart", "Pause", "Mute", "Show ghost"};
+		constexpr const char* ActionLabels[] = {
+			"Run left", "Run right", "Jump", "Restart", "Pause", "Mute", "Show ghost"};
 		static_assert(std::size(BoundActions) == std::size(ActionLabels), "a label for each action");
 		// In the order of Gamepad::eControl.
 		constexpr const char* ControlNames[] = {
