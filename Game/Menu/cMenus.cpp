@@ -5,6 +5,7 @@
 #include "CoursePicture.h"
 #include "cParvelle.h"
 
+#include <Application/Keyboard.h>
 #include <Platform/Log.h>
 
 #include <cmath>
@@ -77,6 +78,8 @@ namespace brenvik
 			ShowPause();
 			return true;
 		}
+		// A menu already holds the game still: a focus lost meanwhile must not pause the run it goes back to.
+		Application::Keyboard::TakeFocusLoss();
 		if (TakeAwaitedKey())
 		{
 			return true;
