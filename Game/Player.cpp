@@ -24,6 +24,10 @@ namespace brenvik
 	void cParvelle::ApplyInputAfterSteps()
 	{
 		SwapInReadyCourse();
+		if (m_menus.IsShowing())
+		{
+			return;
+		}
 		ReadRunAndJumpKeys();
 		if (WasActionPressed(eAction::Restart))
 		{
@@ -58,9 +62,14 @@ namespace brenvik
 		// A replay plays with the assist it was recorded with.
 		const bool isOn =
 			Application::DeterministicRun::PinBool("jumpAssist", Settings::GetBool("jumpAssist", false), false);
+		SetJumpAssist(isOn);
+	}
+
+	void cParvelle::SetJumpAssist(const bool i_isOn)
+	{
 		// Counted in steps so that a replay runs the same on any machine.
 		m_player.SetJumpAssistSteps(
-			isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0);
+			i_isOn ? static_cast<uint32_t>(std::lround(JumpAssistSeconds / GetSimulationStepPeriod())) : 0);
 	}
 
 	void cParvelle::MovePlayer(const float i_secondCount)

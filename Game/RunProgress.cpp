@@ -87,6 +87,7 @@ namespace brenvik
 			return;
 		}
 		m_hud.ShowGoal(finish, m_stepCount);
+		m_menus.ShowResults();
 		PlaySound(finish.isShownBest ? eSound::NewBest : eSound::Goal);
 		// A finished run is what a player least wants to lose to a crash.
 		Log::Flush();

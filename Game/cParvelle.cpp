@@ -85,8 +85,12 @@ namespace brenvik
 
 	void cParvelle::ReactToInput()
 	{
+		if (m_menus.ReactToInput())
+		{
+			return;
+		}
 		// Not debounced: held down, it asks again on every pass until the loop ends.
-		if (IsActionDown(eAction::Quit))
+		if (IsActionDown(eAction::Quit) && !m_menus.IsEnabled())
 		{
 			RequestExit(0);
 		}
@@ -96,6 +100,11 @@ namespace brenvik
 	void cParvelle::StepSimulation(const float i_secondCount)
 	{
 		++m_stepCount;
+		if (m_menus.IsShowing())
+		{
+			m_menus.Step(i_secondCount);
+			return;
+		}
 		MovePlayer(i_secondCount);
 		Collision::Update();
 		m_player.Step(i_secondCount, m_world->GetMovers());
@@ -125,7 +134,10 @@ namespace brenvik
 		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
 		m_silhouettes.SubmitGhost(m_records, m_run.GetStepCount(), i_secondsSinceLastStep);
 		m_silhouettes.Submit(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
-		m_hud.Submit({m_run, GetCourse(), m_isPaused, m_stepCount});
+		if (!m_menus.Submit())
+		{
+			m_hud.Submit({m_run, GetCourse(), m_isPaused, m_stepCount});
+		}
 	}
 
 	cOutcome cParvelle::Initialize()
@@ -188,6 +200,7 @@ namespace brenvik
 			return records;
 		}
 		LoadSounds();
+		m_menus.Start(m_records.GetDataHome());
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: %s", ControlsText::DescribeForLog(m_actions).c_str());
 		return outcome;

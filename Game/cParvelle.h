@@ -17,6 +17,7 @@
 #include "eSound.h"
 #include "eTint.h"
 #include "iWorldHost.h"
+#include "Menu/cMenus.h"
 #include "Player/cPlayer.h"
 #include "Player/iPlayerListener.h"
 #include "Run/cRecords.h"
@@ -58,7 +59,7 @@ namespace brenvik
 
 		void GetDesiredResolution(uint16_t& o_width, uint16_t& o_height) const override;
 		float GetSimulationStepPeriod() const override;
-		// Escape asks the program to end, on every pass while it is held.
+		// Escape asks the program to end, on every pass while it is held; with the menus it opens the pause menu.
 		void ReactToInput() override;
 		// Reads the run, jump and restart keys; they act on the steps that follow.
 		void ApplyInputAfterSteps() override;
@@ -95,6 +96,12 @@ namespace brenvik
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
 		void UseRecords(const char* i_dataHome) { m_records.Use(i_dataHome); }
+		// The program starts at the title (i_version in its corner) and Escape opens the pause menu in a run. Main
+		// thread, before Initialize.
+		void StartAtTitle(const std::string& i_version) { m_menus.StartAtTitle(i_version); }
+		// The menus, for what feeds them (the pointer, the course request) and what reads them.
+		cMenus& GetMenus() { return m_menus; }
+		const cMenus& GetMenus() const { return m_menus; }
 		// Each goal line also goes to standard output. Main thread, before Initialize.
 		void EchoGoalLines(bool i_isEchoing) { m_run.EchoGoalLines(i_isEchoing); }
 		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
@@ -112,6 +119,8 @@ namespace brenvik
 
 	private:
 		friend class Testing::cParvelleProbe;
+		// The menus pause, restart and resume the run through the game's own calls.
+		friend class cMenus;
 
 		cOutcome LoadEffects();
 		cOutcome FindCollisionLayers();
@@ -131,6 +140,7 @@ namespace brenvik
 		void MovePlayer(float i_secondCount);
 		// Takes the jump assist from the settings; off when they leave it out or get it wrong.
 		void ReadJumpAssist();
+		void SetJumpAssist(bool i_isOn);
 		// The actions with their default keys and controls, rebound as the settings say.
 		void BindActions();
 		bool IsActionDown(eAction i_action) const;
@@ -224,5 +234,6 @@ namespace brenvik
 			std::unique_ptr<cCourseWorld> retired;
 		};
 		sCourseChange m_courseChange;
+		cMenus m_menus{*this};
 	};
 }

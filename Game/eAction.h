@@ -15,5 +15,13 @@ namespace brenvik
 		Quit,
 		Mute,
 		Ghost,
+		// The menus' own: moving, changing, choosing, going back, and opening the pause menu in a run.
+		MenuUp,
+		MenuDown,
+		MenuLeft,
+		MenuRight,
+		MenuChoose,
+		MenuBack,
+		Menu,
 	};
 }

@@ -21,6 +21,8 @@ namespace
 		"  --no-records       read and write no records (best time, ghost, the best run's replay)\n"
 		"  --keep-records     with --replay or --verify, read and write the records as a played run does\n"
 		"  --verify FILE      play a replay without drawing and tell whether a run reached the goal\n"
+		"  --title            start at the title whatever else is given (without --course, --replay, --verify,\n"
+		"                     --headless and --frames the program starts there anyway)\n"
 		"M switches the sound on and off; the overlay shows the run's time, splits and banners.\n";
 	// A signal must not pass for a replay that never reached the goal.
 	constexpr int VerifyFoundNoGoal = 3;
@@ -38,6 +40,8 @@ namespace
 		// Plays this replay without drawing and tells whether a run reached the goal.
 		const char* verifyPath = nullptr;
 		const char* courseName = "rooftops";
+		bool isCourseGiven = false;
+		bool isTitleAsked = false;
 	};
 
 	// A course's name becomes part of file paths, so it may hold nothing that walks out of a folder.
@@ -82,6 +86,11 @@ namespace
 					return false;
 				}
 				o_options.courseName = i_arguments[++i];
+				o_options.isCourseGiven = true;
+			}
+			else if (i > 0 && std::strcmp(i_arguments[i], "--title") == 0)
+			{
+				o_options.isTitleAsked = true;
 			}
 			else if (i > 0 && std::strcmp(i_arguments[i], "--verify") == 0)
 			{
@@ -144,7 +153,7 @@ int main(int argc, char** argv)
 	const std::string recordsPlace = DescribeRecordsFolder();
 	brenvik::Application::sApplicationUsage usage;
 	usage.name = "Parvelle";
-	usage.synopsis = "[--course NAME] [--no-records] [--keep-records] [--verify FILE]";
+	usage.synopsis = "[--course NAME] [--no-records] [--keep-records] [--verify FILE] [--title]";
 	usage.options = GameOptions;
 	usage.exitCodes = GameExitCodes;
 	usage.files = recordsPlace.c_str();
@@ -179,6 +188,13 @@ int main(int argc, char** argv)
 		gameOptions.isKeepingRecords && (options.replayPath == nullptr || gameOptions.isKeepingReplayRecords);
 	const std::string recordsFolder = isKeepingRecords ? FindRecordsFolder() : "";
 	parvelle.UseRecords(recordsFolder.empty() ? nullptr : recordsFolder.c_str());
+	// What tests and replays start keeps its meaning: straight into the run, Escape ending the program.
+	const bool isStraightIntoRun = gameOptions.isCourseGiven || options.replayPath != nullptr || isVerifying ||
+		options.isHeadless || options.frameLimit != 0;
+	if (gameOptions.isTitleAsked || !isStraightIntoRun)
+	{
+		parvelle.StartAtTitle("Parvelle " PARVELLE_VERSION);
+	}
 	brenvik::Application::iApplication::sStartupArguments startup;
 	startup.commandLine = argc > 0 ? argv[0] : "";
 	const int exitCode = brenvik::Application::RunApplication(parvelle, startup, options);

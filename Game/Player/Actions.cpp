@@ -1,5 +1,6 @@
 // The game's actions: their names in settings.ini's "keys" table, their default keys (the
-// game's keys before any setting) and the pad controls that also play them.
+// game's keys before any setting) and the pad controls that also play them. The menus' share
+// keys with the run's (Space jumps and chooses): a pass goes to one or the other, never both.
 #include "cParvelle.h"
 
 namespace brenvik
@@ -17,6 +18,13 @@ namespace brenvik
 		m_actions.Add("quit", {eKey::Escape}, {});
 		m_actions.Add("mute", {eKey::M}, {});
 		m_actions.Add("ghost", {eKey::G}, {});
+		m_actions.Add("menuUp", {eKey::Up, eKey::W}, {eControl::Up});
+		m_actions.Add("menuDown", {eKey::Down, eKey::S}, {eControl::Down});
+		m_actions.Add("menuLeft", {eKey::Left, eKey::A}, {eControl::Left});
+		m_actions.Add("menuRight", {eKey::Right, eKey::D}, {eControl::Right});
+		m_actions.Add("menuChoose", {eKey::Return, eKey::Space}, {eControl::South});
+		m_actions.Add("menuBack", {eKey::Escape}, {eControl::East});
+		m_actions.Add("menu", {eKey::Escape}, {eControl::Start});
 		m_actions.ApplyKeySettings();
 	}
 

@@ -75,10 +75,13 @@ namespace brenvik
 
 		// How many steps the jump assist holds a press and a wall; 0, the default, turns it off.
 		void SetJumpAssistSteps(uint32_t i_stepCount) { m_jumpAssistStepCount = i_stepCount; }
+		bool IsJumpAssistOn() const { return m_jumpAssistStepCount > 0; }
 		// This pass's run direction (-1 to 1) and jump key; a press is kept until a step takes it.
 		void ReadInput(float i_run, bool i_isJumpDown, bool i_isJumpPressed);
 		// A jump press that a step will take, as if the key had been pressed.
 		void RequestJump() { m_isJumpRequested = true; }
+		// A jump press that is no longer to act, as one made in a menu.
+		void ForgetJumpRequest() { m_isJumpRequested = false; }
 		// Whether this step's input starts a run: a run key or a jump, with no restart's respawn still to come.
 		bool IsStartingRun() const;
 		bool IsRespawning() const;

@@ -29,6 +29,8 @@ namespace brenvik
 		// Keeps the records in the data home i_dataHome; null keeps none (nothing read or written).
 		void Use(const char* i_dataHome);
 		bool IsKeeping() const { return m_isKeeping; }
+		// The data home the records are kept in; empty while none are.
+		std::string GetDataHome() const { return m_isKeeping ? m_dataHome : std::string(); }
 		// Reads the record of course i_courseName, whose runs have i_splits' checkpoints, moving records of before
 		// courses first; on a record, o_bestRun is its run and true comes back in o_hasBest.
 		cOutcome Start(
@@ -51,6 +53,8 @@ namespace brenvik
 		// The best run on record; null while there is none.
 		const sRecord* Get() const { return m_hasRecord ? &m_record : nullptr; }
 		bool IsGhostShown() const { return m_isGhostShown; }
+		// The ghost shown or hidden from the options, until G or the next start.
+		void SetGhostShown(bool i_isShown) { m_isGhostShown = i_isShown; }
 		// Where the ghost is after i_runStepCount steps of a run (before its first, at its first); false when no
 		// ghost shows.
 		bool FindGhost(uint32_t i_runStepCount, sTracePoint& o_place) const;

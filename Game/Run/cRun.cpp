@@ -69,6 +69,7 @@ namespace brenvik
 		// What the screen compares with: the best on record, or this session's when it is faster. The banner and
 		// its sound say "new best" against that, as the Best line shows it.
 		const bool hadShownBest = m_bestRun.IsFinished();
+		m_comparedBestRun = m_bestRun;
 		o_finish = {m_goalCount, time, !hadShownBest || time < m_bestRun.goalTime, hadShownBest,
 			hadShownBest ? m_bestRun.goalTime : 0.0f};
 		if (o_finish.isShownBest)

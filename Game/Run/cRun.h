@@ -72,6 +72,8 @@ namespace brenvik
 		const sRunSplits& GetSplits() const { return m_splits; }
 		// The best finished run the screen compares with, until a faster one replaces it.
 		const sRunSplits& GetBestRun() const { return m_bestRun; }
+		// The best run the last finished run was compared with, before it took its place.
+		const sRunSplits& GetComparedBestRun() const { return m_comparedBestRun; }
 		void SetBestRun(const sRunSplits& i_bestRun) { m_bestRun = i_bestRun; }
 
 	private:
@@ -96,5 +98,6 @@ namespace brenvik
 		// record's, until a faster run).
 		sRunSplits m_splits;
 		sRunSplits m_bestRun;
+		sRunSplits m_comparedBestRun;
 	};
 }

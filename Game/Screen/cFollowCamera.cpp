@@ -58,11 +58,24 @@ namespace brenvik
 		const float fraction = std::fmin(i_seconds * FollowRate, 1.0f);
 		const Math::sVec3 target = GetTarget(i_player);
 		const Math::sVec3 old = m_camera.position;
-		const Math::sVec3 next{Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
-			Approach(old.z, target.z, fraction)};
+		MoveTo({Approach(old.x, target.x, fraction), Approach(old.y, target.y, fraction),
+				   Approach(old.z, target.z, fraction)},
+			i_seconds);
+	}
+
+	void cFollowCamera::Pan(const float i_x, const Math::sVec3& i_player, const float i_seconds)
+	{
+		const Math::sVec3 target = GetTarget(i_player);
+		MoveTo({i_x, target.y, target.z}, i_seconds);
+	}
+
+	void cFollowCamera::MoveTo(const Math::sVec3& i_next, const float i_seconds)
+	{
 		// The velocity lets a frame between steps extrapolate the camera like every entity.
+		const Math::sVec3 old = m_camera.position;
 		const float perSecond = 1.0f / i_seconds;
-		m_camera.velocity = {(next.x - old.x) * perSecond, (next.y - old.y) * perSecond, (next.z - old.z) * perSecond};
-		m_camera.position = next;
+		m_camera.velocity = {
+			(i_next.x - old.x) * perSecond, (i_next.y - old.y) * perSecond, (i_next.z - old.z) * perSecond};
+		m_camera.position = i_next;
 	}
 }

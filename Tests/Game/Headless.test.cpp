@@ -210,6 +210,33 @@ namespace brenvik
 		EXPECT_EQ(ReadBigEndian32(png, 20), 540u);
 	}
 
+	// The options that test and replay start straight into the run, Escape ending it; --title starts at the title
+	// whatever else is given, and Escape there ends the program at once with exit code 0.
+	TEST(Headless, TheProgramStartsAtTheTitleOnlyWhenAskedOrStartedAsAPlayerStartsIt)
+	{
+		const Testing::cGameDirectory directory;
+		directory.WriteFile("escape.replay", "parvelle-replay 1\n5 Escape\n6\n600 end\n");
+		const struct
+		{
+			const char* arguments;
+			bool isAtTitle;
+		} starts[] = {
+			{"--headless --replay escape.replay", false},
+			{"--headless --frames 20 --course rooftops", false},
+			{"--title --headless --replay escape.replay", true},
+			{"--title --headless --frames 20 --course rooftops", true},
+		};
+		for (const auto& start : starts)
+		{
+			ASSERT_EQ(RunWithoutDisplay(start.arguments), 0) << start.arguments << directory.ReadFile("stderr.txt");
+			const std::string log = directory.ReadFile("brenvik.log");
+			EXPECT_EQ(log.find("Parvelle: the title screen") != std::string::npos, start.isAtTitle) << start.arguments;
+			const bool isEscaped = std::string_view(start.arguments).find("escape") != std::string_view::npos;
+			EXPECT_EQ(log.find("Parvelle: quit from the title") != std::string::npos, start.isAtTitle && isEscaped)
+				<< start.arguments;
+		}
+	}
+
 	// Not how fast it runs, only that the two settings reach the renderer and the frame loop.
 	TEST(Headless, VerticalSyncAndTheFrameRateLimitAreReadAndApplied)
 	{

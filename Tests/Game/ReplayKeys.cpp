@@ -62,7 +62,7 @@ namespace brenvik::Testing
 		io_keys.keysFrom.try_emplace(i_step + 1, held);
 	}
 
-	void PauseAt(sReplayKeys& io_keys, const uint64_t i_step, const uint64_t i_passes)
+	void PauseAt(sReplayKeys& io_keys, const uint64_t i_step, const uint64_t i_passes, const std::string& i_key)
 	{
 		const std::string held = HeldAt(io_keys, i_step);
 		std::map<uint64_t, std::string> moved;
@@ -70,9 +70,9 @@ namespace brenvik::Testing
 		{
 			moved[step > i_step ? step + i_passes : step] = keys;
 		}
-		moved[i_step] = held + " P";
+		moved[i_step] = held + " " + i_key;
 		moved[i_step + 1] = held;
-		moved[i_step + i_passes] = held + " P";
+		moved[i_step + i_passes] = held + " " + i_key;
 		moved[i_step + i_passes + 1] = held;
 		io_keys.keysFrom = moved;
 		io_keys.endStep += i_passes;

@@ -24,7 +24,7 @@ namespace brenvik::Testing
 	std::string FormatReplayKeys(const sReplayKeys& i_keys);
 	// i_key down after i_step as well, and let go after the step that follows.
 	void PressKeyAt(sReplayKeys& io_keys, uint64_t i_step, const std::string& i_key);
-	// P pressed after i_step and again i_passes later, the keys held through the pause; every later line and
-	// the end come i_passes later. The steps after i_step up to i_step + i_passes + 1 must hold no line.
-	void PauseAt(sReplayKeys& io_keys, uint64_t i_step, uint64_t i_passes);
+	// i_key (P) pressed after i_step and again i_passes later, the keys held through the pause; every later line
+	// and the end come i_passes later. The steps after i_step up to i_step + i_passes + 1 must hold no line.
+	void PauseAt(sReplayKeys& io_keys, uint64_t i_step, uint64_t i_passes, const std::string& i_key = "P");
 }
