@@ -83,6 +83,18 @@ namespace brenvik
 		return 1.0f / 60.0f;
 	}
 
+	cParvelle::cParvelle()
+	{
+		// The menus' own defaults until here; a test may still hand them another host.
+		m_menus.SetOptionsHost(&m_optionsHost);
+		m_menus.SetCourseRequest(
+			[this](const std::string& i_name)
+			{
+				RequestCourse(i_name.c_str());
+				return true;
+			});
+	}
+
 	void cParvelle::ReactToInput()
 	{
 		if (m_menus.ReactToInput())
@@ -299,6 +311,7 @@ namespace brenvik
 			Release(effect);
 		}
 		m_silhouettes.Release();
+		m_menus.Stop();
 		Renderer::StopDebugLines();
 		Renderer::StopOverlay();
 		Log::Write("Parvelle cleaned up successfully");

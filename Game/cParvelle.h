@@ -18,6 +18,7 @@
 #include "eTint.h"
 #include "iWorldHost.h"
 #include "Menu/cMenus.h"
+#include "Menu/cOptionsHost.h"
 #include "Player/cPlayer.h"
 #include "Player/iPlayerListener.h"
 #include "Run/cRecords.h"
@@ -52,7 +53,8 @@ namespace brenvik
 	class cParvelle final : public Application::iApplication, private iWorldHost, private iPlayerListener
 	{
 	public:
-		cParvelle() = default;
+		// The menus wired to the game's options host and course change.
+		cParvelle();
 		~cParvelle() override = default;
 		cParvelle(const cParvelle&) = delete;
 		cParvelle& operator=(const cParvelle&) = delete;
@@ -234,6 +236,7 @@ namespace brenvik
 			std::unique_ptr<cCourseWorld> retired;
 		};
 		sCourseChange m_courseChange;
+		cOptionsHost m_optionsHost{m_actions};
 		cMenus m_menus{*this};
 	};
 }

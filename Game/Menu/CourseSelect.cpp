@@ -2,7 +2,6 @@
 // selected one; any course in any order.
 #include "cMenus.h"
 
-#include "CoursePicture.h"
 #include "cParvelle.h"
 #include "Run/RunTimeText.h"
 

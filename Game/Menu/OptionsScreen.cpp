@@ -5,9 +5,11 @@
 #include "cParvelle.h"
 
 #include <Application/KeyNames.h>
+#include <Application/Settings.h>
 #include <Audio/Audio.h>
 #include <Platform/Log.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -135,6 +137,14 @@ namespace brenvik
 		m_options.SetChoice(eOption::Sound, Audio::IsMuted() ? 0 : 1);
 		m_options.SetChoice(eOption::JumpAssist, m_game.m_player.IsJumpAssistOn() ? 1 : 0);
 		m_options.SetChoice(eOption::Ghost, m_game.m_records.IsGhostShown() ? 1 : 0);
+		// The volume as heard, in the screen's tenths.
+		m_options.SetChoice(eOption::Volume, static_cast<size_t>(std::lround(Audio::GetVolume() * 10.0f)));
+		// What the screen kept of its own, read back as it was kept.
+		m_isHudShown = Settings::GetBool(cOptions::GetKey(eOption::Hud), true);
+		m_options.SetChoice(eOption::Hud, m_isHudShown ? 1 : 0);
+		const bool isTextLarger = Settings::GetBool(cOptions::GetKey(eOption::LargerText), false);
+		m_options.SetChoice(eOption::LargerText, isTextLarger ? 1 : 0);
+		m_optionsHost->SetLargerText(isTextLarger);
 	}
 
 	void cMenus::AwaitKey(const size_t i_action)

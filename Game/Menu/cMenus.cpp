@@ -3,6 +3,7 @@
 #include "cMenus.h"
 
 #include "CoursePicture.h"
+#include "CoursePictureBox.h"
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>
@@ -38,6 +39,8 @@ namespace brenvik
 			return;
 		}
 		m_dataHome = i_dataHome;
+		m_lastPointer = Application::Mouse::GetPointer();
+		m_lastPressCount = Application::Mouse::GetLeftButtonPressCount();
 		for (size_t sound = 0; sound < MenuSoundCount; ++sound)
 		{
 			const std::string path = std::string("data/sounds/") + MenuSoundNames[sound] + ".wav";
@@ -45,6 +48,12 @@ namespace brenvik
 			Audio::LoadSound(path.c_str(), m_sounds[sound]);
 		}
 		m_courses = CourseList::Read("data/courses", m_dataHome);
+		m_pictures = std::make_unique<cOverlayImage[]>(m_courses.size());
+		for (size_t i = 0; i < m_courses.size(); ++i)
+		{
+			// A course without its picture is still played: the line says why it shows none.
+			(void)CoursePicture::Load(m_courses[i].name.c_str(), m_pictures[i]);
+		}
 		ReadOptionsFromGame();
 		ShowTitle();
 	}
@@ -57,12 +66,27 @@ namespace brenvik
 		m_pointer.isPointerClicked = m_pointer.isPointerClicked || i_isClicked;
 	}
 
+	void cMenus::Stop()
+	{
+		m_pictures.reset();
+	}
+
+	void cMenus::ReadMouse()
+	{
+		const Application::Mouse::sPoint pointer = Application::Mouse::GetPointer();
+		const uint32_t pressCount = Application::Mouse::GetLeftButtonPressCount();
+		SetPointer(pointer.x, pointer.y, !(pointer == m_lastPointer), pressCount != m_lastPressCount);
+		m_lastPointer = pointer;
+		m_lastPressCount = pressCount;
+	}
+
 	bool cMenus::ReactToInput()
 	{
 		if (!m_isEnabled)
 		{
 			return false;
 		}
+		ReadMouse();
 		if (m_screen == eScreen::None)
 		{
 			// Escape and the pad's Start open the pause menu; P still pauses without it.
@@ -236,7 +260,8 @@ namespace brenvik
 		MenuDrawing::Submit(m_menu, m_notes, m_screen == eScreen::Title ? m_version : std::string());
 		if (m_screen == eScreen::CourseSelect && !m_courses.empty())
 		{
-			CoursePicture::Submit(m_courses[m_menu.GetSelected()].name, CoursePicture::Place());
+			const sMenuBox box = CoursePictureBox::Place();
+			CoursePicture::Submit(m_pictures[m_menu.GetSelected()], box.left, box.top, box.width, box.height);
 		}
 		return true;
 	}

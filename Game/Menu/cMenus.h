@@ -19,12 +19,15 @@
 #include "RunResults.h"
 
 #include <Application/Keyboard.h>
+#include <Application/Mouse.h>
 #include <Audio/Audio.h>
+#include <Graphics/cOverlayImage.h>
 
 #include <array>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,8 @@ namespace brenvik
 		// Initialize's part, with the course loaded: the menus' sounds, the courses with the records of i_dataHome
 		// ("" for none), the title. Nothing when not enabled.
 		void Start(const std::string& i_dataHome);
+		// CleanUp's part: the courses' pictures released. Main thread, before the overlay stops.
+		void Stop();
 		// Where a chosen course other than the one played goes; without one such a choice is refused with a line.
 		void SetCourseRequest(tCourseRequest i_request) { m_courseRequest = std::move(i_request); }
 		// What the options screen keeps the settings, changes the display and rebinds keys with; null: none of
@@ -66,6 +71,8 @@ namespace brenvik
 
 		// The pass's menu input; true when the menus took it (the game's own keys then do nothing this pass).
 		bool ReactToInput();
+		// The mouse's moves and clicks since the last pass, as SetPointer takes them.
+		void ReadMouse();
 		// A menu is on the screen: the run takes no input and, unless paused, the world stands while the title pans.
 		bool IsShowing() const { return m_screen != eScreen::None; }
 		// A step while a menu shows: the title's pan.
@@ -125,11 +132,16 @@ namespace brenvik
 		cMenu m_menu;
 		std::vector<sMenuNote> m_notes;
 		std::vector<sCourseEntry> m_courses;
+		// Each course's picture, in the courses' order; one not built draws nothing.
+		std::unique_ptr<cOverlayImage[]> m_pictures;
 		sRunResults m_results;
 		tBestSegments m_bestSegments = RunResults::NoSegments();
 		tCourseRequest m_courseRequest;
 		Audio::tSoundId m_sounds[MenuSoundCount] = {Audio::NoSound, Audio::NoSound, Audio::NoSound};
 		sMenuInput m_pointer;
+		// The mouse as the last pass read it: a move or a press since is the pointer's input.
+		Application::Mouse::sPoint m_lastPointer;
+		uint32_t m_lastPressCount = 0;
 		cOptions m_options;
 		cUnwiredOptionsHost m_unwiredHost;
 		iOptionsHost* m_optionsHost = &m_unwiredHost;
