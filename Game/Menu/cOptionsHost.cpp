@@ -1,5 +1,6 @@
 #include "cOptionsHost.h"
 
+#include <Application/DeterministicRun.h>
 #include <Application/Display.h>
 #include <Application/SettingsBlock.h>
 #include <Application/cActionMap.h>
@@ -33,6 +34,11 @@ namespace brenvik
 
 	bool cOptionsHost::Keep(const std::string& i_key, const std::string& i_value, std::string& o_problem)
 	{
+		// A replay plays someone's choices again; they are not this player's to keep, as its runs are not.
+		if (Application::DeterministicRun::IsReplaying())
+		{
+			return true;
+		}
 		Settings::cBlockChanges changes;
 		unsigned width = 0;
 		unsigned height = 0;
@@ -80,6 +86,10 @@ namespace brenvik
 
 	bool cOptionsHost::KeepBindings()
 	{
+		if (Application::DeterministicRun::IsReplaying())
+		{
+			return true;
+		}
 		return static_cast<bool>(m_actions.WriteBindings());
 	}
 }

@@ -1,6 +1,7 @@
 // cOptionsHost: the options screen's way into the engine: a setting kept in the game's block of
 // the player's settings.ini (Settings::WriteBlock), the display's requests, the larger overlay
-// text, and the action map's rebinding, whose keys are kept in the same block. It holds no
+// text, and the action map's rebinding, whose keys are kept in the same block. A replay keeps
+// nothing: it applies the choices it plays, as it plays runs without keeping records. It holds no
 // option's value of its own. Application-loop thread, as the menus.
 #pragma once
 

@@ -3,6 +3,7 @@
 // every action's keys.
 #include <Menu/cOptionsHost.h>
 
+#include <Application/DeterministicRun.h>
 #include <Application/Settings.h>
 #include <Application/SettingsBlock.h>
 #include <Application/cActionMap.h>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,5 +105,16 @@ namespace brenvik
 		keys.clear();
 		ASSERT_EQ(Settings::GetKeys(keys), Outcomes::Success);
 		EXPECT_EQ(keysOf("jump"), std::vector<std::string>{"Space"});
+	}
+
+	TEST_F(OptionsHostTest, AReplayKeepsNothingOfTheChoicesItPlays)
+	{
+		std::string problem;
+		ASSERT_TRUE(Application::DeterministicRun::ParseReplay("parvelle-replay 2\n1 end\n", "replay", problem))
+			<< problem;
+		EXPECT_TRUE(m_host.Keep("jumpAssist", "true", problem)) << problem;
+		EXPECT_TRUE(m_host.ResetBindings());
+		Application::DeterministicRun::Reset();
+		EXPECT_FALSE(std::filesystem::exists(Settings::FileName));
 	}
 }
