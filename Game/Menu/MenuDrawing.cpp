@@ -58,10 +58,10 @@ namespace brenvik::MenuDrawing
 			return widest;
 		}
 
-		sLayout Lay(const cMenu& i_menu, const std::span<const sMenuNote> i_notes)
+		sLayout Lay(const cMenu& i_menu, const std::span<const sMenuNote> i_notes, const sMenuBox& i_room)
 		{
-			const auto width = static_cast<float>(Renderer::GetSurfaceWidth());
-			const auto height = static_cast<float>(Renderer::GetSurfaceHeight());
+			const float width = i_room.width;
+			const float height = i_room.height;
 			const float margin = std::round(Font().GetLineHeight() * 0.5f);
 			// The title, a gap, the notes, a gap when there are any, the items.
 			const float lineCount =
@@ -76,8 +76,8 @@ namespace brenvik::MenuDrawing
 			layout.margin = margin * layout.scale;
 			layout.panel.width = std::round(fullWidth * layout.scale);
 			layout.panel.height = std::round(fullHeight * layout.scale);
-			layout.panel.left = std::round((width - layout.panel.width) * 0.5f);
-			layout.panel.top = std::round((height - layout.panel.height) * 0.5f);
+			layout.panel.left = std::round(i_room.left + (width - layout.panel.width) * 0.5f);
+			layout.panel.top = std::round(i_room.top + (height - layout.panel.height) * 0.5f);
 			layout.notesTop = layout.panel.top + layout.margin + layout.lineHeight * 2.0f;
 			layout.itemsTop =
 				layout.notesTop + layout.lineHeight * static_cast<float>(i_notes.size() + (i_notes.empty() ? 0 : 1));
@@ -104,9 +104,15 @@ namespace brenvik::MenuDrawing
 		return line;
 	}
 
-	std::vector<sMenuBox> Place(const cMenu& i_menu, const std::span<const sMenuNote> i_notes)
+	sMenuBox WholePicture()
 	{
-		const sLayout layout = Lay(i_menu, i_notes);
+		return {0.0f, 0.0f, static_cast<float>(Renderer::GetSurfaceWidth()),
+			static_cast<float>(Renderer::GetSurfaceHeight())};
+	}
+
+	std::vector<sMenuBox> Place(const cMenu& i_menu, const std::span<const sMenuNote> i_notes, const sMenuBox& i_room)
+	{
+		const sLayout layout = Lay(i_menu, i_notes, i_room);
 		std::vector<sMenuBox> boxes;
 		for (size_t item = 0; item < i_menu.GetItems().size(); ++item)
 		{
@@ -116,14 +122,15 @@ namespace brenvik::MenuDrawing
 		return boxes;
 	}
 
-	void Submit(const cMenu& i_menu, const std::span<const sMenuNote> i_notes, const std::string& i_corner)
+	void Submit(const cMenu& i_menu, const std::span<const sMenuNote> i_notes, const sMenuBox& i_room,
+		const std::string& i_corner)
 	{
 		if (!Renderer::IsOverlayShown())
 		{
 			return;
 		}
 		Renderer::sOverlay& overlay = Renderer::s_frameBeingFilled->overlay;
-		const sLayout layout = Lay(i_menu, i_notes);
+		const sLayout layout = Lay(i_menu, i_notes, i_room);
 		const sMenuBox& panel = layout.panel;
 		overlay.AddRectangle(panel.left, panel.top, panel.width, panel.height, PanelColor);
 		const float left = panel.left + layout.margin;

@@ -37,11 +37,14 @@ namespace brenvik::MenuDrawing
 	// What marks the selected item, so that it reads without colour.
 	inline constexpr const char* Marker = "> ";
 
-	// The items' boxes as Submit draws them with i_notes, for the pointer.
-	std::vector<sMenuBox> Place(const cMenu& i_menu, std::span<const sMenuNote> i_notes);
-	// Submits the menu with i_notes between its title and its items, and i_corner (the version, say) small at the
-	// picture's bottom right when it is not empty.
-	void Submit(const cMenu& i_menu, std::span<const sMenuNote> i_notes, const std::string& i_corner = {});
+	// The whole picture, where a menu is centred unless it is given room of its own.
+	sMenuBox WholePicture();
+	// The items' boxes as Submit draws them with i_notes in i_room, for the pointer.
+	std::vector<sMenuBox> Place(const cMenu& i_menu, std::span<const sMenuNote> i_notes, const sMenuBox& i_room);
+	// Submits the menu centred in i_room with i_notes between its title and its items, and i_corner (the version,
+	// say) small at the picture's bottom right when it is not empty.
+	void Submit(const cMenu& i_menu, std::span<const sMenuNote> i_notes, const sMenuBox& i_room,
+		const std::string& i_corner = {});
 	// The text of item i_item's run as Submit draws it: the marker or its room, the text, the value.
 	std::string ItemLine(const cMenu& i_menu, size_t i_item);
 }

@@ -7,6 +7,7 @@
 #include "cParvelle.h"
 
 #include <Application/Keyboard.h>
+#include <Graphics/Renderer.h>
 #include <Platform/Log.h>
 
 #include <cmath>
@@ -120,7 +121,7 @@ namespace brenvik
 		const bool hasPointer = input.hasPointerMoved || input.isPointerClicked;
 		const eScreen screen = m_screen;
 		const eMenuEvent event =
-			m_menu.Navigate(input, hasPointer ? MenuDrawing::Place(m_menu, m_notes) : std::vector<sMenuBox>{});
+			m_menu.Navigate(input, hasPointer ? MenuDrawing::Place(m_menu, m_notes, GetMenuRoom()) : std::vector<sMenuBox>{});
 		if (eMenuSound sound; SoundOf(event, sound))
 		{
 			Play(sound);
@@ -250,6 +251,17 @@ namespace brenvik
 		m_game.m_camera.Pan(x, {x, m_game.m_world->GetStart().y, 0.0f}, i_seconds);
 	}
 
+	sMenuBox cMenus::GetMenuRoom() const
+	{
+		if (m_screen != eScreen::CourseSelect)
+		{
+			return MenuDrawing::WholePicture();
+		}
+		// Beside the course's picture, not under it.
+		const sMenuBox picture = CoursePictureBox::Place();
+		return {0.0f, 0.0f, picture.left, MenuDrawing::WholePicture().height};
+	}
+
 	bool cMenus::Submit() const
 	{
 		if (m_screen == eScreen::None)
@@ -257,10 +269,14 @@ namespace brenvik
 			// Hidden from the options, the HUD draws nothing: as if drawn.
 			return !m_isHudShown;
 		}
-		MenuDrawing::Submit(m_menu, m_notes, m_screen == eScreen::Title ? m_version : std::string());
+		MenuDrawing::Submit(m_menu, m_notes, GetMenuRoom(), m_screen == eScreen::Title ? m_version : std::string());
 		if (m_screen == eScreen::CourseSelect && !m_courses.empty())
 		{
 			const sMenuBox box = CoursePictureBox::Place();
+			// A frame, so the still picture does not melt into the live course behind it.
+			constexpr float Frame = 4.0f;
+			Renderer::s_frameBeingFilled->overlay.AddRectangle(box.left - Frame, box.top - Frame,
+				box.width + Frame * 2.0f, box.height + Frame * 2.0f, {0.0f, 0.0f, 0.0f, 0.7f});
 			CoursePicture::Submit(m_pictures[m_menu.GetSelected()], box.left, box.top, box.width, box.height);
 		}
 		return true;

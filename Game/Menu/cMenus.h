@@ -79,6 +79,8 @@ namespace brenvik
 		void Step(float i_seconds);
 		// The shown menu on the overlay; false when the HUD is to draw (no menu shows and the HUD is not hidden).
 		bool Submit() const;
+		// Where the shown menu is centred: beside the course's picture on the course select, else the whole picture.
+		sMenuBox GetMenuRoom() const;
 		// At the goal, before the game keeps the run: its results shown over the paused game.
 		void ShowResults();
 
