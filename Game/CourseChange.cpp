@@ -29,16 +29,24 @@ namespace brenvik
 	void cParvelle::BetweenFrames()
 	{
 		std::unique_ptr<cCourseWorld> retired;
+		std::unique_ptr<cRecords> retiredRecords;
 		std::string name;
+		std::string played;
 		{
 			const std::lock_guard lock(m_courseChange.lock);
 			retired = std::move(m_courseChange.retired);
+			retiredRecords = std::move(m_courseChange.retiredRecords);
 			name = std::move(m_courseChange.requested);
 			m_courseChange.requested.clear();
+			played = m_courseChange.played;
 		}
 		if (retired)
 		{
 			retired->ReleaseMeshes();
+		}
+		if (retiredRecords)
+		{
+			retiredRecords->Stop();
 		}
 		if (name.empty())
 		{
@@ -50,14 +58,42 @@ namespace brenvik
 			world->ReleaseMeshes();
 			return;
 		}
+		sRunSplits best;
+		bool hasBest = false;
+		std::unique_ptr<cRecords> records =
+			name != played ? StartCourseRecords(name, world->GetCourse(), best, hasBest) : nullptr;
 		const std::lock_guard lock(m_courseChange.lock);
 		// A world made ready before and not yet swapped in gives way to the later one.
 		if (m_courseChange.ready)
 		{
 			m_courseChange.ready->ReleaseMeshes();
 		}
+		if (m_courseChange.readyRecords)
+		{
+			m_courseChange.readyRecords->Stop();
+		}
 		m_courseChange.ready = std::move(world);
+		m_courseChange.readyRecords = std::move(records);
+		m_courseChange.readyBest = best;
+		m_courseChange.hasReadyBest = hasBest;
 		m_courseChange.isReady = true;
+	}
+
+	std::unique_ptr<cRecords> cParvelle::StartCourseRecords(
+		const std::string& i_name, const sCourse& i_course, sRunSplits& o_best, bool& o_hasBest) const
+	{
+		if (m_courseChange.dataHome.empty())
+		{
+			return nullptr;
+		}
+		auto records = std::make_unique<cRecords>();
+		records->Use(m_courseChange.dataHome.c_str());
+		if (!records->Start(i_name, sRunSplits::ForCourse(i_course.checkpoints.size()), o_best, o_hasBest))
+		{
+			records->Stop();
+			return nullptr;
+		}
+		return records;
 	}
 
 	void cParvelle::SwapInReadyCourse()
@@ -67,9 +103,15 @@ namespace brenvik
 			return;
 		}
 		std::unique_ptr<cCourseWorld> world;
+		std::unique_ptr<cRecords> records;
+		sRunSplits best;
+		bool hasBest = false;
 		{
 			const std::lock_guard lock(m_courseChange.lock);
 			world = std::move(m_courseChange.ready);
+			records = std::move(m_courseChange.readyRecords);
+			best = m_courseChange.readyBest;
+			hasBest = m_courseChange.hasReadyBest;
 			m_courseChange.isReady = false;
 		}
 		if (!world->MakeBodies(m_objectKinds, m_player.entity.position))
@@ -77,6 +119,7 @@ namespace brenvik
 			world->ReleaseBodies();
 			const std::lock_guard lock(m_courseChange.lock);
 			m_courseChange.retired = std::move(world);
+			m_courseChange.retiredRecords = std::move(records);
 			return;
 		}
 		m_world->ReleaseBodies();
@@ -89,9 +132,13 @@ namespace brenvik
 		const std::string& name = m_world->GetName();
 		if (name != world->GetName())
 		{
-			// The records and the best run compared with are the started course's.
-			m_run.SetBestRun({});
-			if (m_records.StopKeeping())
+			// The best run compared with is the new course's record, or none.
+			m_run.SetBestRun(hasBest ? best : sRunSplits{});
+			if (records)
+			{
+				std::swap(m_records, records);
+			}
+			else if (m_records->StopKeeping())
 			{
 				Log::Write("Parvelle: no records are kept for the course \"%s\" in this program run", name.c_str());
 			}
@@ -100,6 +147,8 @@ namespace brenvik
 			const std::lock_guard lock(m_courseChange.lock);
 			m_courseChange.played = name;
 			m_courseChange.retired = std::move(world);
+			// The old course's, or the new course's that were not needed.
+			m_courseChange.retiredRecords = std::move(records);
 		}
 		Log::Write("Parvelle: the course \"%s\" was loaded; the run was restarted", name.c_str());
 		RestartRun();
@@ -114,6 +163,14 @@ namespace brenvik
 			{
 				(*world)->Release();
 				world->reset();
+			}
+		}
+		for (std::unique_ptr<cRecords>* const records : {&m_courseChange.readyRecords, &m_courseChange.retiredRecords})
+		{
+			if (*records)
+			{
+				(*records)->Stop();
+				records->reset();
 			}
 		}
 		m_courseChange.isReady = false;

@@ -40,7 +40,7 @@ namespace brenvik
 	{
 		// The session's keys after this step make the new run.
 		m_run.Restart(Application::DeterministicRun::GetStepNumber());
-		m_records.ClearTrace();
+		m_records->ClearTrace();
 		const std::span<cCheckpoint> checkpoints = m_world->GetCheckpoints();
 		for (cCheckpoint& checkpoint : checkpoints)
 		{
@@ -93,7 +93,7 @@ namespace brenvik
 		Log::Flush();
 		// Cut where this step stands in the session's keys, which count paused passes as steps. A fair run
 		// replays alone from its restart; in a continuous world the run needs every step before it.
-		m_records.Keep(finish.time, m_run.GetSplits(), Application::DeterministicRun::GetStepNumber(),
+		m_records->Keep(finish.time, m_run.GetSplits(), Application::DeterministicRun::GetStepNumber(),
 			m_isFairRestarts ? m_run.GetStartStep() : 0);
 		RestartRun();
 	}
@@ -102,7 +102,7 @@ namespace brenvik
 	{
 		sRunSplits best;
 		bool hasBest = false;
-		const cOutcome outcome = m_records.Start(m_courseName, m_run.GetSplits(), best, hasBest);
+		const cOutcome outcome = m_records->Start(m_courseName, m_run.GetSplits(), best, hasBest);
 		if (hasBest)
 		{
 			SetBestRun(best);
@@ -114,7 +114,7 @@ namespace brenvik
 	{
 		if (WasActionPressed(eAction::Ghost))
 		{
-			m_records.ToggleGhost(m_stepCount);
+			m_records->ToggleGhost(m_stepCount);
 		}
 	}
 }

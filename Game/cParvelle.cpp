@@ -129,7 +129,7 @@ namespace brenvik
 		}
 		if (m_run.IsTimerRunning())
 		{
-			m_records.Trace(m_player.entity.position.x, m_player.entity.position.y);
+			m_records->Trace(m_player.entity.position.x, m_player.entity.position.y);
 		}
 		HandleGoal();
 		m_camera.Follow(m_player.entity.position, i_secondCount);
@@ -144,7 +144,7 @@ namespace brenvik
 		m_world->Submit(i_secondsSinceLastStep);
 		m_player.Submit(i_secondsSinceLastStep);
 		// The silhouettes after every opaque pair, so the depth they are tested against is the whole scene's.
-		m_silhouettes.SubmitGhost(m_records, m_run.GetStepCount(), i_secondsSinceLastStep);
+		m_silhouettes.SubmitGhost(*m_records, m_run.GetStepCount(), i_secondsSinceLastStep);
 		m_silhouettes.Submit(eSilhouette::Player, m_player.entity, i_secondsSinceLastStep);
 		if (!m_menus.Submit())
 		{
@@ -184,6 +184,7 @@ namespace brenvik
 			return outcome;
 		}
 		m_courseChange.played = m_courseName;
+		m_courseChange.dataHome = m_records->GetDataHome();
 		m_run.SizeFor(GetCourse().checkpoints.size());
 		if (const cOutcome outcome = m_world->Create(m_objectKinds, *this, m_player.entity.position); !outcome)
 		{
@@ -212,7 +213,7 @@ namespace brenvik
 			return records;
 		}
 		LoadSounds();
-		m_menus.Start(m_records.GetDataHome());
+		m_menus.Start(m_records->GetDataHome());
 		Log::Write("Parvelle initialized successfully");
 		Log::Write("Parvelle: %s", ControlsText::DescribeForLog(m_actions).c_str());
 		return outcome;
@@ -298,7 +299,7 @@ namespace brenvik
 
 	cOutcome cParvelle::CleanUp()
 	{
-		m_records.Stop();
+		m_records->Stop();
 		Application::DebugViews::StopWatching();
 		m_player.Release();
 		m_world->Release();

@@ -97,7 +97,7 @@ namespace brenvik
 		// Keeps the course's records in the data home i_dataHome (its courses/<course>/, made on first need),
 		// moving records of before courses there; without a call (or with null) nothing is read or written. Main
 		// thread, before Initialize.
-		void UseRecords(const char* i_dataHome) { m_records.Use(i_dataHome); }
+		void UseRecords(const char* i_dataHome) { m_records->Use(i_dataHome); }
 		// The program starts at the title (i_version in its corner) and Escape opens the pause menu in a run. Main
 		// thread, before Initialize.
 		void StartAtTitle(const std::string& i_version) { m_menus.StartAtTitle(i_version); }
@@ -108,7 +108,7 @@ namespace brenvik
 		void EchoGoalLines(bool i_isEchoing) { m_run.EchoGoalLines(i_isEchoing); }
 		// The best run on record (time, splits) for what shows it; null while there is none. Application-loop
 		// thread while the loop runs.
-		const sRecord* GetRecord() const { return m_records.Get(); }
+		const sRecord* GetRecord() const { return m_records->Get(); }
 		// Runs that reached the goal in this program run. Main thread once the loop has ended.
 		uint32_t GetGoalCount() const { return m_run.GetGoalCount(); }
 
@@ -169,6 +169,10 @@ namespace brenvik
 		void SwapInReadyCourse();
 		// The worlds of a course change not swapped in or not yet released, once the loop has ended.
 		void DropCourseChange();
+		// Course i_name's records read from the data home the records are kept in, with its best run in o_best;
+		// null when none are kept or they cannot be. Main thread, beside the loop.
+		std::unique_ptr<cRecords> StartCourseRecords(
+			const std::string& i_name, const sCourse& i_course, sRunSplits& o_best, bool& o_hasBest) const;
 
 		// The run: the first touch of a checkpoint in a run makes it the respawn point.
 		void ActivateCheckpoint(cCheckpoint& io_checkpoint);
@@ -218,7 +222,8 @@ namespace brenvik
 		bool m_isPaused = false;
 		// Steps run since the program started; a replay also counts the passes paused (DeterministicRun).
 		uint64_t m_stepCount = 0;
-		cRecords m_records;
+		// Replaced whole when the course changes to another, whose records are read on the main thread.
+		std::unique_ptr<cRecords> m_records = std::make_unique<cRecords>();
 
 		// A course change, handed from the loop thread (which asks and swaps) to the main thread (which reads the file,
 		// makes the new world's meshes and releases the old world's) and back, under the lock.
@@ -234,6 +239,14 @@ namespace brenvik
 			std::atomic<bool> isReady = false;
 			// Swapped out or refused, bodies released, for the main thread to release.
 			std::unique_ptr<cCourseWorld> retired;
+			// The data home records are kept in ("" for none), set before the loop: a course of another name has
+			// its records read with its world, and its best run to compare with.
+			std::string dataHome;
+			std::unique_ptr<cRecords> readyRecords;
+			sRunSplits readyBest;
+			bool hasReadyBest = false;
+			// The records of a course played no more, for the main thread to stop.
+			std::unique_ptr<cRecords> retiredRecords;
 		};
 		sCourseChange m_courseChange;
 		cOptionsHost m_optionsHost{m_actions};

@@ -125,7 +125,7 @@ namespace brenvik
 		case eOption::VerticalSync:
 		case eOption::FrameRateLimit: m_optionsHost->ApplyDisplay(m_options.GetDisplay()); return;
 		case eOption::JumpAssist: m_game.SetJumpAssist(m_options.IsOn(i_option)); return;
-		case eOption::Ghost: m_game.m_records.SetGhostShown(m_options.IsOn(i_option)); return;
+		case eOption::Ghost: m_game.m_records->SetGhostShown(m_options.IsOn(i_option)); return;
 		case eOption::Hud: m_isHudShown = m_options.IsOn(i_option); return;
 		case eOption::LargerText: m_optionsHost->SetLargerText(m_options.IsOn(i_option)); return;
 		case eOption::Count: return;
@@ -136,7 +136,7 @@ namespace brenvik
 	{
 		m_options.SetChoice(eOption::Sound, Audio::IsMuted() ? 0 : 1);
 		m_options.SetChoice(eOption::JumpAssist, m_game.m_player.IsJumpAssistOn() ? 1 : 0);
-		m_options.SetChoice(eOption::Ghost, m_game.m_records.IsGhostShown() ? 1 : 0);
+		m_options.SetChoice(eOption::Ghost, m_game.m_records->IsGhostShown() ? 1 : 0);
 		// The volume as heard, in the screen's tenths.
 		m_options.SetChoice(eOption::Volume, static_cast<size_t>(std::lround(Audio::GetVolume() * 10.0f)));
 		// What the screen kept of its own, read back as it was kept.

@@ -48,7 +48,7 @@ namespace brenvik
 		const cRun& run = game.m_run;
 		m_results = RunResults::Of(*game.GetCourse().header, run.GetSplits(), run.GetTime(), run.GetComparedBestRun(),
 			run.GetFallCount(), m_bestSegments);
-		if (game.m_records.IsKeeping() && !m_courses.empty())
+		if (game.m_records->IsKeeping() && !m_courses.empty())
 		{
 			CourseList::KeepBest(m_courses[CourseList::Find(m_courses, game.GetCourseName())], run.GetTime());
 		}

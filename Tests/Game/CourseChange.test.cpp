@@ -3,6 +3,7 @@
 // pass with the run restarted; a file that cannot be read keeps the course played.
 #include "GameFixture.h"
 
+#include <Collision/cCollider.h>
 #include <Course/CourseFile.h>
 #include <Support/cLogCapture.h>
 
@@ -44,6 +45,70 @@ namespace brenvik
 				m_game.BetweenFrames();
 			}
 		};
+	}
+
+	namespace
+	{
+		// With records kept: each course played keeps its own.
+		class CourseChangeRecordsTest : public Testing::GameFixture
+		{
+		protected:
+			CourseChangeRecordsTest() : GameFixture(cGameDirectory::eData::Copied) {}
+
+			void SetUp() override
+			{
+				GameFixture::SetUp();
+				m_game.UseRecords((m_directory.GetPath() + "/records").c_str());
+				InitializeGame();
+				ASSERT_TRUE(StepUntilGrounded());
+			}
+
+			// A run of i_seconds finished at the goal of the course played.
+			void FinishRun(const float i_seconds) const
+			{
+				m_probe.TimeRun(i_seconds);
+				sContact contact;
+				contact.other = m_probe.Goal().collider;
+				contact.normal = {0.0f, 1.0f, 0.0f};
+				m_probe.ContactPlayer(contact, true);
+				m_probe.HandleGoal();
+			}
+
+			void PlayCourse(const char* i_name)
+			{
+				m_game.RequestCourse(i_name);
+				m_game.BetweenFrames();
+				Step({});
+				// The records of the course left are stopped on the main thread's next turn.
+				m_game.BetweenFrames();
+			}
+		};
+	}
+
+	TEST_F(CourseChangeRecordsTest, ACourseChosenWhileTheProgramRunsKeepsItsOwnRecordsAndComparesWithItsOwnBest)
+	{
+		FinishRun(40.0f);
+		ASSERT_NE(m_game.GetRecord(), nullptr);
+		const cLogCapture capture;
+		PlayCourse("first-steps");
+		EXPECT_EQ(m_game.GetRecord(), nullptr) << "first-steps has no record yet";
+		EXPECT_FALSE(m_game.GetBestRun().IsFinished());
+		FinishRun(20.0f);
+		ASSERT_NE(m_game.GetRecord(), nullptr);
+		EXPECT_EQ(m_game.GetRecord()->bestTime, 20.0f);
+
+		PlayCourse("rooftops");
+		ASSERT_NE(m_game.GetRecord(), nullptr);
+		EXPECT_EQ(m_game.GetRecord()->bestTime, 40.0f);
+		EXPECT_EQ(m_game.GetBestRun().goalTime, 40.0f);
+		EXPECT_TRUE(capture.GetLinesStartingWith("Parvelle: no records are kept").empty());
+		m_game.CleanUp();
+		for (const char* const course : {"rooftops", "first-steps"})
+		{
+			EXPECT_NE(m_directory.ReadFile(std::string("records/courses/") + course + "/records").find("\nbest "),
+				std::string::npos)
+				<< course;
+		}
 	}
 
 	TEST_F(CourseChangeTest, ARewrittenCourseIsPlayedFromTheNextPassWithTheRunRestarted)

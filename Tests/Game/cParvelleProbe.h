@@ -57,7 +57,7 @@ namespace brenvik::Testing
 		uint32_t FallCount() const { return m_game.m_run.GetFallCount(); }
 		bool IsRestartPending() const { return m_game.m_run.IsRestartPending(); }
 		bool IsPaused() const { return m_game.m_isPaused; }
-		bool IsGhostShown() const { return m_game.m_records.IsGhostShown(); }
+		bool IsGhostShown() const { return m_game.m_records->IsGhostShown(); }
 		float TimeScale() const { return m_game.m_timeScale; }
 		static void MoveMover(cMover& io_mover, const float i_change) { io_mover.Move(i_change); }
 		void FollowPlayerWithCamera(const float i_seconds) const
